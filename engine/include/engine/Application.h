@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/LaunchOptions.h"
+
+namespace engine {
+
+// The game's delegate derives from this; run() drives the whole program.
+class Application {
+public:
+    enum class Platform { OS_DESKTOP = 0, OS_ANDROID = 3, OS_IPHONE = 4, OS_IPAD = 5 };
+
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    static Application* getInstance();
+
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+    // --platform desktop|android|ios; ios picks iPad when the frame is 768 or 1536 wide.
+    Platform getTargetPlatform() const;
+    const LaunchOptions& getLaunchOptions() const { return mOptions; }
+
+    // Sets up files, settings and the view from options, calls applicationDidFinishLaunching,
+    // then runs frames (window: real time until closed or end(); headless: the script's steps)
+    // and returns the process exit code.
+    int run(const LaunchOptions& options);
+
+private:
+    LaunchOptions mOptions;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Finds resources by file name: for each search path in order, for each resolution directory in
+// order, "<search path>/<resolution dir>/<file>"; the empty resolution directory is always tried
+// last. Relative search paths are under the resource root (found next to the binary, or
+// --resources). Absolute file names are used as they are.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return mResourceRoot; }
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return mSearchPaths; }
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchResolutionsOrder(const std::vector<std::string>& order);
+    const std::vector<std::string>& getSearchResolutionsOrder() const { return mResolutionOrder; }
+
+    // Full path of the first existing candidate; "" when none exists.
+    std::string fullPathForFilename(const std::string& fileName) const;
+    bool isFileExist(const std::string& fileName) const;
+    bool isAbsolutePath(const std::string& path) const;
+    // Whole file; empty when missing (logged by the caller that cares).
+    std::string getStringFromFile(const std::string& fileName) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& fileName) const;
+    // Written to a temporary file and renamed over the target, so a crash never leaves half a file.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
+    bool removeFile(const std::string& fullPath) const;
+    bool createDirectory(const std::string& fullPath) const;
+
+    // Ends with '/'; created on first use. Desktop: $XDG_DATA_HOME/quillory/ (~/.local/share/quillory/).
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+private:
+    FileUtils();
+    std::string mResourceRoot;
+    std::vector<std::string> mSearchPaths;
+    std::vector<std::string> mResolutionOrder;
+    mutable std::string mWritablePath;
+};
+
+} // namespace engine

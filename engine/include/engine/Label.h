@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Texture2D.h"
+
+#include <string>
+
+namespace engine {
+
+// TrueType text. Content size is the measured text (or the dimensions, when set), known without
+// any renderer so layout works headless. A missing font is logged once and the label draws nothing
+// (its content size is then estimated from the font size).
+class Label : public Node {
+public:
+    static Label* create();
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                const Size& dimensions = Size(0, 0),
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                TextVAlignment vAlignment = TextVAlignment::TOP);
+    bool init() override;
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                     TextHAlignment hAlignment, TextVAlignment vAlignment);
+    const char* getClassName() const override { return "Label"; }
+
+    virtual void setString(const std::string& text);
+    const std::string& getString() const { return mText; }
+    void setFontFile(const std::string& fontFile);
+    const std::string& getFontFile() const { return mFontFile; }
+    void setFontSize(float size);
+    float getFontSize() const { return mFontSize; }
+    // Width 0: no wrapping; height 0: as tall as the wrapped text.
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return mDimensions; }
+    void setWidth(float width) { setDimensions(width, mDimensions.height); }
+    void setAlignment(TextHAlignment h);
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, mVAlignment); }
+    void setVerticalAlignment(TextVAlignment v) { setAlignment(mHAlignment, v); }
+    TextHAlignment getHorizontalAlignment() const { return mHAlignment; }
+    TextVAlignment getVerticalAlignment() const { return mVAlignment; }
+    // The glyph colour; the node colour (setColor) multiplies it, as with sprites.
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return mTextColor; }
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2));
+    void disableShadow();
+    // Measured size of the laid out text (before scale).
+    Size getTextSize() const;
+
+    void draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) override;
+
+protected:
+    ~Label() override;
+    void relayout();
+
+private:
+    std::string mText;
+    std::string mFontFile;
+    float mFontSize = 12;
+    Size mDimensions;
+    TextHAlignment mHAlignment = TextHAlignment::LEFT;
+    TextVAlignment mVAlignment = TextVAlignment::TOP;
+    Color4B mTextColor = Color4B(255, 255, 255, 255);
+    bool mShadow = false;
+    Color4B mShadowColor;
+    Size mShadowOffset;
+    RefPtr<Texture2D> mRendered; // rasterised text, rebuilt when text or style changes
+    bool mRenderDirty = true;
+    Size mTextSize;
+};
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Texture2D.h"
+#include "engine/Types.h"
+
+#include <string>
+
+namespace engine {
+
+// What nodes draw with. World space is in design points with the origin at the bottom left;
+// a backend maps it onto its pixels.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame(const Color4B& clearColor) = 0;
+    // Draws sourceRect of texture (texture pixels, origin top left) into the local rectangle
+    // (0, 0, localSize) mapped to world space by transform.
+    virtual void drawTexture(Texture2D* texture, const Rect& sourceRect, const Size& localSize,
+                             const AffineTransform& transform, const Color3B& tint, uint8_t opacity, bool flipX,
+                             bool flipY) = 0;
+    virtual void drawRect(const Size& localSize, const AffineTransform& transform, const Color4B& color) = 0;
+    virtual void endFrame() = 0;
+    // Writes the last drawn frame as a PNG; false (logged) on failure.
+    virtual bool saveFrameToPng(const std::string& path) = 0;
+    virtual Size getOutputSize() const = 0;
+    // Texture uploads, counted for tests and benchmarks.
+    virtual unsigned getDrawCallCount() const = 0;
+};
+
+} // namespace engine
