@@ -1,0 +1,154 @@
+#pragma once
+
+#include "GameData.h"
+
+#include "engine/Layer.h"
+#include "engine/LayoutOwner.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Animate;
+class Label;
+class MenuItem;
+class Node;
+class Scene;
+class Sprite;
+class Touch;
+class WebView;
+} // namespace engine
+
+class CustomLabel;
+class DatabaseHelper;
+class GradeCalculator;
+
+// The report shown after every level: scores, strikes, the bank, found and missed words
+// (each can be looked up in the dictionary), the banner animation, and the way on.
+class LevelClearedScene : public engine::Layer,
+                          public engine::MemberVariableAssigner,
+                          public engine::SelectorResolver {
+public:
+    static constexpr int WORD_SLOTS = 18;
+
+    static LevelClearedScene* create();
+    // The play screen's hand-off: kept for onEnter, then the screen is built from its layout.
+    static engine::Scene* scene(GameData::GameResults results);
+    static LevelClearedScene* sharedScene() { return sharedInstance; }
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    const char* getClassName() const override { return "LevelClearedScene"; }
+
+    bool onAssignCCBMemberVariable(engine::Ref* target, const char* memberVariableName, engine::Node* node) override;
+    engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target, const char* selectorName) override;
+    engine::Control::Handler onResolveCCBCCControlSelector(engine::Ref* target, const char* selectorName) override;
+
+    void onNextLevel(engine::Ref* sender);
+    void onQuitSelected(engine::Ref* sender);
+    void onHTMLButton(engine::Ref* sender);
+    void onKeyReleased(int keyCode);
+
+    // Report
+    void showReportCard(bool hide);
+    void updateHeader(bool flag);
+    void updateStrikes(int strikes);
+    void updateGradeLevel(bool gameOver);
+    void updateDatabase(bool gameOver);
+    void setLevelMsg(int level);
+    void runLevelAnimation(int level, bool gameOver);
+    void levelCallback();
+    void levelAnimationTimer(float dt);
+    void resizeFonts();
+    void resizeImages();
+
+    // Resume store writes
+    void persistLevel();
+    void persistGameData();
+    void persistGPA(int gradeLevel, float gpa);
+
+    // Word lists and dictionary lookup
+    void clearFoundWords();
+    void clearMissedWords();
+    void populateCompletedWords();
+    void populateMissedWords();
+    void markLetterComboAsUsed();
+    void preLoadWebview();
+    void openWebPage(const char* url);
+    void urlLoadingTimer(float dt);
+    // The word slot at a point of the screen ("" for none or an empty slot).
+    std::string wordAt(const engine::Vec2& point) const;
+    // Opens the dictionary page of a listed word; false (and nothing opened) for anything else.
+    bool lookUpWord(const std::string& word);
+
+    // Versus tournament events
+    void registerForEvents();
+    void unhookEvents();
+    void nextpeerDidStartTournament(engine::Ref* startRecord);
+    void nextpeerDashboardVisible(engine::Ref* object);
+    void nextpeerDashboardGone(engine::Ref* object);
+    void nextpeerDidEndTournament(engine::Ref* object);
+
+    bool isGameOver() const { return mGameOver; }
+    int getLevelShown() const { return mLevelShown; }
+    engine::Label* getBannerLabel() const { return mBannerLabel; }
+    engine::WebView* getWebView() const { return mWebView; }
+
+    LevelClearedScene();
+
+protected:
+    ~LevelClearedScene() override;
+
+private:
+    static LevelClearedScene* sharedInstance;
+    static GameData::GameResults sResults;
+
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    void onWebViewDidFinishLoading();
+    void onWebViewDidFailLoading();
+    void closeWebPage();
+    void leaveTo(engine::Scene* next);
+    void countGamesPlayed();
+    void showOutcome();
+    void setText(engine::Label* label, const std::string& text);
+    void setShown(engine::Node* node, bool shown);
+    bool isListedWord(const std::string& word) const;
+
+    // Bound from the layout
+    engine::Label* mMessage = nullptr;
+    engine::Label* mNumStrikes = nullptr;
+    engine::Label* mRequired = nullptr;
+    engine::Label* mRequiredWord = nullptr;
+    engine::Label* mWordsFound = nullptr;
+    engine::Label* mWordsMissed = nullptr;
+    std::array<engine::Label*, WORD_SLOTS> mCompletedWords{};
+    std::array<engine::Label*, WORD_SLOTS> mMissedWords{};
+    engine::Label* mRoundTotalCount = nullptr;
+    engine::Label* mScoreTotalCount = nullptr;
+    engine::Label* mLetterBank = nullptr;
+    engine::Label* mPointsInRound = nullptr;
+    engine::Label* mTotalPoints = nullptr;
+    engine::Node* mTopRectangle = nullptr;
+    engine::Node* mBus = nullptr;
+    engine::Node* mStrike1 = nullptr;
+    engine::Node* mStrike2 = nullptr;
+    engine::Node* mStrike3 = nullptr;
+    engine::Node* mHtmlBar = nullptr;
+    engine::Node* mProgressBar = nullptr;
+    engine::MenuItem* mQuit = nullptr;
+    engine::MenuItem* mRedo = nullptr;
+    engine::MenuItem* mHtmlButton = nullptr;
+
+    engine::WebView* mWebView = nullptr;
+    int mLevelShown = 0;
+    std::unique_ptr<DatabaseHelper> mDatabase;
+    std::unique_ptr<GradeCalculator> mGradeCalculator;
+    engine::Label* mBannerLabel = nullptr;
+    engine::RefPtr<engine::Animate> mProgressAnimate;
+    std::string mPlayerTotalScore;
+    bool mGameOver = false;
+    bool mLeaving = false;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/LayoutOwner.h"
+
+#include <string>
+
+namespace engine {
+class Animate;
+class MenuItem;
+class MenuItemImage;
+class Node;
+class Scene;
+class Sprite;
+class WebView;
+} // namespace engine
+
+// The first screen and the hub: solo or versus, start or resume, trophies, sound, social page.
+class MainMenuScene : public engine::Layer,
+                      public engine::MemberVariableAssigner,
+                      public engine::SelectorResolver {
+public:
+    static constexpr int SCREEN_ID = 0;
+
+    static MainMenuScene* create();
+    static engine::Scene* scene();
+    static MainMenuScene* sharedScene() { return sharedInstance; }
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    const char* getClassName() const override { return "MainMenuScene"; }
+
+    bool onAssignCCBMemberVariable(engine::Ref* target, const char* memberVariableName, engine::Node* node) override;
+    engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target, const char* selectorName) override;
+    engine::Control::Handler onResolveCCBCCControlSelector(engine::Ref* target, const char* selectorName) override;
+
+    void onFreeSelected(engine::Ref* sender);
+    void onVsSelected(engine::Ref* sender);
+    void onStartSelected(engine::Ref* sender);
+    void onResumeSelected(engine::Ref* sender);
+    void onHTMLButton(engine::Ref* sender);
+    void onKeyReleased(int keyCode);
+
+    void highlightGameMode(int mode);
+    void openWebPage(const std::string& address);
+    void registerForEvents();
+    void unhookEvents();
+    void onTrophyTouched();
+    void onMuteTouched();
+    void onSocialTouched();
+
+    engine::WebView* getWebView() const { return mWebView; }
+
+    MainMenuScene();
+
+protected:
+    ~MainMenuScene() override;
+
+private:
+    static MainMenuScene* sharedInstance;
+
+    void writeScreenSettings();
+    void createCornerButtons();
+    void refreshMuteButton();
+    void closeWebPage();
+    void onWebViewDidFinishLoading();
+    void onWebViewDidFailLoading();
+    void showVersusUnavailable();
+    void startPlay(engine::Scene* play);
+    void resizeFonts();
+    void resizeImages();
+
+    engine::Node* mBackground = nullptr;
+    engine::Node* mMessageBox = nullptr;
+    engine::Node* mSoloMenu = nullptr;
+    engine::Node* mVsMenu = nullptr;
+    engine::Node* mSolo = nullptr;
+    engine::Node* mVs = nullptr;
+    engine::Node* mGrad = nullptr;
+    engine::Node* mFreeMode = nullptr;
+    engine::Node* mVsMode = nullptr;
+    engine::Node* mConnectFree = nullptr;
+    engine::Node* mConnectVs = nullptr;
+    engine::MenuItem* mStartButton = nullptr;
+    engine::MenuItem* mResumeButton = nullptr;
+    engine::Node* mHtmlBar = nullptr;
+    engine::MenuItem* mHtmlButton = nullptr;
+    engine::Node* mProgressBar = nullptr;
+
+    engine::WebView* mWebView = nullptr;
+    engine::Node* mTrophyButton = nullptr;
+    engine::Node* mSocialButton = nullptr;
+    engine::Sprite* mMuteButton = nullptr;
+    engine::RefPtr<engine::Animate> mProgressAnimate;
+    bool mLeaving = false;
+};
