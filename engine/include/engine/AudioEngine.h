@@ -26,8 +26,11 @@ public:
     void stopAllEffects();
 
     bool isSilent() const;
-    // What was asked of the engine, one entry per call, e.g. "playBackgroundMusic
-    // ThePathoftheGoblinKing.mp3 loop", "pauseBackgroundMusic", "playEffect click.mp3 1.00 0.00 1.00".
+    // What was asked of the engine, one entry per call:
+    //   "playBackgroundMusic <file> loop" (or "... once"), "pauseBackgroundMusic",
+    //   "resumeBackgroundMusic", "stopBackgroundMusic",
+    //   "playEffect <file> <pitch> <pan> <gain>" with two decimals each, " loop" appended for a
+    //   looping effect (e.g. "playEffect click.mp3 1.00 0.00 1.00"), "stopAllEffects".
     const std::vector<std::string>& getRecordedCalls() const { return mCalls; }
     void clearRecordedCalls() { mCalls.clear(); }
 

@@ -30,6 +30,8 @@ public:
     bool getScalesPageToFit() const { return mScalesPageToFit; }
     // Frame in the parent's space: the content size of the node.
     void setFrame(const Rect& frame);
+    // Lays a shown local page out again in the new frame.
+    void setContentSize(const Size& size) override;
 
     void setOnShouldStartLoading(const ShouldStartCallback& callback) { mShouldStart = callback; }
     void setOnDidFinishLoading(const LoadCallback& callback) { mDidFinish = callback; }
@@ -40,6 +42,9 @@ public:
     static void clearOpenedAddresses();
     // Whether to start the browser at all (off in headless runs).
     static void setLaunchBrowser(bool launch);
+    // Seconds an address handed to the browser counts as loading before it is reported finished
+    // (default 0: the next frame). A long time stands in for a page that never loads.
+    static void setBrowserLoadTime(float seconds);
     // Plain text of the local page shown now ("" when none).
     std::string getShownText() const;
     const std::string& getCurrentUrl() const { return mCurrentUrl; }
@@ -49,6 +54,14 @@ protected:
 
 private:
     void showLocalPage(const std::string& html);
+    void layoutPage();
+    void clearPage();
+    void cancelPendingLoad();
+    void reportFailure(const std::string& url);
+    void reportFinish(const std::string& url);
+    bool mReportingFailure = false;
+    std::string mShownText;
+    std::string mPageHtml;
     bool mLoading = false;
     bool mScalesPageToFit = false;
     std::string mCurrentUrl;
