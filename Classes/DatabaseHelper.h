@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+// Access to the game's two SQLite databases: the shipped word database (copied once into the
+// writable area) and the resume database (created on first launch).
+class DatabaseHelper {
+public:
+    enum DatabaseType { WORD_DB = 0, RESUME_DB = 1 };
+
+    // SQLite's row callback: user data (this helper), column count, values, names.
+    using DBCallback = int (*)(void*, int, char**, char**);
+    // Row handler of the bound form: column count, values, names.
+    using RowHandler = std::function<int(int, char**, char**)>;
+    using SqlValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
+
+    DatabaseHelper() = default;
+    // Closes whatever the owner left open.
+    ~DatabaseHelper();
+    DatabaseHelper(const DatabaseHelper&) = delete;
+    DatabaseHelper& operator=(const DatabaseHelper&) = delete;
+
+    // Copies the shipped file (or, for the resume database, creates the tables and default rows)
+    // unless a usable file is already there. platform is the engine's target-platform code.
+    void createDBIfMissing(DatabaseType type, int platform);
+    // 0 on success, an SQLite code on failure, -1 when already open or for an unknown selector.
+    int openDB(DatabaseType type);
+    int closeDB(DatabaseType type);
+    bool isOpen(DatabaseType type) const;
+    void beginTransaction(DatabaseType type);
+    void commitTransaction(DatabaseType type);
+    // Runs SQL text; failures are logged with the statement and SQLite's message.
+    int executeDBCommand(DatabaseType type, std::string sql, DBCallback callback);
+    // One statement with '?' parameters bound in order, for values that come from files.
+    int executeDBStatement(DatabaseType type, const std::string& sql, const std::vector<SqlValue>& params,
+                           const RowHandler& onRow = {});
+
+    // Run-time file of a database (writable path plus its name) and the shipped file's name.
+    static std::string getDBPath(DatabaseType type, int platform);
+    static std::string getShippedName(DatabaseType type, int platform);
+    // The engine's current target platform; desktop when no application runs (tools, tests).
+    static int currentPlatform();
+
+    static const std::string sqlQuerySelectLetterBank;
+    static const std::string sqlQueryResume;
+    static const std::string sqlQueryTimesUsed;
+    static const std::string sqlUpdatePart1;
+    static const std::string sqlUpdatePart2;
+
+private:
+    sqlite3** handleFor(DatabaseType type);
+    uint8_t* flagFor(DatabaseType type);
+    static bool isUsableFile(const std::string& path, DatabaseType type);
+    static bool copyShippedFile(DatabaseType type, int platform, const std::string& path);
+    static void initializeResumeDB();
+
+    sqlite3* mWordDB = nullptr;
+    sqlite3* mResumeDB = nullptr;
+    uint8_t mWordDBOpen = 0;
+    uint8_t mResumeDBOpen = 0;
+};

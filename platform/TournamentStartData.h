@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+#include <cstdint>
+
+#include <string>
+#include <vector>
+
+namespace nextpeer {
+
+struct TournamentPlayer {
+    std::string playerName;
+    std::string playerId;
+    std::string playerImageUrl;
+    bool playerIsBot = false;
+};
+
+// The object of the tournament-started notification.
+class TournamentStartData : public engine::Ref {
+public:
+    static TournamentStartData* create();
+
+    std::string tournamentUuid;
+    std::string tournamentName;
+    int tournamentTimeSeconds = 0;
+    uint32_t tournamentRandomSeed = 0;
+    bool tournamentIsGameControlled = false;
+    int numberOfPlayers = 0;
+    std::vector<TournamentPlayer> players;
+
+protected:
+    TournamentStartData() = default;
+    ~TournamentStartData() override = default;
+};
+
+} // namespace nextpeer
