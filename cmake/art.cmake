@@ -1,0 +1,63 @@
+# Pictures: every resources/art/*.svg is rendered three times, once per display class folder;
+# resources/art/shared/*.svg once into Assets/. An SVG's own width and height are its size in
+# points on the 768x1024 design; the other folders scale it to their design widths.
+find_program(RSVG_CONVERT rsvg-convert)
+if(NOT RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert not found: install the Debian package librsvg2-bin")
+endif()
+
+set(ART_DIR ${CMAKE_SOURCE_DIR}/resources/art)
+set(ART_SCALE_IPAD 1)
+set(ART_SCALE_WIDESCREEN 1.40625)
+set(ART_SCALE_RETINA 2)
+set(ART_SCALE_SHARED 1.40625)
+
+# Pictures the code also names with the "Assets/" prefix. Assets/ is searched before the display
+# class folders, so these must be the very same drawing: they are rendered from the one source.
+set(ART_ALSO_SHARED apple bell book bus eraser hint shuffle)
+
+# 72 dpi makes "pt" and unitless lengths in an SVG the same size.
+set(RSVG ${RSVG_CONVERT} --dpi-x 72 --dpi-y 72 --format png)
+
+file(GLOB ART_SOURCES CONFIGURE_DEPENDS ${ART_DIR}/*.svg)
+foreach(svg ${ART_SOURCES})
+  get_filename_component(name ${svg} NAME_WE)
+  set(outputs "")
+  set(commands "")
+  foreach(folder ipad widescreen retina)
+    string(TOUPPER ${folder} key)
+    set(png ${QUILLORY_RESOURCE_DIR}/Assets/${folder}/${name}.png)
+    list(APPEND outputs ${png})
+    list(APPEND commands COMMAND ${RSVG} --zoom ${ART_SCALE_${key}} --output ${png} ${svg})
+  endforeach()
+  if(name IN_LIST ART_ALSO_SHARED)
+    set(png ${QUILLORY_RESOURCE_DIR}/Assets/${name}.png)
+    list(APPEND outputs ${png})
+    list(APPEND commands COMMAND ${RSVG} --zoom ${ART_SCALE_SHARED} --output ${png} ${svg})
+  endif()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLORY_RESOURCE_DIR}/Assets/ipad
+            ${QUILLORY_RESOURCE_DIR}/Assets/widescreen ${QUILLORY_RESOURCE_DIR}/Assets/retina
+    ${commands}
+    DEPENDS ${svg}
+    COMMENT "Rendering ${name}.svg"
+    VERBATIM)
+  list(APPEND QUILLORY_RESOURCE_OUTPUTS ${outputs})
+endforeach()
+
+file(GLOB ART_SHARED_SOURCES CONFIGURE_DEPENDS ${ART_DIR}/shared/*.svg)
+foreach(svg ${ART_SHARED_SOURCES})
+  get_filename_component(name ${svg} NAME_WE)
+  if(name IN_LIST ART_ALSO_SHARED)
+    message(FATAL_ERROR "resources/art/shared/${name}.svg clashes with resources/art/${name}.svg, "
+                        "which is already rendered into Assets/")
+  endif()
+  set(png ${QUILLORY_RESOURCE_DIR}/Assets/${name}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLORY_RESOURCE_DIR}/Assets
+    COMMAND ${RSVG} --zoom ${ART_SCALE_SHARED} --output ${png} ${svg}
+    DEPENDS ${svg}
+    COMMENT "Rendering shared/${name}.svg"
+    VERBATIM)
+  list(APPEND QUILLORY_RESOURCE_OUTPUTS ${png})
+endforeach()
