@@ -61,6 +61,7 @@ private:
     static bool isCounterType(ConsumableType type);
     static bool isItem(Item item);
     int* counter(Currency currency, ConsumableType type);
+    int counterValue(Currency currency, ConsumableType type) const;
     int total(Currency currency) const;
     void pay(Currency currency, int price);
 

@@ -54,11 +54,11 @@ public:
     static const std::string sqlUpdatePart2;
 
 private:
+    int openAt(DatabaseType type, const std::string& path);
     sqlite3** handleFor(DatabaseType type);
     uint8_t* flagFor(DatabaseType type);
     static bool isUsableFile(const std::string& path, DatabaseType type);
     static bool copyShippedFile(DatabaseType type, int platform, const std::string& path);
-    static void initializeResumeDB();
 
     sqlite3* mWordDB = nullptr;
     sqlite3* mResumeDB = nullptr;

@@ -1,0 +1,112 @@
+#include "Letter.h"
+
+#include <string>
+
+Letter::Letter(engine::Sprite* tileImage, engine::Label* letterLabel, engine::Label* numberLabel,
+               engine::Label* multiplierLabel, engine::Sprite* multiplierBadge, engine::Sprite* numberBadge)
+    : mTileImage(tileImage), mLetterLabel(letterLabel), mNumberLabel(numberLabel),
+      mMultiplierLabel(multiplierLabel), mMultiplierBadge(multiplierBadge), mNumberBadge(numberBadge) {
+    if (mTileImage != nullptr) {
+        mHomeX = static_cast<int>(mTileImage->getPositionX());
+        mHomeY = static_cast<int>(mTileImage->getPositionY());
+    }
+}
+
+void Letter::setLetter(char letter) {
+    mLetter = letter;
+    if (mLetterLabel != nullptr) {
+        mLetterLabel->setString(std::string(1, letter));
+    }
+}
+
+void Letter::hide() {
+    if (mTileImage != nullptr) {
+        mTileImage->setVisible(false);
+    }
+    if (mLetterLabel != nullptr) {
+        mLetterLabel->setVisible(false);
+    }
+    hideNumbers();
+}
+
+void Letter::show() {
+    if (mTileImage != nullptr) {
+        mTileImage->setVisible(true);
+    }
+    if (mLetterLabel != nullptr) {
+        mLetterLabel->setVisible(true);
+    }
+}
+
+void Letter::hideNumbers() {
+    if (mNumberBadge != nullptr) {
+        mNumberBadge->setVisible(false);
+    }
+    if (mNumberLabel != nullptr) {
+        mNumberLabel->setVisible(false);
+    }
+}
+
+void Letter::showNumber(int number) {
+    if (mNumberBadge != nullptr) {
+        mNumberBadge->setVisible(true);
+    }
+    if (mNumberLabel != nullptr) {
+        mNumberLabel->setString(std::to_string(number));
+        mNumberLabel->setVisible(true);
+    }
+}
+
+void Letter::updateMultiplier(int multiplier) {
+    mMultiplier = multiplier;
+    if (mMultiplierBadge != nullptr) {
+        mMultiplierBadge->setVisible(true);
+    }
+    if (mMultiplierLabel != nullptr) {
+        mMultiplierLabel->setString(std::to_string(multiplier) + "x");
+        mMultiplierLabel->setVisible(true);
+    }
+}
+
+engine::Color3B Letter::getColor() const {
+    return mTileImage != nullptr ? mTileImage->getColor() : TileColor::WHITE;
+}
+
+void Letter::setColor(const engine::Color3B& color) {
+    if (mTileImage != nullptr) {
+        mTileImage->setColor(color);
+    }
+}
+
+void Letter::setTextColor(const engine::Color3B& color) {
+    if (mLetterLabel != nullptr) {
+        mLetterLabel->setTextColor(engine::Color4B(color, 255));
+    }
+}
+
+bool Letter::isGreen() const {
+    return getColor() == TileColor::GREEN;
+}
+
+bool Letter::isYellow() const {
+    return getColor() == TileColor::SKY_BLUE;
+}
+
+void Letter::moveTo(int x, int y) {
+    if (mTileImage != nullptr) {
+        mTileImage->setPosition(static_cast<float>(x), static_cast<float>(y));
+    }
+}
+
+void Letter::resetLocation() {
+    moveTo(mHomeX, mHomeY);
+}
+
+engine::Rect Letter::getRect() const {
+    if (mTileImage == nullptr) {
+        return {};
+    }
+    const engine::Size size = mTileImage->getTextureRect().size;
+    const engine::Vec2 centre = mTileImage->getPosition();
+    return {centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
+}

@@ -1,0 +1,242 @@
+#include "ResumeStore.h"
+
+#include "GradeCalculator.h"
+
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* const ResumeStore::EMPTY_SLOT = "-1";
+const char* const ResumeStore::sqlSelectResume = "Select * from ResumeFree";
+const char* const ResumeStore::sqlSelectUsedWords = "Select * from UsedWordsFree";
+
+namespace {
+
+constexpr const char* RESUME_COLUMNS = "(level_score,total_score,timer,hints,hints_used,level,strikes,letter_"
+                                       "bank,shuffled_letter_bank,in_progress,"
+                                       "times_used)";
+constexpr const char* GPA_COLUMNS =
+    "(GPA_K,GPA_1,GPA_2,GPA_3,GPA_4,GPA_5,GPA_6,GPA_7,GPA_8,GPA_9,GPA_10,GPA_11,GPA_12)";
+
+int ignoreRow(void*, int, char**, char**) {
+    return 0;
+}
+
+std::string usedWordColumns() {
+    std::string columns = "(";
+    for (int i = 1; i <= ResumeStore::MAX_USED_WORDS; ++i) {
+        columns += "word" + std::to_string(i) + (i < ResumeStore::MAX_USED_WORDS ? "," : ")");
+    }
+    return columns;
+}
+
+std::string emptyUsedWordValues() {
+    std::string values = "(";
+    for (int i = 1; i <= ResumeStore::MAX_USED_WORDS; ++i) {
+        values +=
+            std::string("'") + ResumeStore::EMPTY_SLOT + (i < ResumeStore::MAX_USED_WORDS ? "'," : "')");
+    }
+    return values;
+}
+
+// Scores are stored as the numbers their text spells, as an unquoted literal would store them.
+DatabaseHelper::SqlValue scoreValue(const std::string& text) {
+    if (text.empty() || text.size() > 18) {
+        return text;
+    }
+    size_t start = text[0] == '-' ? 1 : 0;
+    if (start == text.size()) {
+        return text;
+    }
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return text;
+        }
+    }
+    return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+std::vector<DatabaseHelper::SqlValue> rowValues(const GameData& record) {
+    return {scoreValue(record.getRoundScore()),
+            scoreValue(record.getTotalScore()),
+            int64_t{record.getTimeRemainingInt()},
+            int64_t{record.getHints()},
+            int64_t{record.getLevel()},
+            int64_t{record.getNumStrikes()},
+            record.getLetterBank(),
+            record.getShuffledLetterBank(),
+            int64_t{record.getHintsUsed()},
+            int64_t{record.isInProgress()}};
+}
+
+std::string rowUpdate(const char* table, bool withTimesUsed) {
+    std::string sql = std::string("UPDATE ") + table +
+                      " SET level_score=?,total_score=?,timer=?,hints=?,level=?,strikes=?,letter_bank=?,"
+                      "shuffled_letter_bank=?,hints_used=?,in_progress=?";
+    return withTimesUsed ? sql + ",times_used=?" : sql;
+}
+
+// All 24 slots are always named, so the statement stays valid whatever the number of words.
+void updateUsedWords(DatabaseHelper& db, const char* table, const std::vector<std::string>& words) {
+    if (words.size() > static_cast<size_t>(ResumeStore::MAX_USED_WORDS)) {
+        engine::log("Resume store keeps %d used words; %zu dropped", ResumeStore::MAX_USED_WORDS,
+                    words.size() - static_cast<size_t>(ResumeStore::MAX_USED_WORDS));
+    }
+    std::string sql = std::string("UPDATE ") + table + " SET ";
+    std::vector<DatabaseHelper::SqlValue> values;
+    for (int i = 0; i < ResumeStore::MAX_USED_WORDS; ++i) {
+        sql += "word" + std::to_string(i + 1) + "=?" + (i + 1 < ResumeStore::MAX_USED_WORDS ? ", " : "");
+        const bool filled = static_cast<size_t>(i) < words.size();
+        values.emplace_back(filled ? words[static_cast<size_t>(i)] : std::string(ResumeStore::EMPTY_SLOT));
+    }
+    db.executeDBStatement(DatabaseHelper::RESUME_DB, sql, values);
+}
+
+const char* valueOrEmpty(char* value) {
+    return value != nullptr ? value : "";
+}
+
+} // namespace
+
+const char* ResumeStore::resumeTable(GameData::GameMode mode) {
+    return mode == GameData::GRADUATION_MODE ? "ResumeGrad" : "ResumeFree";
+}
+
+const char* ResumeStore::usedWordsTable(GameData::GameMode mode) {
+    return mode == GameData::GRADUATION_MODE ? "UsedWordsGrad" : "UsedWordsFree";
+}
+
+void ResumeStore::createTables(DatabaseHelper& db) {
+    const auto resume = DatabaseHelper::RESUME_DB;
+    const std::string wordColumns = usedWordColumns();
+    const std::pair<const char*, std::string> tables[] = {
+        {"ResumeFree", RESUME_COLUMNS}, {"ResumeGrad", RESUME_COLUMNS}, {"GradAchievements", GPA_COLUMNS},
+        {"UsedWordsFree", wordColumns}, {"UsedWordsGrad", wordColumns},
+    };
+    for (const auto& [table, columns] : tables) {
+        db.executeDBCommand(resume, std::string("DROP TABLE ") + table, nullptr);
+        db.executeDBCommand(resume, std::string("CREATE TABLE ") + table + " " + columns + ";", ignoreRow);
+    }
+    db.executeDBCommand(resume,
+                        std::string("INSERT INTO ResumeFree ") + RESUME_COLUMNS +
+                            " VALUES ('0','0',120,3,0,1,0,'BLANK','BLANK',0,0); ",
+                        nullptr);
+    db.executeDBCommand(resume,
+                        std::string("INSERT INTO ResumeGrad ") + RESUME_COLUMNS +
+                            " VALUES ('0','0',120,3,0,0,0,'BLANK','BLANK',0,0); ",
+                        nullptr);
+    db.executeDBCommand(resume,
+                        std::string("INSERT INTO GradAchievements ") + GPA_COLUMNS +
+                            " VALUES (0,0,0,0,0,0,0,0,0,0,0,0,0); ",
+                        nullptr);
+    for (const char* table : {"UsedWordsFree", "UsedWordsGrad"}) {
+        db.executeDBCommand(resume,
+                            std::string("INSERT INTO ") + table + " " + wordColumns + " VALUES " +
+                                emptyUsedWordValues() + "; ",
+                            nullptr);
+    }
+}
+
+void ResumeStore::persistGameData(DatabaseHelper& db, const GameData& record,
+                                  const std::vector<std::string>& usedWords) {
+    const GameData::GameMode mode = record.getMode();
+    std::vector<DatabaseHelper::SqlValue> values = rowValues(record);
+    values.emplace_back(int64_t{record.getTimesUsed()});
+    // Both updates land together or not at all, even inside a caller's transaction.
+    db.executeDBCommand(DatabaseHelper::RESUME_DB, "SAVEPOINT persistGameData", nullptr);
+    db.executeDBStatement(DatabaseHelper::RESUME_DB, rowUpdate(resumeTable(mode), true), values);
+    updateUsedWords(db, usedWordsTable(mode), usedWords);
+    db.executeDBCommand(DatabaseHelper::RESUME_DB, "RELEASE persistGameData", nullptr);
+}
+
+void ResumeStore::persistLevelCleared(DatabaseHelper& db, const GameData& record) {
+    const GameData::GameMode mode = record.getMode();
+    db.beginTransaction(DatabaseHelper::RESUME_DB);
+    db.executeDBStatement(DatabaseHelper::RESUME_DB, rowUpdate(resumeTable(mode), false), rowValues(record));
+    updateUsedWords(db, usedWordsTable(mode), {});
+    db.commitTransaction(DatabaseHelper::RESUME_DB);
+}
+
+void ResumeStore::persistLevel(DatabaseHelper& db, GameData& record) {
+    record.setLastLevel(record.getLevel() - 1);
+    char sql[257];
+    std::snprintf(sql, sizeof sql, "UPDATE %s SET level=%d", resumeTable(record.getMode()),
+                  record.getLevel());
+    db.executeDBCommand(DatabaseHelper::RESUME_DB, sql, nullptr);
+}
+
+void ResumeStore::persistGPA(DatabaseHelper& db, int gradeLevel, float gpa) {
+    db.executeDBCommand(DatabaseHelper::RESUME_DB, GradeCalculator::buildGPAStatement(gradeLevel, gpa),
+                        nullptr);
+}
+
+void ResumeStore::applyResumeRow(GameData& record, int columns, char** values, char** names,
+                                 const std::string& timeLimitText) {
+    for (int i = 0; i < columns; ++i) {
+        const std::string name = valueOrEmpty(names[i]);
+        const std::string value = valueOrEmpty(values[i]);
+        std::printf("%s = %s\n", name.c_str(), value.c_str());
+        const int number = std::atoi(value.c_str());
+        if (name == "level_score") {
+            record.setRoundScore(value);
+        } else if (name == "total_score") {
+            record.setTotalScore(value);
+        } else if (name == "timer") {
+            record.setTimeRemaining(number > 0 ? value : timeLimitText);
+        } else if (name == "hints") {
+            record.setHints(number);
+        } else if (name == "hints_used") {
+            record.setHintsUsed(number);
+        } else if (name == "level") {
+            record.setLevel(number);
+        } else if (name == "strikes") {
+            record.setNumStrikes(number);
+        } else if (name == "letter_bank") {
+            record.setLetterBank(value);
+        } else if (name == "shuffled_letter_bank") {
+            record.setShuffledLetterBank(value);
+        } else if (name == "in_progress") {
+            record.setInProgress(number);
+        } else if (name == "times_used") {
+            record.setTimesUsed(number);
+        }
+    }
+}
+
+std::vector<std::string> ResumeStore::usedWordsFromRow(int columns, char** values, char**) {
+    std::vector<std::string> words;
+    for (int i = 0; i < columns; ++i) {
+        if (values[i] != nullptr && std::strcmp(values[i], EMPTY_SLOT) != 0) {
+            words.emplace_back(values[i]);
+        }
+    }
+    return words;
+}
+
+bool ResumeStore::readGame(DatabaseHelper& db, GameData& record, const std::string& timeLimitText) {
+    bool read = false;
+    const int result = db.executeDBStatement(
+        DatabaseHelper::RESUME_DB, sqlSelectResume, {}, [&](int columns, char** values, char** names) {
+            applyResumeRow(record, columns, values, names, timeLimitText);
+            read = true;
+            return 0;
+        });
+    if (result != 0 || !read) {
+        engine::log("No saved game could be read; starting without one");
+        return false;
+    }
+    return true;
+}
+
+bool ResumeStore::readUsedWords(DatabaseHelper& db, std::vector<std::string>& words) {
+    bool read = false;
+    const int result = db.executeDBStatement(DatabaseHelper::RESUME_DB, sqlSelectUsedWords, {},
+                                             [&](int columns, char** values, char** names) {
+                                                 words = usedWordsFromRow(columns, values, names);
+                                                 read = true;
+                                                 return 0;
+                                             });
+    return result == 0 && read;
+}
