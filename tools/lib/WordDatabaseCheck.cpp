@@ -1,0 +1,223 @@
+#include "WordDatabaseCheck.h"
+
+#include "LetterCounts.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+Database openReadOnly(const std::string& path, std::string& error) {
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Database db(raw);
+    if (result != SQLITE_OK) {
+        error = "cannot open " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
+        db.reset();
+    }
+    return db;
+}
+
+Statement prepare(sqlite3* db, const char* sql, std::string& error) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+    }
+    return Statement(statement);
+}
+
+std::string textColumn(sqlite3_stmt* statement, int column) {
+    const auto* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+bool isBankLetters(const std::string& letters) {
+    return letters.size() == 7 &&
+           std::all_of(letters.begin(), letters.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+} // namespace
+
+bool WordDatabaseCheck::load(const std::string& path, std::string& error) {
+    mPath = path;
+    mBanks.clear();
+    mOrphanRows = 0;
+    auto db = openReadOnly(path, error);
+    if (!db) {
+        return false;
+    }
+    auto banks = prepare(db.get(), "SELECT BankLetters, TimesUsed FROM LetterBank ORDER BY rowid", error);
+    auto words = prepare(
+        db.get(), "SELECT BankLetters, RequiredWord, Word, Difficulty FROM WordCombos ORDER BY rowid", error);
+    if (!banks || !words) {
+        error = path + ": " + error;
+        return false;
+    }
+    std::map<std::string, std::size_t> byLetters;
+    while (sqlite3_step(banks.get()) == SQLITE_ROW) {
+        StoredBank bank;
+        bank.letters = textColumn(banks.get(), 0);
+        bank.timesUsed = sqlite3_column_int64(banks.get(), 1);
+        byLetters.emplace(bank.letters, mBanks.size());
+        mBanks.push_back(std::move(bank));
+    }
+    while (sqlite3_step(words.get()) == SQLITE_ROW) {
+        const auto it = byLetters.find(textColumn(words.get(), 0));
+        if (it == byLetters.end()) {
+            ++mOrphanRows;
+            continue;
+        }
+        auto& bank = mBanks[it->second];
+        const std::string word = textColumn(words.get(), 2);
+        bank.words.push_back(word);
+        if (textColumn(words.get(), 1) == "1") {
+            bank.requiredWords.push_back(word);
+        }
+        bank.difficulties.push_back(sqlite3_column_int(words.get(), 3));
+    }
+    return true;
+}
+
+WordDatabaseFigures WordDatabaseCheck::figures() const {
+    WordDatabaseFigures f;
+    f.bankCount = mBanks.size();
+    f.orphanWordRows = mOrphanRows;
+    f.minWords = mBanks.empty() ? 0 : mBanks.front().words.size();
+    bool firstDifficulty = true;
+    for (const auto& bank : mBanks) {
+        const std::size_t n = bank.words.size();
+        f.wordRows += n;
+        f.minWords = std::min(f.minWords, n);
+        f.maxWords = std::max(f.maxWords, n);
+        if (f.wordsPerBank.size() <= n) {
+            f.wordsPerBank.resize(n + 1);
+        }
+        ++f.wordsPerBank[n];
+        const bool hasSeven = std::any_of(bank.words.begin(), bank.words.end(),
+                                          [](const std::string& w) { return w.size() == 7; });
+        f.sevenLetterBanks += hasSeven ? 1 : 0;
+        f.requiredRows += bank.requiredWords.size();
+        f.banksWithOneRequired += bank.requiredWords.size() == 1 ? 1 : 0;
+        f.requiredOfFiveOrSix +=
+            std::count_if(bank.requiredWords.begin(), bank.requiredWords.end(),
+                          [](const std::string& w) { return w.size() == 5 || w.size() == 6; });
+        f.lettersSpellingSeven +=
+            std::count_if(bank.words.begin(), bank.words.end(),
+                          [&](const std::string& w) { return lowerCase(w) == lowerCase(bank.letters); });
+        f.malformedLetters += isBankLetters(bank.letters) ? 0 : 1;
+        f.nonZeroTimesUsed += bank.timesUsed != 0 ? 1 : 0;
+        for (int d : bank.difficulties) {
+            f.minDifficulty = firstDifficulty ? d : std::min(f.minDifficulty, d);
+            f.maxDifficulty = firstDifficulty ? d : std::max(f.maxDifficulty, d);
+            firstDifficulty = false;
+        }
+    }
+    return f;
+}
+
+std::size_t WordDatabaseCheck::positionsInOrder(std::size_t count, std::string& error) const {
+    auto db = openReadOnly(mPath, error);
+    if (!db) {
+        return 0;
+    }
+    // The game formats the offset into the text; a bound offset runs the same plan.
+    auto query = prepare(db.get(),
+                         "select WordCombos.BankLetters, WordCombos.RequiredWord, WordCombos.Word, "
+                         "WordCombos.Difficulty from WordCombos where WordCombos.BankLetters = (select "
+                         "LetterBank.BankLetters from LetterBank LIMIT 1 OFFSET ?)",
+                         error);
+    if (!query) {
+        return 0;
+    }
+    for (std::size_t offset = 0; offset < count; ++offset) {
+        sqlite3_bind_int64(query.get(), 1, static_cast<sqlite3_int64>(offset));
+        std::vector<std::string> words;
+        std::string letters;
+        while (sqlite3_step(query.get()) == SQLITE_ROW) {
+            letters = textColumn(query.get(), 0);
+            words.push_back(textColumn(query.get(), 2));
+        }
+        sqlite3_reset(query.get());
+        if (offset >= mBanks.size() || letters != mBanks[offset].letters || words != mBanks[offset].words) {
+            return offset;
+        }
+    }
+    return count;
+}
+
+std::vector<std::string> WordDatabaseCheck::incompleteBanks(const WordList& dictionary) const {
+    std::vector<std::string> incomplete;
+    for (const auto& bank : mBanks) {
+        const LetterCounts letters(bank.letters);
+        std::vector<std::string> expected;
+        for (const auto& entry : dictionary.words()) {
+            if (letters.canSpell(LetterCounts(entry.text))) {
+                expected.push_back(entry.text);
+            }
+        }
+        std::vector<std::string> stored;
+        for (const auto& w : bank.words) {
+            stored.push_back(lowerCase(w));
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(stored.begin(), stored.end());
+        if (stored != expected) {
+            incomplete.push_back(bank.letters);
+        }
+    }
+    return incomplete;
+}
+
+std::vector<std::string> WordDatabaseCheck::blockedWords(const std::set<std::string>& blocklist) const {
+    std::vector<std::string> found;
+    for (const auto& bank : mBanks) {
+        for (const auto& w : bank.words) {
+            if (blocklist.count(lowerCase(w)) != 0) {
+                found.push_back(w);
+            }
+        }
+    }
+    return found;
+}
+
+bool WordDatabaseCheck::loadBlocklist(const std::string& path, std::set<std::string>& words,
+                                      std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty() && line.front() != '#') {
+            words.insert(line);
+        }
+    }
+    return true;
+}

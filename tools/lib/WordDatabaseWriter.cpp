@@ -1,0 +1,157 @@
+#include "WordDatabaseWriter.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The game reads LetterBank by position ("LIMIT 1 OFFSET n") in rowid order. SQLite would
+// answer that query from the smaller covering index (alphabetical order) instead; marking
+// the index "unordered" in sqlite_stat1 keeps it for lookups by letters but out of scans.
+constexpr const char* SCHEMA = R"sql(
+CREATE TABLE LetterBank (
+    BankLetters TEXT NOT NULL,
+    TimesUsed INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE WordCombos (
+    BankLetters TEXT NOT NULL,
+    RequiredWord TEXT NOT NULL,
+    Word TEXT NOT NULL,
+    Difficulty INTEGER NOT NULL
+);
+)sql";
+
+constexpr const char* INDEXES = R"sql(
+CREATE UNIQUE INDEX LetterBankByLetters ON LetterBank (BankLetters);
+CREATE INDEX WordCombosByLetters ON WordCombos (BankLetters);
+ANALYZE;
+UPDATE sqlite_stat1 SET stat = stat || ' unordered' WHERE idx = 'LetterBankByLetters';
+)sql";
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+std::string upperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+class Session {
+public:
+    explicit Session(sqlite3* db) : mDb(db) {}
+
+    bool run(const std::string& sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) {
+            return true;
+        }
+        mError = message ? message : sqlite3_errmsg(mDb);
+        sqlite3_free(message);
+        return false;
+    }
+
+    Statement prepare(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(mDb, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            mError = sqlite3_errmsg(mDb);
+        }
+        return Statement(statement);
+    }
+
+    bool step(sqlite3_stmt* statement) {
+        const bool done = sqlite3_step(statement) == SQLITE_DONE;
+        if (!done) {
+            mError = sqlite3_errmsg(mDb);
+        }
+        sqlite3_reset(statement);
+        return done;
+    }
+
+    const std::string& error() const { return mError; }
+
+private:
+    sqlite3* mDb;
+    std::string mError;
+};
+
+bool insertBank(Session& session, sqlite3_stmt* bankRow, sqlite3_stmt* wordRow, const Bank& bank) {
+    sqlite3_bind_text(bankRow, 1, bank.letters.c_str(), -1, SQLITE_TRANSIENT);
+    if (!session.step(bankRow)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < bank.words.size(); ++i) {
+        const std::string word = upperCase(bank.words[i].text);
+        sqlite3_bind_text(wordRow, 1, bank.letters.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(wordRow, 2, i == bank.requiredIndex ? "1" : "0", -1, SQLITE_STATIC);
+        sqlite3_bind_text(wordRow, 3, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(wordRow, 4, bank.difficulty);
+        if (!session.step(wordRow)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool fill(Session& session, const std::vector<Bank>& banks) {
+    const std::string setup = "PRAGMA page_size = " + std::to_string(WordDatabaseWriter::PAGE_SIZE) +
+                              "; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;";
+    if (!session.run(setup) || !session.run(SCHEMA) || !session.run("BEGIN")) {
+        return false;
+    }
+    auto bankRow = session.prepare("INSERT INTO LetterBank (BankLetters, TimesUsed) VALUES (?, 0)");
+    auto wordRow = session.prepare(
+        "INSERT INTO WordCombos (BankLetters, RequiredWord, Word, Difficulty) VALUES (?, ?, ?, ?)");
+    if (!bankRow || !wordRow) {
+        return false;
+    }
+    for (const auto& bank : banks) {
+        if (!insertBank(session, bankRow.get(), wordRow.get(), bank)) {
+            return false;
+        }
+    }
+    bankRow.reset();
+    wordRow.reset();
+    return session.run("COMMIT") && session.run(INDEXES) && session.run("VACUUM");
+}
+
+} // namespace
+
+bool WordDatabaseWriter::write(const std::vector<Bank>& banks, const std::string& path,
+                               std::string& error) const {
+    const std::string temporary = path + ".tmp";
+    std::remove(temporary.c_str());
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (opened != SQLITE_OK) {
+        error = "cannot create " + temporary + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
+        return false;
+    }
+    Session session(db.get());
+    const bool filled = fill(session, banks);
+    db.reset();
+    if (!filled) {
+        error = "writing " + temporary + " failed: " + session.error();
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot move " + temporary + " to " + path;
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,100 @@
+// Prints the figures of a built word database and checks what the game relies on.
+// Usage: worddb_check DB [--words words.txt] [--blocklist blocklist.txt]
+// Exits 1 when a check fails.
+#include "WordDatabaseCheck.h"
+#include "WordList.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr std::size_t VERSUS_POSITIONS = 6317; // the versus path draws positions 0 to 6316
+
+struct Options {
+    std::string database;
+    std::string words;
+    std::string blocklist;
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    if (argc < 2) {
+        return false;
+    }
+    options.database = argv[1];
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--words") {
+            options.words = argv[i + 1];
+        } else if (flag == "--blocklist") {
+            options.blocklist = argv[i + 1];
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 0;
+}
+
+bool report(const char* what, bool ok) {
+    std::printf("%-48s %s\n", what, ok ? "ok" : "FAILED");
+    return ok;
+}
+
+void printFigures(const WordDatabaseFigures& f) {
+    std::printf("banks                      %zu\n", f.bankCount);
+    std::printf("word rows                  %zu\n", f.wordRows);
+    std::printf("words per bank             %zu to %zu\n", f.minWords, f.maxWords);
+    for (std::size_t n = 0; n < f.wordsPerBank.size(); ++n) {
+        if (f.wordsPerBank[n] != 0) {
+            std::printf("  %2zu words                 %zu\n", n, f.wordsPerBank[n]);
+        }
+    }
+    std::printf("banks with a 7-letter word %zu\n", f.sevenLetterBanks);
+    std::printf("required words             %zu\n", f.requiredRows);
+    std::printf("difficulty                 %d to %d\n", f.minDifficulty, f.maxDifficulty);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: worddb_check DB [--words words.txt] [--blocklist blocklist.txt]\n");
+        return 2;
+    }
+    WordDatabaseCheck check;
+    std::string error;
+    if (!check.load(options.database, error)) {
+        std::fprintf(stderr, "worddb_check: %s\n", error.c_str());
+        return 1;
+    }
+    const auto f = check.figures();
+    printFigures(f);
+
+    bool ok = true;
+    ok &= report("5 to 18 words in every bank", f.bankCount > 0 && f.minWords >= 5 && f.maxWords <= 18);
+    ok &= report("one required word of 5 or 6 letters per bank",
+                 f.banksWithOneRequired == f.bankCount && f.requiredOfFiveOrSix == f.bankCount);
+    ok &= report("bank letters: 7 letters A-Z, spelling no word",
+                 f.malformedLetters == 0 && f.lettersSpellingSeven == 0);
+    ok &= report("every word row belongs to a bank", f.orphanWordRows == 0);
+    ok &= report("TimesUsed 0 everywhere", f.nonZeroTimesUsed == 0);
+    ok &= report("positions 0 to 6316 in table order",
+                 check.positionsInOrder(VERSUS_POSITIONS, error) == VERSUS_POSITIONS);
+    if (!options.words.empty()) {
+        WordList dictionary;
+        const bool loaded = dictionary.load(options.words, error);
+        ok &=
+            report("word lists complete (brute force)", loaded && check.incompleteBanks(dictionary).empty());
+    }
+    if (!options.blocklist.empty()) {
+        std::set<std::string> blocked;
+        const bool loaded = WordDatabaseCheck::loadBlocklist(options.blocklist, blocked, error);
+        ok &= report("no blocked word", loaded && check.blockedWords(blocked).empty());
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "worddb_check: %s\n", error.c_str());
+    }
+    return ok ? 0 : 1;
+}
