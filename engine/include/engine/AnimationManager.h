@@ -44,13 +44,14 @@ public:
     // --- filled by the layout reader
     struct Keyframe {
         float time = 0;
-        std::vector<float> values; // position [x,y], scale [x,y], rotation [deg], opacity [0..255], visible [0|1]
+        std::vector<float>
+            values; // position [x,y], scale [x,y], rotation [deg], opacity [0..255], visible [0|1]
         std::string easing = "linear";
         float easingRate = 2.0f;
     };
     struct Track {
         Node* node = nullptr; // not retained: part of the root's tree
-        std::string property;  // "position" | "scale" | "rotation" | "opacity" | "visible"
+        std::string property; // "position" | "scale" | "rotation" | "opacity" | "visible"
         std::vector<Keyframe> keyframes;
     };
     struct Sequence {
@@ -61,10 +62,14 @@ public:
     };
     void addSequence(Sequence sequence);
     void setAutoPlaySequenceName(const std::string& name) { mAutoPlay = name; }
+    // Plays the auto-play timeline, if any (the reader calls it when the root enters the stage).
+    void runAutoPlaySequence();
     void setRootNode(Node* root) { mRoot = root; }
     Node* getRootNode() const { return mRoot; }
 
 private:
+    const Sequence* findSequence(const std::string& name) const;
+    void stopTimelineActions();
     void sequenceCompleted(const std::string& name, unsigned runId);
     std::vector<Sequence> mSequences;
     std::string mRunning;

@@ -24,6 +24,10 @@ public:
                         const std::string& cross, const std::string& backgroundDisabled,
                         const std::string& crossDisabled);
     const char* getClassName() const override { return "CheckBox"; }
+    // Replaces the five pictures (an empty name leaves that picture out).
+    void loadTextures(const std::string& background, const std::string& backgroundSelected,
+                      const std::string& cross, const std::string& backgroundDisabled,
+                      const std::string& crossDisabled);
     void setSelected(bool selected); // no event
     bool isSelected() const { return mSelected; }
     void addEventListener(const CheckBoxCallback& callback) { mCallback = callback; }

@@ -16,6 +16,9 @@ public:
     bool init(const std::string& trackFile, const std::string& progressFile, const std::string& thumbFile);
     bool init() override { return Control::init(); }
     const char* getClassName() const override { return "ControlPotentiometer"; }
+    // Replaces the three pictures (an empty name leaves that picture out).
+    void loadImages(const std::string& trackFile, const std::string& progressFile,
+                    const std::string& thumbFile);
     void setValue(float value); // clamped; sends VALUE_CHANGED when it changes
     float getValue() const { return mValue; }
     void setMinimumValue(float value);
