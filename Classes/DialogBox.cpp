@@ -27,7 +27,9 @@ DialogBox* DialogBox::dialogBoxWithFile(const std::string& image) {
     return nullptr;
 }
 
-void DialogBox::readFontScale() { mFontScale = UserDefault::getInstance().getFloatForKey("fontScaleX", 1.0f); }
+void DialogBox::readFontScale() {
+    mFontScale = UserDefault::getInstance().getFloatForKey("fontScaleX", 1.0f);
+}
 
 void DialogBox::initDialog() {
     readFontScale();
@@ -45,11 +47,16 @@ void DialogBox::initDialogBasic() {
     addBus();
 }
 
-float DialogBox::getWidth() const { return getTextureRect().size.width; }
+float DialogBox::getWidth() const {
+    return getTextureRect().size.width;
+}
 
-float DialogBox::getHeight() const { return getTextureRect().size.height; }
+float DialogBox::getHeight() const {
+    return getTextureRect().size.height;
+}
 
-void DialogBox::addTitle(const std::string& fontFile, const std::string& text, float size, const Color3B& colour) {
+void DialogBox::addTitle(const std::string& fontFile, const std::string& text, float size,
+                         const Color3B& colour) {
     mTitle = Label::createWithTTF(text, fontFile, size);
     mTitle->setAnchorPoint(Vec2(0.5f, 1.0f));
     mTitle->setPosition(0.5f * getWidth(), TITLE_Y * getHeight());
@@ -73,7 +80,8 @@ void DialogBox::addLabel(const std::string& fontFile, const std::string& text, f
     addChild(mLabel1);
 }
 
-void DialogBox::addLabel2(const std::string& fontFile, const std::string& text, float size, float x, float y) {
+void DialogBox::addLabel2(const std::string& fontFile, const std::string& text, float size, float x,
+                          float y) {
     mLabel2 = Label::createWithTTF(text, fontFile, size);
     mLabel2->setAnchorPoint(Vec2(0.0f, 0.0f));
     mLabel2->setPosition(x, y);
@@ -110,13 +118,17 @@ void DialogBox::placeIcon(const std::string& image, float fx, float fy, float sc
     addChild(mIcon);
 }
 
-void DialogBox::addIcon(const std::string& image) { placeIcon(image, 0.5f, ICON_Y, 1.0f); }
+void DialogBox::addIcon(const std::string& image) {
+    placeIcon(image, 0.5f, ICON_Y, 1.0f);
+}
 
 void DialogBox::addIcon(const std::string& image, float fx, float fy, float scale) {
     placeIcon(image, fx, fy, scale);
 }
 
-void DialogBox::addButton(const std::string& image) { addButton(image, 0.5f, BUTTON_Y, 1.0f, 0.5f, 0.0f); }
+void DialogBox::addButton(const std::string& image) {
+    addButton(image, 0.5f, BUTTON_Y, 1.0f, 0.5f, 0.0f);
+}
 
 void DialogBox::addButton(const std::string& image, float fx, float fy, float scale, float ax, float ay) {
     mButton = Button::create(image);

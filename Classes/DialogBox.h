@@ -27,7 +27,8 @@ public:
     float getHeight() const;
     float getFontScale() const { return mFontScale; }
 
-    void addTitle(const std::string& fontFile, const std::string& text, float size, const engine::Color3B& colour);
+    void addTitle(const std::string& fontFile, const std::string& text, float size,
+                  const engine::Color3B& colour);
     void setTitle(const std::string& text);
     void addLabel(const std::string& fontFile, const std::string& text, float size);
     void addLabel2(const std::string& fontFile, const std::string& text, float size, float x, float y);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "GameData.h"
+#include "GradeCalculator.h"
+#include "WebPagePanel.h"
 
 #include "engine/Layer.h"
 #include "engine/LayoutOwner.h"
@@ -10,7 +12,7 @@
 #include <string>
 
 namespace engine {
-class Animate;
+class EventListenerTouchOneByOne;
 class Label;
 class MenuItem;
 class Node;
@@ -22,7 +24,7 @@ class WebView;
 
 class CustomLabel;
 class DatabaseHelper;
-class GradeCalculator;
+class LetterBanner;
 
 // The report shown after every level: scores, strikes, the bank, found and missed words
 // (each can be looked up in the dictionary), the banner animation, and the way on.
@@ -42,9 +44,12 @@ public:
     void onExit() override;
     const char* getClassName() const override { return "LevelClearedScene"; }
 
-    bool onAssignCCBMemberVariable(engine::Ref* target, const char* memberVariableName, engine::Node* node) override;
-    engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target, const char* selectorName) override;
-    engine::Control::Handler onResolveCCBCCControlSelector(engine::Ref* target, const char* selectorName) override;
+    bool onAssignCCBMemberVariable(engine::Ref* target, const char* memberVariableName,
+                                   engine::Node* node) override;
+    engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target,
+                                                        const char* selectorName) override;
+    engine::Control::Handler onResolveCCBCCControlSelector(engine::Ref* target,
+                                                           const char* selectorName) override;
 
     void onNextLevel(engine::Ref* sender);
     void onQuitSelected(engine::Ref* sender);
@@ -93,8 +98,10 @@ public:
 
     bool isGameOver() const { return mGameOver; }
     int getLevelShown() const { return mLevelShown; }
-    engine::Label* getBannerLabel() const { return mBannerLabel; }
-    engine::WebView* getWebView() const { return mWebView; }
+    LetterBanner* getBannerLabel() const { return mBannerLabel; }
+    engine::WebView* getWebView() const { return mWebPage.getWebView(); }
+    // Moving letters of a banner of that many characters.
+    static size_t movingLetterCount(size_t bannerLength);
 
     LevelClearedScene();
 
@@ -107,15 +114,13 @@ private:
 
     bool onTouchBegan(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    void onWebViewDidFinishLoading();
-    void onWebViewDidFailLoading();
-    void closeWebPage();
     void leaveTo(engine::Scene* next);
     void countGamesPlayed();
-    void showOutcome();
-    void setText(engine::Label* label, const std::string& text);
-    void setShown(engine::Node* node, bool shown);
+    void showScores();
+    void settleOutcome();
     bool isListedWord(const std::string& word) const;
+    int phoneType() const;
+    template <class F> void forEachReportNode(F&& apply);
 
     // Bound from the layout
     engine::Label* mMessage = nullptr;
@@ -124,8 +129,8 @@ private:
     engine::Label* mRequiredWord = nullptr;
     engine::Label* mWordsFound = nullptr;
     engine::Label* mWordsMissed = nullptr;
-    std::array<engine::Label*, WORD_SLOTS> mCompletedWords{};
-    std::array<engine::Label*, WORD_SLOTS> mMissedWords{};
+    std::array<CustomLabel*, WORD_SLOTS> mCompletedWords{};
+    std::array<CustomLabel*, WORD_SLOTS> mMissedWords{};
     engine::Label* mRoundTotalCount = nullptr;
     engine::Label* mScoreTotalCount = nullptr;
     engine::Label* mLetterBank = nullptr;
@@ -142,12 +147,12 @@ private:
     engine::MenuItem* mRedo = nullptr;
     engine::MenuItem* mHtmlButton = nullptr;
 
-    engine::WebView* mWebView = nullptr;
+    WebPagePanel mWebPage;
     int mLevelShown = 0;
     std::unique_ptr<DatabaseHelper> mDatabase;
-    std::unique_ptr<GradeCalculator> mGradeCalculator;
-    engine::Label* mBannerLabel = nullptr;
-    engine::RefPtr<engine::Animate> mProgressAnimate;
+    engine::EventListenerTouchOneByOne* mTouchListener = nullptr;
+    GradeCalculator mGradeCalculator;
+    LetterBanner* mBannerLabel = nullptr;
     std::string mPlayerTotalScore;
     bool mGameOver = false;
     bool mLeaving = false;

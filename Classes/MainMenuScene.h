@@ -3,15 +3,15 @@
 #include "engine/Layer.h"
 #include "engine/LayoutOwner.h"
 
+#include "WebPagePanel.h"
+
 #include <string>
 
 namespace engine {
-class Animate;
+class Button;
 class MenuItem;
-class MenuItemImage;
 class Node;
 class Scene;
-class Sprite;
 class WebView;
 } // namespace engine
 
@@ -25,15 +25,20 @@ public:
     static MainMenuScene* create();
     static engine::Scene* scene();
     static MainMenuScene* sharedScene() { return sharedInstance; }
+    // Makes the menu and results screens reachable by class name (the start-up runs "MainMenuScene").
+    static void registerScreens();
 
     bool init() override;
     void onEnter() override;
     void onExit() override;
     const char* getClassName() const override { return "MainMenuScene"; }
 
-    bool onAssignCCBMemberVariable(engine::Ref* target, const char* memberVariableName, engine::Node* node) override;
-    engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target, const char* selectorName) override;
-    engine::Control::Handler onResolveCCBCCControlSelector(engine::Ref* target, const char* selectorName) override;
+    bool onAssignCCBMemberVariable(engine::Ref* target, const char* memberVariableName,
+                                   engine::Node* node) override;
+    engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target,
+                                                        const char* selectorName) override;
+    engine::Control::Handler onResolveCCBCCControlSelector(engine::Ref* target,
+                                                           const char* selectorName) override;
 
     void onFreeSelected(engine::Ref* sender);
     void onVsSelected(engine::Ref* sender);
@@ -50,7 +55,8 @@ public:
     void onMuteTouched();
     void onSocialTouched();
 
-    engine::WebView* getWebView() const { return mWebView; }
+    engine::WebView* getWebView() const { return mWebPage.getWebView(); }
+    engine::Button* getMuteButton() const { return mMuteButton; }
 
     MainMenuScene();
 
@@ -63,9 +69,7 @@ private:
     void writeScreenSettings();
     void createCornerButtons();
     void refreshMuteButton();
-    void closeWebPage();
-    void onWebViewDidFinishLoading();
-    void onWebViewDidFailLoading();
+    void showStartControls(bool versus);
     void showVersusUnavailable();
     void startPlay(engine::Scene* play);
     void resizeFonts();
@@ -88,10 +92,10 @@ private:
     engine::MenuItem* mHtmlButton = nullptr;
     engine::Node* mProgressBar = nullptr;
 
-    engine::WebView* mWebView = nullptr;
+    WebPagePanel mWebPage;
     engine::Node* mTrophyButton = nullptr;
     engine::Node* mSocialButton = nullptr;
-    engine::Sprite* mMuteButton = nullptr;
-    engine::RefPtr<engine::Animate> mProgressAnimate;
+    engine::Button* mMuteButton = nullptr;
+    engine::Node* mDialog = nullptr;
     bool mLeaving = false;
 };

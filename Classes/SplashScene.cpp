@@ -5,7 +5,9 @@
 
 using namespace engine;
 
-SplashScene* SplashScene::create() { return makeAutoreleased<SplashScene>(); }
+SplashScene* SplashScene::create() {
+    return makeAutoreleased<SplashScene>();
+}
 
 Scene* SplashScene::scene(Node* node) {
     Scene* scene = Scene::create();
@@ -14,4 +16,6 @@ Scene* SplashScene::scene(Node* node) {
     return scene;
 }
 
-void SplashScene::menuCloseCallback(Ref* /*sender*/) { Director::getInstance()->end(); }
+void SplashScene::menuCloseCallback(Ref* /*sender*/) {
+    Director::getInstance()->end();
+}

@@ -1,0 +1,5 @@
+#include "MainMenuSceneLoader.h"
+
+MainMenuScene* MainMenuSceneLoader::load() {
+    return loadScreen<MainMenuSceneLoader>("MainMenuScene");
+}

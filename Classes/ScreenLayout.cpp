@@ -1,0 +1,84 @@
+#include "ScreenLayout.h"
+
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/TransitionPageTurn.h"
+#include "engine/UserDefault.h"
+
+using namespace engine;
+
+namespace {
+constexpr float PAGE_TURN_SECONDS = 1.0f;
+
+float storedFactor(const char* key) {
+    float value = UserDefault::getInstance().getFloatForKey(key, 1.0f);
+    return value > 0.0f ? value : 1.0f;
+}
+} // namespace
+
+float ScreenLayout::scaleX() {
+    return storedFactor("scaleX");
+}
+
+float ScreenLayout::scaleY() {
+    return storedFactor("scaleY");
+}
+
+float ScreenLayout::fontScaleX() {
+    return storedFactor("fontScaleX");
+}
+
+void ScreenLayout::scaleImage(Node* node) {
+    if (node)
+        node->setScale(scaleX(), scaleY());
+}
+
+void ScreenLayout::scaleFont(Node* node, float factor) {
+    if (node)
+        node->setScale(factor);
+}
+
+void ScreenLayout::coverScreen(Node* node) {
+    if (!node)
+        return;
+    const Size picture = node->getContentSize();
+    if (picture.width <= 0 || picture.height <= 0)
+        return;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    node->setScale(visible.width / picture.width, visible.height / picture.height);
+}
+
+void ScreenLayout::show(Node* node, bool shown) {
+    if (node)
+        node->setVisible(shown);
+}
+
+void ScreenLayout::showItem(MenuItem* item, bool shown) {
+    if (!item)
+        return;
+    item->setVisible(shown);
+    item->setEnabled(shown);
+}
+
+bool ScreenLayout::isShown(const Node* node) {
+    return node && node->isVisible();
+}
+
+void ScreenLayout::setText(Label* label, const std::string& text) {
+    if (label)
+        label->setString(text);
+}
+
+void ScreenLayout::pageTurnTo(Scene* next) {
+    if (!next)
+        return;
+    Director* director = Director::getInstance();
+    director->setDepthTest(true);
+    director->replaceScene(TransitionPageTurn::create(PAGE_TURN_SECONDS, next, false));
+}
+
+void ScreenLayout::replaceWithoutTransition(Scene* next) {
+    if (next)
+        Director::getInstance()->replaceScene(next);
+}

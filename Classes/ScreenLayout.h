@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Label;
+class MenuItem;
+class Node;
+class Scene;
+} // namespace engine
+
+// What the menu and results screens share to fit every display class and to change screens.
+class ScreenLayout {
+public:
+    // The factors the start-up stored for this display (1 when never stored).
+    static float scaleX();
+    static float scaleY();
+    static float fontScaleX();
+
+    // Pictures take scaleX across and scaleY up; a null node is skipped.
+    static void scaleImage(engine::Node* node);
+    static void scaleFont(engine::Node* node, float factor);
+    // Stretches a background picture over the whole visible area.
+    static void coverScreen(engine::Node* node);
+
+    // Null-safe show/hide; for menu items touches follow the visibility.
+    static void show(engine::Node* node, bool shown);
+    static void showItem(engine::MenuItem* item, bool shown);
+    static bool isShown(const engine::Node* node);
+    static void setText(engine::Label* label, const std::string& text);
+
+    // The screens' hand-off: depth test on, then a one-second page turn (or none) into next.
+    static void pageTurnTo(engine::Scene* next);
+    static void replaceWithoutTransition(engine::Scene* next);
+};

@@ -1,0 +1,5 @@
+#include "WinLossSceneLoader.h"
+
+WinLossScene* WinLossSceneLoader::load() {
+    return loadScreen<WinLossSceneLoader>("WinLossScene");
+}
