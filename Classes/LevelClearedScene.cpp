@@ -559,13 +559,7 @@ void LevelClearedScene::resizeFonts() {
 }
 
 void LevelClearedScene::resizeImages() {
-    for (Node* node : {mTopRectangle, mStrike1, mStrike2, mStrike3, mHtmlBar, static_cast<Node*>(mQuit),
-                       static_cast<Node*>(mRedo)})
-        ScreenLayout::scaleImage(node);
-    for (Node* child : getChildren()) {
-        if (dynamic_cast<Sprite*>(child) && child->getLocalZOrder() < 0)
-            ScreenLayout::coverScreen(child);
-    }
+    ScreenLayout::scaleImagesIn(this);
 }
 
 // --- word lists

@@ -395,18 +395,9 @@ void MainMenuScene::onKeyReleased(int keyCode) {
 }
 
 void MainMenuScene::resizeImages() {
-    ScreenLayout::coverScreen(mBackground);
-    for (Node* node : {mMessageBox, mHtmlBar, mProgressBar, mSolo, mVs, mFreeMode, mVsMode,
-                       static_cast<Node*>(mStartButton), static_cast<Node*>(mResumeButton),
-                       static_cast<Node*>(mHtmlButton), static_cast<Node*>(mTrophyButton),
-                       static_cast<Node*>(mSocialButton), static_cast<Node*>(mMuteButton)})
-        ScreenLayout::scaleImage(node);
+    ScreenLayout::scaleImagesIn(this);
 }
 
 void MainMenuScene::resizeFonts() {
-    const float scale = ScreenLayout::fontScaleX();
-    for (Node* child : getChildren()) {
-        if (dynamic_cast<Label*>(child))
-            ScreenLayout::scaleFont(child, scale);
-    }
+    ScreenLayout::scaleLabelsIn(this, ScreenLayout::fontScaleX());
 }

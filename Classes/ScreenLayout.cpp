@@ -3,8 +3,12 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
+#include "engine/MenuItemImage.h"
+#include "engine/Sprite.h"
 #include "engine/TransitionPageTurn.h"
 #include "engine/UserDefault.h"
+#include "engine/WebView.h"
+#include "engine/Widget.h"
 
 using namespace engine;
 
@@ -39,6 +43,15 @@ void ScreenLayout::scaleFont(Node* node, float factor) {
         node->setScale(factor);
 }
 
+void ScreenLayout::scaleLabelsIn(Node* root, float factor) {
+    if (!root)
+        return;
+    for (Node* child : root->getChildren()) {
+        if (dynamic_cast<Label*>(child))
+            child->setScale(factor);
+    }
+}
+
 void ScreenLayout::coverScreen(Node* node) {
     if (!node)
         return;
@@ -47,6 +60,30 @@ void ScreenLayout::coverScreen(Node* node) {
         return;
     const Size visible = Director::getInstance()->getVisibleSize();
     node->setScale(visible.width / picture.width, visible.height / picture.height);
+}
+
+namespace {
+bool isPicture(const Node* node) {
+    return dynamic_cast<const Sprite*>(node) || dynamic_cast<const MenuItemImage*>(node) ||
+           dynamic_cast<const Widget*>(node);
+}
+
+void scalePictures(Node* node, bool isRoot) {
+    for (Node* child : node->getChildren()) {
+        if (isRoot && dynamic_cast<Sprite*>(child) && child->getLocalZOrder() <= ScreenLayout::BACKGROUND_Z)
+            ScreenLayout::coverScreen(child);
+        else if (isPicture(child))
+            child->setScale(child->getScaleX() * ScreenLayout::scaleX(),
+                            child->getScaleY() * ScreenLayout::scaleY());
+        else if (!dynamic_cast<Label*>(child) && !dynamic_cast<WebView*>(child))
+            scalePictures(child, false);
+    }
+}
+} // namespace
+
+void ScreenLayout::scaleImagesIn(Node* root) {
+    if (root)
+        scalePictures(root, true);
 }
 
 void ScreenLayout::show(Node* node, bool shown) {

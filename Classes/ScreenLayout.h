@@ -12,6 +12,9 @@ class Scene;
 // What the menu and results screens share to fit every display class and to change screens.
 class ScreenLayout {
 public:
+    // Layout z-order at or below which a picture is the screen's background.
+    static constexpr int BACKGROUND_Z = -10;
+
     // The factors the start-up stored for this display (1 when never stored).
     static float scaleX();
     static float scaleY();
@@ -20,8 +23,13 @@ public:
     // Pictures take scaleX across and scaleY up; a null node is skipped.
     static void scaleImage(engine::Node* node);
     static void scaleFont(engine::Node* node, float factor);
+    // Every text label directly on root takes factor.
+    static void scaleLabelsIn(engine::Node* root, float factor);
     // Stretches a background picture over the whole visible area.
     static void coverScreen(engine::Node* node);
+    // Every picture of a screen's tree takes the image factors on top of its layout scale;
+    // backgrounds cover the screen instead. Text is left alone.
+    static void scaleImagesIn(engine::Node* root);
 
     // Null-safe show/hide; for menu items touches follow the visibility.
     static void show(engine::Node* node, bool shown);

@@ -169,17 +169,11 @@ void TrophyScene::placeButtons() {
 }
 
 void TrophyScene::resizeImages() {
-    ScreenLayout::coverScreen(mBackground);
-    for (Node* node : {static_cast<Node*>(mLeaderboardsButton), static_cast<Node*>(mAchievementsButton),
-                       static_cast<Node*>(mSignButton), static_cast<Node*>(mBackButton)})
-        ScreenLayout::scaleImage(node);
+    ScreenLayout::scaleImagesIn(this);
 }
 
 void TrophyScene::resizeFonts() {
-    const float scale = ScreenLayout::fontScaleX();
-    for (Node* label : {static_cast<Node*>(mGameCenter), static_cast<Node*>(mAchievements),
-                        static_cast<Node*>(mSignInLabel)})
-        ScreenLayout::scaleFont(label, scale);
+    ScreenLayout::scaleLabelsIn(this, ScreenLayout::fontScaleX());
 }
 
 void TrophyScene::onSignTouched(bool signedIn) {

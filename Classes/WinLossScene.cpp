@@ -23,6 +23,12 @@ Scene* WinLossScene::scene() {
     return scene;
 }
 
+void WinLossScene::onEnter() {
+    Layer::onEnter();
+    ScreenLayout::scaleImagesIn(this);
+    ScreenLayout::scaleLabelsIn(this, ScreenLayout::fontScaleX());
+}
+
 MenuCallback WinLossScene::onResolveCCBCCMenuItemSelector(Ref* /*target*/, const char* selector) {
     if (std::strcmp(selector, "onBackSelected:") == 0)
         return [this](Ref* sender) { onBackSelected(sender); };

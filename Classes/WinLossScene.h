@@ -14,6 +14,7 @@ public:
     static engine::Scene* scene();
     static WinLossScene* sharedScene() { return sharedInstance; }
     const char* getClassName() const override { return "WinLossScene"; }
+    void onEnter() override;
 
     engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target,
                                                         const char* selectorName) override;
