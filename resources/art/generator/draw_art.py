@@ -288,37 +288,47 @@ def circle_lock():
     return picture(LOCK, LOCK, group(ring + inner + outer + bolts, filter="url(#shadow)") + pointer)
 
 
+# What the dial offers, clockwise from the top of the wheel. The control turns the wheel 45 degrees
+# clockwise per unit of its value (0 to 8), and the game reads value 1 as shuffle, 2 hint, 3 bus,
+# 4 hall pass, 5 bell, 6 tutor, 7 eraser and 0 as nothing: the segment under the pointer at value
+# v is the one drawn at 360 - 45 v degrees.
+WHEEL_SEGMENTS = [
+    (None, NAVY), (icons.eraser, "#9b6fd6"), (icons.cap, SKY), (icons.bell, GREEN), (icons.book, RED),
+    (icons.bus, GOLD), (icons.bulb, "#ff9a3c"), (icons.shuffle, "#f06aa8"),
+]
+
+
 @draws("segment_wheel2")
 def segment_wheel():
-    # The turning dial face: seven coloured segments, one per locker item.
     c = LOCK / 2
     r = c - 20
-    colours = [RED, GOLD, GREEN, SKY, "#ff9a3c", "#9b6fd6", "#f06aa8"]
+    n = len(WHEEL_SEGMENTS)
     segs = ""
-    n = len(colours)
-    for i, col in enumerate(colours):
-        a0 = math.radians(-90 - 180 / n + i * 360 / n)
-        a1 = math.radians(-90 + 180 / n + i * 360 / n)
+    marks = ""
+    for i, (fn, col) in enumerate(WHEEL_SEGMENTS):
+        centre = i * 360 / n
+        a0 = math.radians(centre - 90 - 180 / n)
+        a1 = math.radians(centre - 90 + 180 / n)
         x0, y0 = c + r * math.cos(a0), c + r * math.sin(a0)
         x1, y1 = c + r * math.cos(a1), c + r * math.sin(a1)
         segs += path(f"M{fmt(c)},{fmt(c)} L{fmt(x0)},{fmt(y0)} A{fmt(r)},{fmt(r)} 0 0 1 {fmt(x1)},{fmt(y1)} Z",
                      fill=col, stroke=NAVY, stroke_width=3, stroke_linejoin="round")
+        # Drawn pointing outwards, so that each reads upright when it turns to the pointer.
+        if fn is None:
+            mark = text(0, 8, "CLOSE", 22, fill="#ffffff", weight="bold")
+        else:
+            box_w, box_h = (200, 110) if fn is icons.bus else (100, 100)
+            s = 40 / box_w
+            mark = group(place(fn(), -box_w * s / 2, -box_h * s / 2, s), filter="url(#sticker)")
+        marks += group(place(mark, c, c - r * 0.66), transform=f"rotate({fmt(centre)} {fmt(c)} {fmt(c)})")
     face = circle(c, c, r, fill=NAVY)
     shade = circle(c, c, r, fill=rg([(0, "#ffffff"), (0.6, "#ffffff"), (1, "#000000")]), opacity=0.18)
-    ticks = "".join(line(c + (r - 12) * math.cos(math.radians(a)), c + (r - 12) * math.sin(math.radians(a)),
+    ticks = "".join(line(c + (r - 10) * math.cos(math.radians(a)), c + (r - 10) * math.sin(math.radians(a)),
                          c + (r - 3) * math.cos(math.radians(a)), c + (r - 3) * math.sin(math.radians(a)),
-                         stroke="#ffffff", stroke_width=2.5 if a % 45 == 0 else 1.5, opacity=0.8)
-                    for a in range(0, 360, 15))
-    icons_ = ""
-    for i, fn in enumerate((icons.bulb, icons.cap, icons.bell, icons.shuffle, icons.eraser, icons.book, icons.bus)):
-        a = math.radians(-90 + i * 360 / n)
-        px, py = c + (r * 0.64) * math.cos(a), c + (r * 0.64) * math.sin(a)
-        box = 200 if fn is icons.bus else 100
-        s = 36 / box
-        icons_ += group(place(fn(), px - box * s / 2, py - (110 if fn is icons.bus else 100) * s / 2, s),
-                        filter="url(#sticker)")
+                         stroke="#ffffff", stroke_width=1.5, opacity=0.7)
+                    for a in range(0, 360, 9))
     hub = circle(c, c, r * 0.3, fill=NAVY, stroke="#ffffff", stroke_width=2, opacity=0.9)
-    return picture(LOCK, LOCK, face + segs + shade + ticks + hub + icons_)
+    return picture(LOCK, LOCK, face + segs + shade + ticks + hub + marks)
 
 
 @draws("centerButton2")
@@ -716,7 +726,7 @@ for _n in range(1, 6):
 
 
 def rules_page(title, rows, footer):
-    w, h = 560, 720
+    w, h = 560, 660
     page = paper(w, h, r=20, lines=False, margin=False, header=BOARD)
     page += text(w / 2, 40, title, 38, fill="#ffffff")
     body = ""
@@ -724,18 +734,18 @@ def rules_page(title, rows, footer):
     for icon, lines_ in rows:
         if icon is not None:
             fn, box_w, box_h = icon
-            s = 62 / max(box_w, box_h)
-            body += group(place(fn(), 28, y - 8, s), filter="url(#sticker)")
+            s = 64 / max(box_w, box_h)
+            body += group(place(fn(), 26, y - 6 + (64 - box_h * s) / 2, s), filter="url(#sticker)")
         for i, ln in enumerate(lines_):
-            body += text(110, y + 18 + i * 26, ln, 21, fill=INK, font=HAND_FONT, anchor="start", weight="bold")
-        y += max(84, 26 * len(lines_) + 34)
+            body += text(108, y + 22 + i * 29, ln, 23, fill=INK, font=HAND_FONT, anchor="start", weight="bold")
+        y += max(100, 29 * len(lines_) + 40)
     body += text(w / 2, h - 26, footer, 20, fill=RED, font=HAND_FONT, weight="bold")
     return picture(w + 20, h + 24, group(place(page + body, 10, 6), filter="url(#softShadow)"))
 
 
 def tile_icon():
     return (rect(6, 10, 88, 84, 15, fill="#c9ccd2") + rect(6, 4, 88, 84, 15, fill="#ffffff", stroke="#e2e4e8",
-                                                           stroke_width=2) + text(50, 70, "Q", 64, fill=INK))
+                                                           stroke_width=2) + text(50, 76, "Q", 80, fill=INK, weight="bold"))
 
 
 @draws("rules", shared=True)
@@ -744,8 +754,8 @@ def rules():
         ((tile_icon, 100, 100), ["Touch the letter tiles to spell a word", "of three to seven letters."]),
         ((lambda: icons.check_mark(GREEN_DARK), 100, 100), ["Valid words turn the tiles green.", "Press CONFIRM to score the word."]),
         ((icons.clock, 100, 100), ["Find as many words as you can", "before the level timer runs out."]),
-        ((icons.star, 100, 100), ["3 letters 25   4 letters 75   5 letters 200", "6 letters 500   7 letters 1000",
-                                  "Find every word for a 5000 bonus!"]),
+        ((icons.star, 100, 100), ["Words score 25, 75, 200, 500 and 1000", "for 3, 4, 5, 6 and 7 letters.",
+                                  "Find them all for a 5000 bonus!"]),
         ((icons.book, 100, 100), ["Touch a used word to start a new", "word with the same letters."]),
     ], "Page 1 of 3")
 
