@@ -1,0 +1,240 @@
+#include "WordDbTestSupport.h"
+
+#include "BankBuilder.h"
+#include "WordDatabaseCheck.h"
+#include "WordDatabaseWriter.h"
+#include "WordList.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using worddb_test::TempDir;
+
+constexpr std::size_t VERSUS_POSITIONS = 6317; // positions 0 to 6316
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return text;
+}
+
+bool runSql(const fs::path& db, const std::string& sql, std::string* firstText = nullptr) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    auto callback = [](void* out, int, char** values, char**) {
+        auto* text = static_cast<std::string*>(out);
+        if (text && text->empty() && values[0]) {
+            *text = values[0];
+        }
+        return 0;
+    };
+    const int result = sqlite3_exec(raw, sql.c_str(), callback, firstText, nullptr);
+    sqlite3_close_v2(raw);
+    return result == SQLITE_OK;
+}
+
+class ShippedWordDatabaseTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        shipped = new fs::path(worddb_test::resourcesDir() / "Quillory4.mp3");
+        check = new WordDatabaseCheck;
+        dictionary = new WordList;
+        blocklist = new std::set<std::string>;
+        std::string error;
+        loaded = check->load(shipped->string(), error) &&
+                 dictionary->load(worddb_test::wordListPath(), error) &&
+                 WordDatabaseCheck::loadBlocklist(worddb_test::blocklistPath(), *blocklist, error);
+        loadError = new std::string(error);
+    }
+    static void TearDownTestSuite() {
+        delete shipped;
+        delete check;
+        delete dictionary;
+        delete blocklist;
+        delete loadError;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(loaded) << "set QUILLORY_RESOURCES (run through ctest): " << *loadError;
+    }
+
+    static inline fs::path* shipped = nullptr;
+    static inline WordDatabaseCheck* check = nullptr;
+    static inline WordList* dictionary = nullptr;
+    static inline std::set<std::string>* blocklist = nullptr;
+    static inline std::string* loadError = nullptr;
+    static inline bool loaded = false;
+};
+
+TEST_F(ShippedWordDatabaseTest, ShipsOneFileUnderBothNames) {
+    const auto bytes = worddb_test::readBytes(*shipped);
+    EXPECT_GT(bytes.size(), 0u);
+    EXPECT_EQ(worddb_test::readBytes(worddb_test::resourcesDir() / "Quillory4.s3db"), bytes);
+}
+
+TEST_F(ShippedWordDatabaseTest, BankCountAndWordsPerBank) {
+    const auto f = check->figures();
+    EXPECT_GE(f.bankCount, 8000u);
+    EXPECT_GE(f.minWords, BankBuilder::MIN_WORDS);
+    EXPECT_LE(f.maxWords, BankBuilder::MAX_WORDS);
+    EXPECT_EQ(f.orphanWordRows, 0u);
+    EXPECT_EQ(f.nonZeroTimesUsed, 0u);
+    EXPECT_GE(f.minDifficulty, 1);
+    EXPECT_LE(f.maxDifficulty, 5);
+}
+
+TEST_F(ShippedWordDatabaseTest, BanksWithASevenLetterWordComeFirst) {
+    const auto& banks = check->banks();
+    auto hasSeven = [](const StoredBank& b) {
+        return std::any_of(b.words.begin(), b.words.end(),
+                           [](const std::string& w) { return w.size() == 7; });
+    };
+    const auto firstWithout = std::find_if_not(banks.begin(), banks.end(), hasSeven);
+    EXPECT_GT(firstWithout - banks.begin(), 500);
+    EXPECT_TRUE(std::none_of(firstWithout, banks.end(), hasSeven));
+}
+
+TEST_F(ShippedWordDatabaseTest, EveryWordListIsTheCompleteBruteForceList) {
+    EXPECT_EQ(check->incompleteBanks(*dictionary), std::vector<std::string>{});
+}
+
+TEST_F(ShippedWordDatabaseTest, OneRequiredWordPerBankTheMostCommonOfFiveOrSixLetters) {
+    std::map<std::string, int> sizes;
+    for (const auto& w : dictionary->words()) {
+        sizes[w.text] = w.size;
+    }
+    for (const auto& bank : check->banks()) {
+        ASSERT_EQ(bank.requiredWords.size(), 1u) << bank.letters;
+        const auto required = lowerCase(bank.requiredWords.front());
+        ASSERT_TRUE(required.size() == 5 || required.size() == 6) << required;
+        int commonest = 100;
+        for (const auto& w : bank.words) {
+            if (w.size() == 5 || w.size() == 6) {
+                commonest = std::min(commonest, sizes.at(lowerCase(w)));
+            }
+        }
+        EXPECT_EQ(sizes.at(required), commonest) << bank.letters;
+    }
+}
+
+TEST_F(ShippedWordDatabaseTest, NoBlockedWordAnywhere) {
+    EXPECT_FALSE(blocklist->empty());
+    EXPECT_EQ(check->blockedWords(*blocklist), std::vector<std::string>{});
+    for (const auto& w : dictionary->words()) {
+        EXPECT_EQ(blocklist->count(w.text), 0u) << w.text;
+    }
+}
+
+TEST_F(ShippedWordDatabaseTest, BankLettersAreUniqueUpperCaseAndSpellNoWordOfTheBank) {
+    const auto f = check->figures();
+    EXPECT_EQ(f.malformedLetters, 0u);
+    EXPECT_EQ(f.lettersSpellingSeven, 0u);
+    std::set<std::string> distinct;
+    for (const auto& bank : check->banks()) {
+        distinct.insert(bank.letters);
+    }
+    EXPECT_EQ(distinct.size(), check->banks().size());
+}
+
+TEST_F(ShippedWordDatabaseTest, VersusPositionsZeroTo6316FollowTheTableOrder) {
+    std::string error;
+    EXPECT_EQ(check->positionsInOrder(VERSUS_POSITIONS, error), VERSUS_POSITIONS) << error;
+}
+
+TEST_F(ShippedWordDatabaseTest, SchemaAsTheGameReadsIt) {
+    std::string schema;
+    ASSERT_TRUE(runSql(*shipped,
+                       "SELECT group_concat(sql, ';') FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'",
+                       &schema));
+    for (const char* part :
+         {"CREATE TABLE LetterBank", "BankLetters TEXT NOT NULL", "TimesUsed INTEGER",
+          "CREATE TABLE WordCombos", "RequiredWord TEXT", "Word TEXT", "Difficulty INTEGER",
+          "CREATE UNIQUE INDEX LetterBankByLetters ON LetterBank (BankLetters)",
+          "CREATE INDEX WordCombosByLetters ON WordCombos (BankLetters)"}) {
+        EXPECT_NE(schema.find(part), std::string::npos) << part << " in " << schema;
+    }
+    std::string pageSize;
+    ASSERT_TRUE(runSql(*shipped, "PRAGMA page_size", &pageSize));
+    EXPECT_EQ(pageSize, std::to_string(WordDatabaseWriter::PAGE_SIZE));
+}
+
+TEST_F(ShippedWordDatabaseTest, TwoBuildsGiveTheSameBytesAsTheShippedFile) {
+    TempDir dir("worddb-build");
+    const auto banks = BankBuilder(*dictionary).build(check->banks().size());
+    std::string error;
+    ASSERT_TRUE(WordDatabaseWriter().write(banks, dir.file("a.db").string(), error)) << error;
+    ASSERT_TRUE(WordDatabaseWriter().write(banks, dir.file("b.db").string(), error)) << error;
+    const auto first = worddb_test::readBytes(dir.file("a.db"));
+    EXPECT_EQ(worddb_test::readBytes(dir.file("b.db")), first);
+    EXPECT_EQ(worddb_test::readBytes(*shipped), first);
+    EXPECT_FALSE(fs::exists(dir.file("a.db.tmp")));
+}
+
+struct Tampering {
+    const char* name;
+    const char* sql;
+    bool (*caught)(const WordDatabaseCheck&, const WordList&, const std::set<std::string>&);
+};
+
+class WordDatabaseCheckTamperTest : public ShippedWordDatabaseTest,
+                                    public testing::WithParamInterface<Tampering> {};
+
+// The checks above are only as good as the checker: every kind of damage must show.
+TEST_P(WordDatabaseCheckTamperTest, CheckerReportsTheDamage) {
+    TempDir dir("worddb-tamper");
+    const auto copy = dir.file("copy.db");
+    fs::copy_file(*shipped, copy);
+    ASSERT_TRUE(runSql(copy, GetParam().sql)) << GetParam().sql;
+    WordDatabaseCheck tampered;
+    std::string error;
+    ASSERT_TRUE(tampered.load(copy.string(), error)) << error;
+    EXPECT_TRUE(GetParam().caught(tampered, *dictionary, *blocklist));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, WordDatabaseCheckTamperTest,
+    testing::Values(
+        Tampering{"MissingWord", "DELETE FROM WordCombos WHERE rowid = 3",
+                  [](const WordDatabaseCheck& c, const WordList& d, const std::set<std::string>&) {
+                      return c.incompleteBanks(d).size() == 1;
+                  }},
+        Tampering{"BlockedWord", "UPDATE WordCombos SET Word = 'ASSES' WHERE rowid = 3",
+                  [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>& b) {
+                      return c.blockedWords(b) == std::vector<std::string>{"ASSES"};
+                  }},
+        Tampering{"TwoRequired",
+                  "UPDATE WordCombos SET RequiredWord = '1' WHERE BankLetters = "
+                  "(SELECT BankLetters FROM LetterBank WHERE rowid = 1)",
+                  [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>&) {
+                      const auto f = c.figures();
+                      return f.banksWithOneRequired == f.bankCount - 1;
+                  }},
+        Tampering{
+            "LettersSpellTheSevenLetterWord",
+            "CREATE TEMP TABLE t AS SELECT BankLetters AS old, (SELECT Word FROM WordCombos w WHERE "
+            "w.BankLetters = l.BankLetters AND length(w.Word) = 7) AS new FROM LetterBank l WHERE rowid = 1;"
+            "UPDATE WordCombos SET BankLetters = (SELECT new FROM t) WHERE BankLetters = (SELECT old FROM t);"
+            "UPDATE LetterBank SET BankLetters = (SELECT new FROM t) WHERE rowid = 1;",
+            [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>&) {
+                return c.figures().lettersSpellingSeven == 1;
+            }},
+        Tampering{"TooFewPositions", "DELETE FROM LetterBank WHERE rowid > 6000",
+                  [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>&) {
+                      std::string error;
+                      return c.positionsInOrder(VERSUS_POSITIONS, error) == 6000;
+                  }},
+        // Without the planner hint the positional query walks the index in alphabetical order.
+        Tampering{"PositionsByIndexOrder", "DELETE FROM sqlite_stat1",
+                  [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>&) {
+                      std::string error;
+                      return c.positionsInOrder(VERSUS_POSITIONS, error) < 10;
+                  }}),
+    [](const testing::TestParamInfo<Tampering>& info) { return std::string(info.param.name); });
+
+} // namespace
