@@ -1,0 +1,147 @@
+#include "DatabaseHelper.h"
+
+#include "ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+constexpr int DESKTOP = 0;
+constexpr int ANDROID = 3;
+constexpr int IPHONE = 4;
+
+void launch() {
+    DatabaseHelper helper;
+    helper.createDBIfMissing(DatabaseHelper::WORD_DB, DESKTOP);
+    helper.createDBIfMissing(DatabaseHelper::RESUME_DB, DESKTOP);
+}
+
+} // namespace
+
+TEST(DatabaseHelper, RunTimePathsFollowThePlatform) {
+    ModelTestArea area;
+    EXPECT_EQ(DatabaseHelper::getDBPath(DatabaseHelper::WORD_DB, ANDROID), area.writable() + "Quillory4.mp3");
+    EXPECT_EQ(DatabaseHelper::getDBPath(DatabaseHelper::RESUME_DB, DESKTOP), area.writable() + "resume.s3db");
+    EXPECT_EQ(DatabaseHelper::getDBPath(DatabaseHelper::WORD_DB, IPHONE),
+              area.writable() + "../Library/Quillory4.s3db");
+    EXPECT_EQ(DatabaseHelper::getDBPath(DatabaseHelper::RESUME_DB, 5),
+              area.writable() + "../Library/resume.s3db");
+    EXPECT_EQ(DatabaseHelper::getShippedName(DatabaseHelper::WORD_DB, IPHONE), "Quillory4.s3db");
+    EXPECT_EQ(DatabaseHelper::getShippedName(DatabaseHelper::WORD_DB, ANDROID), "Quillory4.mp3");
+    EXPECT_EQ(DatabaseHelper::getDBPath(static_cast<DatabaseHelper::DatabaseType>(2), DESKTOP),
+              area.writable());
+}
+
+TEST(DatabaseHelper, FirstLaunchCopiesTheWordsAndCreatesTheResumeStoreSecondCopiesNothing) {
+    ModelTestArea area;
+    writeWordDatabase(area.resources() + "Quillory4.mp3", {{"ABCDEFG", {"BADGE", "CAGED"}}});
+    launch();
+    const std::string words = area.writable() + "Quillory4.mp3";
+    const std::string resume = area.writable() + "resume.s3db";
+    EXPECT_EQ(querySql(words, "select count(*) from WordCombos")[0][0], "2");
+    EXPECT_EQ(querySql(resume, "select * from ResumeFree"),
+              (std::vector<std::vector<std::string>>{
+                  {"0", "0", "120", "3", "0", "1", "0", "BLANK", "BLANK", "0", "0"}}));
+    EXPECT_EQ(querySql(resume, "select level from ResumeGrad")[0][0], "0");
+    EXPECT_EQ(querySql(resume, "select GPA_K, GPA_12 from GradAchievements")[0],
+              (std::vector<std::string>{"0", "0"}));
+    const auto usedWords = querySql(resume, "select * from UsedWordsFree");
+    ASSERT_EQ(usedWords.size(), 1u);
+    EXPECT_EQ(usedWords[0], std::vector<std::string>(24, "-1"));
+    EXPECT_EQ(querySql(resume, "select count(*) from UsedWordsGrad")[0][0], "1");
+    EXPECT_EQ(area.countLog("Initializing RESUME_DB"), 1);
+
+    // The saved counts survive the next launch.
+    runSql(words, "update LetterBank set TimesUsed = 4");
+    runSql(resume, "update ResumeFree set in_progress = 1");
+    area.clearLog();
+    launch();
+    EXPECT_EQ(area.countLog("Create DB if missing ("), 2);
+    EXPECT_EQ(area.countLog("does not exist"), 0);
+    EXPECT_EQ(area.countLog("Creating Database"), 0);
+    EXPECT_EQ(querySql(words, "select TimesUsed from LetterBank")[0][0], "4");
+    EXPECT_EQ(querySql(resume, "select in_progress from ResumeFree")[0][0], "1");
+}
+
+TEST(DatabaseHelper, MissingShippedResumeFileStillGivesAWorkingStore) {
+    ModelTestArea area;
+    DatabaseHelper helper;
+    helper.createDBIfMissing(DatabaseHelper::RESUME_DB, ANDROID);
+    ASSERT_EQ(helper.openDB(DatabaseHelper::RESUME_DB), 0);
+    int rows = 0;
+    EXPECT_EQ(helper.executeDBStatement(DatabaseHelper::RESUME_DB, "select * from ResumeFree", {},
+                                        [&](int, char**, char**) { return ++rows, 0; }),
+              0);
+    EXPECT_EQ(rows, 1);
+}
+
+TEST(DatabaseHelper, MissingOrEmptyShippedWordDatabaseOffersNoBankAndIsRetriedLater) {
+    ModelTestArea area;
+    DatabaseHelper helper;
+    helper.createDBIfMissing(DatabaseHelper::WORD_DB, DESKTOP);
+    EXPECT_EQ(area.countLog("rawData == NULL"), 1);
+    EXPECT_NE(helper.openDB(DatabaseHelper::WORD_DB), 0); // nothing there to open
+    EXPECT_NE(
+        helper.executeDBCommand(DatabaseHelper::WORD_DB, DatabaseHelper::sqlQuerySelectLetterBank, nullptr),
+        0);
+
+    // An empty copy left by an older build is replaced once a real file ships.
+    std::ofstream(area.writable() + "Quillory4.mp3").close();
+    writeWordDatabase(area.resources() + "Quillory4.mp3", {{"ABCDEFG", {"BADGE"}}});
+    helper.createDBIfMissing(DatabaseHelper::WORD_DB, DESKTOP);
+    EXPECT_EQ(querySql(area.writable() + "Quillory4.mp3", "select Word from WordCombos")[0][0], "BADGE");
+}
+
+TEST(DatabaseHelper, CorruptedResumeStoreIsSetAsideAndRecreated) {
+    ModelTestArea area;
+    std::ofstream(area.writable() + "resume.s3db") << std::string(4096, 'x');
+    DatabaseHelper helper;
+    helper.createDBIfMissing(DatabaseHelper::RESUME_DB, DESKTOP);
+    EXPECT_EQ(querySql(area.writable() + "resume.s3db", "select hints from ResumeFree")[0][0], "3");
+    EXPECT_TRUE(std::filesystem::exists(area.writable() + "resume.s3db.corrupt"));
+}
+
+TEST(DatabaseHelper, OpeningTwiceReturnsMinusOneAndKeepsTheConnection) {
+    ModelTestArea area;
+    launch();
+    DatabaseHelper helper;
+    ASSERT_EQ(helper.openDB(DatabaseHelper::RESUME_DB), 0);
+    area.clearLog();
+    EXPECT_EQ(helper.openDB(DatabaseHelper::RESUME_DB), -1);
+    EXPECT_EQ(area.countLog("Database error (DatabaseHelper::openDB)!"), 1);
+    EXPECT_TRUE(helper.isOpen(DatabaseHelper::RESUME_DB));
+    EXPECT_EQ(helper.executeDBCommand(DatabaseHelper::RESUME_DB, "UPDATE ResumeFree SET hints=5", nullptr),
+              0);
+    EXPECT_EQ(helper.openDB(static_cast<DatabaseHelper::DatabaseType>(2)), -1);
+    EXPECT_EQ(helper.closeDB(DatabaseHelper::RESUME_DB), 0);
+    EXPECT_FALSE(helper.isOpen(DatabaseHelper::RESUME_DB));
+    EXPECT_EQ(helper.closeDB(static_cast<DatabaseHelper::DatabaseType>(7)), -1);
+    EXPECT_EQ(helper.openDB(DatabaseHelper::RESUME_DB), 0); // closed connections open again
+}
+
+TEST(DatabaseHelper, FailedStatementsAreLoggedWithTheirText) {
+    ModelTestArea area;
+    launch();
+    DatabaseHelper helper;
+    EXPECT_EQ(helper.executeDBCommand(static_cast<DatabaseHelper::DatabaseType>(2), "select 1", nullptr), 1);
+    EXPECT_EQ(area.countLog("DB query FAILED select 1"), 1);
+    helper.openDB(DatabaseHelper::RESUME_DB);
+    EXPECT_NE(helper.executeDBCommand(DatabaseHelper::RESUME_DB, "select * from NoSuchTable", nullptr), 0);
+    EXPECT_EQ(area.countLog("DB query FAILED select * from NoSuchTable"), 1);
+}
+
+TEST(DatabaseHelper, CallbacksGetTheHelperAsUserData) {
+    ModelTestArea area;
+    launch();
+    DatabaseHelper helper;
+    helper.openDB(DatabaseHelper::RESUME_DB);
+    static void* seen = nullptr;
+    helper.executeDBCommand(DatabaseHelper::RESUME_DB, "select hints from ResumeFree",
+                            [](void* data, int, char**, char**) {
+                                seen = data;
+                                return 0;
+                            });
+    EXPECT_EQ(seen, &helper);
+}

@@ -1,0 +1,170 @@
+#include "ResumeStore.h"
+
+#include "ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class ResumeStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DatabaseHelper launcher;
+        launcher.createDBIfMissing(DatabaseHelper::RESUME_DB, 0);
+        ASSERT_EQ(mDb.openDB(DatabaseHelper::RESUME_DB), 0);
+    }
+    std::string path() const { return mArea.writable() + "resume.s3db"; }
+    ModelTestArea mArea;
+    DatabaseHelper mDb;
+};
+
+GameData savedGame() {
+    GameData record;
+    record.setRoundScore("1250");
+    record.setTotalScore("98000");
+    record.setTimeRemaining(37);
+    record.setHints(2);
+    record.setLevel(9);
+    record.setNumStrikes(1);
+    record.setLetterBank("TSENOAR");
+    record.setShuffledLetterBank("AROTSEN");
+    record.setHintsUsed(1);
+    record.setInProgress(1);
+    record.setTimesUsed(4);
+    return record;
+}
+
+std::vector<std::string> wordsNumbered(int count) {
+    std::vector<std::string> words;
+    for (int i = 0; i < count; ++i) {
+        words.push_back("W" + std::string(static_cast<size_t>(i % 5 + 2), char('A' + i % 26)));
+    }
+    return words;
+}
+
+} // namespace
+
+TEST_F(ResumeStoreTest, FreshStoreReadsAsNoSavedGame) {
+    GameData record;
+    ASSERT_TRUE(ResumeStore::readGame(mDb, record, "120"));
+    EXPECT_EQ(record.getLevel(), 1);
+    EXPECT_EQ(record.getHints(), 3);
+    EXPECT_EQ(record.getTimeRemainingInt(), 120);
+    EXPECT_EQ(record.getLetterBank(), "BLANK");
+    EXPECT_EQ(record.isInProgress(), 0);
+    std::vector<std::string> words{"stale"};
+    ASSERT_TRUE(ResumeStore::readUsedWords(mDb, words));
+    EXPECT_TRUE(words.empty());
+}
+
+TEST_F(ResumeStoreTest, PlayScreenSaveRoundTripsTheRecordAndItsWords) {
+    const GameData saved = savedGame();
+    ResumeStore::persistGameData(mDb, saved, {"STONE", "TONE", "NOTE", "ONES", "SNORE"});
+    EXPECT_EQ(querySql(path(), "select word5, word6, word24 from UsedWordsFree")[0],
+              (std::vector<std::string>{"SNORE", "-1", "-1"}));
+    EXPECT_EQ(querySql(path(), "select typeof(level_score), typeof(letter_bank) from ResumeFree")[0],
+              (std::vector<std::string>{"integer", "text"}));
+
+    GameData read;
+    ASSERT_TRUE(ResumeStore::readGame(mDb, read, "120"));
+    EXPECT_EQ(read.getRoundScore(), "1250");
+    EXPECT_EQ(read.getTotalScoreInt(), 98000);
+    EXPECT_EQ(read.getTimeRemainingStr(), "37");
+    EXPECT_EQ(read.getHints(), 2);
+    EXPECT_EQ(read.getLevel(), 9);
+    EXPECT_EQ(read.getNumStrikes(), 1);
+    EXPECT_EQ(read.getLetterBank(), "TSENOAR");
+    EXPECT_EQ(read.getShuffledLetterBank(), "AROTSEN");
+    EXPECT_EQ(read.getHintsUsed(), 1);
+    EXPECT_EQ(read.isInProgress(), 1);
+    EXPECT_EQ(read.getTimesUsed(), 4);
+    std::vector<std::string> words;
+    ASSERT_TRUE(ResumeStore::readUsedWords(mDb, words));
+    EXPECT_EQ(words, (std::vector<std::string>{"STONE", "TONE", "NOTE", "ONES", "SNORE"}));
+}
+
+TEST_F(ResumeStoreTest, MoreThanTwentyFourWordsKeepTheFirstTwentyFour) {
+    const std::vector<std::string> all = wordsNumbered(25);
+    ResumeStore::persistGameData(mDb, savedGame(), all);
+    std::vector<std::string> words;
+    ASSERT_TRUE(ResumeStore::readUsedWords(mDb, words));
+    EXPECT_EQ(words, std::vector<std::string>(all.begin(), all.begin() + 24));
+    GameData read;
+    ResumeStore::readGame(mDb, read, "120");
+    EXPECT_EQ(read.getLetterBank(), "TSENOAR"); // the row was saved too
+}
+
+TEST_F(ResumeStoreTest, QuotesInStoredValuesStayValues) {
+    GameData record = savedGame();
+    record.setLetterBank("AB'); DROP TABLE ResumeFree; --");
+    ResumeStore::persistGameData(mDb, record, {"IT\"S", "O'K"});
+    GameData read;
+    ASSERT_TRUE(ResumeStore::readGame(mDb, read, "120"));
+    EXPECT_EQ(read.getLetterBank(), "AB'); DROP TABLE ResumeFree; --");
+    std::vector<std::string> words;
+    ResumeStore::readUsedWords(mDb, words);
+    EXPECT_EQ(words, (std::vector<std::string>{"IT\"S", "O'K"}));
+}
+
+TEST_F(ResumeStoreTest, ZeroTimerRestoresTheScreensTimeLimit) {
+    GameData record = savedGame();
+    record.setTimeRemaining(0);
+    ResumeStore::persistGameData(mDb, record, {});
+    GameData read;
+    ResumeStore::readGame(mDb, read, "121");
+    EXPECT_EQ(read.getTimeRemainingStr(), "121");
+    EXPECT_EQ(read.getTimeRemainingInt(), 121);
+}
+
+TEST_F(ResumeStoreTest, LevelClearedSaveEmptiesTheWordsAndKeepsTimesUsed) {
+    ResumeStore::persistGameData(mDb, savedGame(), {"STONE"});
+    GameData record = savedGame();
+    record.setTimesUsed(99);
+    record.setLevel(10);
+    record.setRoundScore("0");
+    ResumeStore::persistLevelCleared(mDb, record);
+    GameData read;
+    ResumeStore::readGame(mDb, read, "120");
+    EXPECT_EQ(read.getLevel(), 10);
+    EXPECT_EQ(read.getRoundScoreInt(), 0);
+    EXPECT_EQ(read.getTimesUsed(), 4);
+    std::vector<std::string> words{"stale"};
+    ResumeStore::readUsedWords(mDb, words);
+    EXPECT_TRUE(words.empty());
+}
+
+TEST_F(ResumeStoreTest, GraduationUsesItsOwnTables) {
+    GameData record = savedGame();
+    record.setMode(GameData::GRADUATION_MODE);
+    ResumeStore::persistGameData(mDb, record, {"STONE"});
+    EXPECT_EQ(querySql(path(), "select level from ResumeGrad")[0][0], "9");
+    EXPECT_EQ(querySql(path(), "select level from ResumeFree")[0][0], "1");
+    EXPECT_EQ(querySql(path(), "select word1 from UsedWordsGrad")[0][0], "STONE");
+    record.setLevel(4);
+    ResumeStore::persistLevel(mDb, record);
+    EXPECT_EQ(record.getLastLevel(), 3);
+    EXPECT_EQ(querySql(path(), "select level from ResumeGrad")[0][0], "4");
+}
+
+TEST_F(ResumeStoreTest, GPAIsStoredWithTwoDecimals) {
+    ResumeStore::persistGPA(mDb, 0, 3.456f);
+    ResumeStore::persistGPA(mDb, 12, 10.0f / 3.0f);
+    EXPECT_EQ(querySql(path(), "select GPA_K, GPA_12, GPA_5 from GradAchievements")[0],
+              (std::vector<std::string>{"3.46", "3.33", "0"}));
+}
+
+TEST(ResumeStoreDamaged, CorruptedStoreReadsAsNoSavedGame) {
+    ModelTestArea area;
+    std::ofstream(area.writable() + "resume.s3db") << std::string(8192, 'z');
+    DatabaseHelper db;
+    db.openDB(DatabaseHelper::RESUME_DB);
+    GameData record;
+    EXPECT_FALSE(ResumeStore::readGame(db, record, "120"));
+    EXPECT_EQ(record.isInProgress(), 0);
+    std::vector<std::string> words;
+    EXPECT_FALSE(ResumeStore::readUsedWords(db, words));
+    ResumeStore::persistGameData(db, savedGame(), {"STONE"}); // logged, no crash
+    EXPECT_GE(area.countLog("DB query FAILED"), 1);
+}
