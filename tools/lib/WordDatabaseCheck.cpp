@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -52,6 +53,14 @@ std::string lowerCase(std::string text) {
         }
     }
     return text;
+}
+
+std::uint32_t letterMask(const std::string& lower) {
+    std::uint32_t mask = 0;
+    for (char c : lower) {
+        mask |= (c >= 'a' && c <= 'z') ? 1u << (c - 'a') : 1u << 31;
+    }
+    return mask;
 }
 
 bool isBankLetters(const std::string& letters) {
@@ -169,13 +178,24 @@ std::size_t WordDatabaseCheck::positionsInOrder(std::size_t count, std::string& 
 }
 
 std::vector<std::string> WordDatabaseCheck::incompleteBanks(const WordList& dictionary) const {
+    // Plain search over the whole dictionary; the letter-set mask only skips hopeless words fast.
+    struct Candidate {
+        const std::string* text;
+        LetterCounts counts;
+        std::uint32_t mask;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& entry : dictionary.words()) {
+        candidates.push_back({&entry.text, LetterCounts(entry.text), letterMask(entry.text)});
+    }
     std::vector<std::string> incomplete;
     for (const auto& bank : mBanks) {
         const LetterCounts letters(bank.letters);
+        const std::uint32_t mask = letterMask(lowerCase(bank.letters));
         std::vector<std::string> expected;
-        for (const auto& entry : dictionary.words()) {
-            if (letters.canSpell(LetterCounts(entry.text))) {
-                expected.push_back(entry.text);
+        for (const auto& candidate : candidates) {
+            if ((candidate.mask & ~mask) == 0 && letters.canSpell(candidate.counts)) {
+                expected.push_back(*candidate.text);
             }
         }
         std::vector<std::string> stored;
