@@ -2,30 +2,19 @@
 
 #include "LetterCounts.h"
 
-#include <sqlite3.h>
+#include "SqliteHandles.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <map>
-#include <memory>
 
 namespace {
 
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-Database openReadOnly(const std::string& path, std::string& error) {
+SqliteDatabase openReadOnly(const std::string& path, std::string& error) {
     sqlite3* raw = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Database db(raw);
+    SqliteDatabase db(raw);
     if (result != SQLITE_OK) {
         error = "cannot open " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
         db.reset();
@@ -33,12 +22,12 @@ Database openReadOnly(const std::string& path, std::string& error) {
     return db;
 }
 
-Statement prepare(sqlite3* db, const char* sql, std::string& error) {
+SqliteStatement prepare(sqlite3* db, const char* sql, std::string& error) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db);
     }
-    return Statement(statement);
+    return SqliteStatement(statement);
 }
 
 std::string textColumn(sqlite3_stmt* statement, int column) {

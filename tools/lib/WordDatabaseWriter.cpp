@@ -1,9 +1,8 @@
 #include "WordDatabaseWriter.h"
 
-#include <sqlite3.h>
+#include "SqliteHandles.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -30,15 +29,6 @@ ANALYZE;
 UPDATE sqlite_stat1 SET stat = stat || ' unordered' WHERE idx = 'LetterBankByLetters';
 )sql";
 
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
 std::string upperCase(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') {
@@ -62,12 +52,12 @@ public:
         return false;
     }
 
-    Statement prepare(const char* sql) {
+    SqliteStatement prepare(const char* sql) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(mDb, sql, -1, &statement, nullptr) != SQLITE_OK) {
             mError = sqlite3_errmsg(mDb);
         }
-        return Statement(statement);
+        return SqliteStatement(statement);
     }
 
     bool step(sqlite3_stmt* statement) {
@@ -135,7 +125,7 @@ bool WordDatabaseWriter::write(const std::vector<Bank>& banks, const std::string
     sqlite3* raw = nullptr;
     const int opened =
         sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Database db(raw);
+    SqliteDatabase db(raw);
     if (opened != SQLITE_OK) {
         error = "cannot create " + temporary + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
         return false;
