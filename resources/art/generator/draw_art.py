@@ -193,9 +193,9 @@ draws("edge_b")(lambda: badge(38, "#ffffff", "#e6e9ee", NAVY))
 
 @draws("strike_empty")
 def strike_empty():
-    ring = circle(30, 30, 22, fill="#000000", fill_opacity=0.18, stroke="#ffffff", stroke_width=4,
-                  stroke_dasharray="7 5", stroke_linecap="round", opacity=0.8)
-    return picture(60, 60, group(ring, filter="url(#chalk)"))
+    ring = circle(30, 30, 22, fill="#000000", fill_opacity=0.22, stroke="#ffffff", stroke_opacity=0.75, stroke_width=3.5,
+                  stroke_dasharray="8.6 3", stroke_linecap="round")
+    return picture(60, 60, ring)
 
 
 @draws("strike_full")
@@ -404,11 +404,11 @@ def used_words_box():
 @draws("letter_box")
 def letter_box():
     w, h = 720, 118
-    tray = rect(0, 0, w, h, 22, fill="#000000", opacity=0.28)
-    inner = rect(5, 5, w - 10, h - 10, 18, fill="none", stroke="#ffffff", stroke_width=2.5, stroke_dasharray="12 8",
-                 opacity=0.55)
-    base = line(40, h - 22, w - 40, h - 22, stroke="#ffffff", stroke_width=3, stroke_linecap="round", opacity=0.35)
-    return picture(w, h, group(tray + inner + base, filter="url(#chalk)"))
+    tray = rect(2, 2, w - 4, h - 4, 22, fill="#000000", fill_opacity=0.25, stroke="#ffffff", stroke_opacity=0.5,
+                stroke_width=3)
+    base = line(40, h - 18, w - 40, h - 18, stroke="#ffffff", stroke_width=3, stroke_linecap="round",
+                stroke_dasharray="14 10", opacity=0.4)
+    return picture(w, h, tray + base)
 
 
 @draws("bottom_grid")
@@ -582,7 +582,7 @@ def bg_menu():
     rays = "".join(path(f"M{w / 2},{h * 0.28} L{w / 2 + 1400 * math.cos(math.radians(a))},{h * 0.28 + 1400 * math.sin(math.radians(a))} "
                         f"L{w / 2 + 1400 * math.cos(math.radians(a + 9))},{h * 0.28 + 1400 * math.sin(math.radians(a + 9))} Z",
                         fill="#ffffff", opacity=0.22) for a in range(0, 360, 18))
-    sun = circle(w / 2, h * 0.28, 120, fill=rg([(0, "#fff7cf"), (1, "#fff7cf")]), opacity=0.6, filter="url(#blur8)")
+    sun = circle(w / 2, h * 0.28, 170, fill=rg([(0, "#ffffff", 0.95), (0.45, "#fffbe6", 0.8), (1, "#fffbe6", 0)]))
     hills = (path(f"M0,{h * 0.78} C{w * 0.25},{h * 0.7} {w * 0.5},{h * 0.76} {w * 0.7},{h * 0.72} C{w * 0.85},{h * 0.69} {w},{h * 0.72} {w},{h * 0.72} L{w},{h} L0,{h} Z",
                   fill=lg([(0, "#8edb6a"), (1, GREEN_DARK)]))
              + path(f"M0,{h * 0.86} C{w * 0.3},{h * 0.8} {w * 0.6},{h * 0.9} {w},{h * 0.82} L{w},{h} L0,{h} Z",
@@ -590,11 +590,11 @@ def bg_menu():
     school = schoolhouse(w * 0.78, h * 0.745)
     clouds = "".join(cloud(x, y, s) for x, y, s in ((120, 120, 1.0), (620, 90, 0.8), (520, 260, 0.6), (90, 420, 0.7)))
     scatter = ""
-    rnd = random.Random(11)
-    for _ in range(9):
-        x, y, s = rnd.uniform(30, w - 60), rnd.uniform(h * 0.42, h * 0.7), rnd.uniform(0.25, 0.4)
-        fn = rnd.choice([icons.star, icons.apple])
-        scatter += group(place(fn(), x, y, s, rnd.uniform(-25, 25)), filter="url(#sticker)", opacity=0.9)
+    # Along the sides, clear of the menu buttons in the middle.
+    for x, y, s, rot, fn in ((40, 300, 0.42, -12, icons.star), (660, 330, 0.4, 10, icons.apple),
+                             (96, 470, 0.36, 8, icons.apple), (640, 520, 0.38, -8, icons.star),
+                             (30, 610, 0.3, 15, icons.star), (700, 640, 0.3, -15, icons.apple)):
+        scatter += group(place(fn(), x, y, s, rot), filter="url(#sticker)")
     return picture(w, h, sky + rays + sun + clouds + hills + school + scatter)
 
 
@@ -637,7 +637,7 @@ def bg_trophy():
     rays = "".join(path(f"M{w / 2},{h * 0.33} L{w / 2 + 1400 * math.cos(math.radians(a))},{h * 0.33 + 1400 * math.sin(math.radians(a))} "
                         f"L{w / 2 + 1400 * math.cos(math.radians(a + 8))},{h * 0.33 + 1400 * math.sin(math.radians(a + 8))} Z",
                         fill=GOLD, opacity=0.08) for a in range(0, 360, 16))
-    glow = circle(w / 2, h * 0.33, 190, fill=rg([(0, "#fff3c4"), (0.5, "#ffe9a3"), (1, "#3d5a8a")]), opacity=0.35)
+    glow = circle(w / 2, h * 0.33, 220, fill=rg([(0, "#fff3c4", 0.7), (0.5, "#ffe9a3", 0.3), (1, "#ffe9a3", 0)]))
     rnd = random.Random(5)
     confetti = ""
     for _ in range(46):
@@ -663,7 +663,7 @@ def logo():
         x = 14 + i * 82
         rot = (-6, 4, -3, 5, -5, 3, -4, 6)[i]
         t = (rect(0, 6, 76, 76, 13, fill=colours[i]) + rect(0, 0, 76, 76, 13, fill=PAPER)
-             + rect(6, 4, 64, 22, 9, fill="#ffffff") + text(38, 64, ch, 64, fill=INK))
+             + rect(6, 4, 64, 22, 9, fill="#ffffff") + text(38, 64, ch, 66, fill=INK, weight="bold"))
         tiles += place(t, x, 44 + (i % 2) * 10, 1, rot)
     quill = path("M600,16 C640,0 672,8 676,14 C650,22 620,52 604,92 L598,90 C600,60 590,36 600,16 Z",
                  fill=PAPER, stroke="#c9c2b0", stroke_width=2)

@@ -138,13 +138,22 @@ def text(x, y, s, size, fill=INK, font=TITLE_FONT, anchor="middle", weight="norm
     )
 
 
+def stop_list(stops):
+    """Stops as (offset, colour) or (offset, colour, opacity)."""
+    out = ""
+    for o, c, *a in stops:
+        opacity = f' stop-opacity="{fmt(a[0])}"' if a else ""
+        out += f'<stop offset="{fmt(o)}" stop-color="{c}"{opacity}/>'
+    return out
+
+
 def linear(id_, stops, x1=0, y1=0, x2=0, y2=1):
-    st = "".join(f'<stop offset="{fmt(o)}" stop-color="{c}"/>' for o, c in stops)
+    st = stop_list(stops)
     return f'<linearGradient id="{id_}" x1="{fmt(x1)}" y1="{fmt(y1)}" x2="{fmt(x2)}" y2="{fmt(y2)}">{st}</linearGradient>'
 
 
 def radial(id_, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None):
-    st = "".join(f'<stop offset="{fmt(o)}" stop-color="{c}"/>' for o, c in stops)
+    st = stop_list(stops)
     fxy = f' fx="{fmt(fx)}" fy="{fmt(fy)}"' if fx is not None else ""
     return f'<radialGradient id="{id_}" cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}"{fxy}>{st}</radialGradient>'
 
