@@ -147,6 +147,34 @@ TEST_F(ShippedWordDatabaseTest, VersusPositionsZeroTo6316FollowTheTableOrder) {
     EXPECT_EQ(check->positionsInOrder(VERSUS_POSITIONS, error), VERSUS_POSITIONS) << error;
 }
 
+// The statements the play screen and the level-cleared screen run, on a copy of the file.
+TEST_F(ShippedWordDatabaseTest, GameStatementsFindOneBankAndCountItsUse) {
+    TempDir dir("worddb-statements");
+    const auto copy = dir.file("Quillory4.mp3");
+    fs::copy_file(*shipped, copy);
+    ASSERT_TRUE(
+        runSql(copy, "CREATE TABLE Picked AS select WordCombos.BankLetters, WordCombos.RequiredWord, "
+                     "WordCombos.Word, WordCombos.Difficulty from WordCombos where WordCombos.BankLetters = "
+                     "(select LetterBank.BankLetters from LetterBank where LetterBank.TimesUsed < (SELECT "
+                     "MIN(LetterBank.TimesUsed) + 1 from LetterBank) order by RANDOM() LIMIT 1);"));
+    std::string summary;
+    ASSERT_TRUE(runSql(copy,
+                       "SELECT count(DISTINCT BankLetters) || ' ' || sum(RequiredWord = '1') || ' ' || "
+                       "(count(*) BETWEEN 5 AND 18) FROM Picked",
+                       &summary));
+    EXPECT_EQ(summary, "1 1 1");
+
+    const std::string letters = check->banks().at(42).letters;
+    std::string timesUsed;
+    ASSERT_TRUE(
+        runSql(copy, "select TimesUsed from LetterBank where BankLetters=\"" + letters + "\"", &timesUsed));
+    EXPECT_EQ(timesUsed, "0");
+    ASSERT_TRUE(runSql(copy, "update LetterBank set TimesUsed =1 where BankLetters =\"" + letters + "\""));
+    std::string raised;
+    ASSERT_TRUE(runSql(copy, "SELECT group_concat(rowid) FROM LetterBank WHERE TimesUsed = 1", &raised));
+    EXPECT_EQ(raised, "43");
+}
+
 TEST_F(ShippedWordDatabaseTest, SchemaAsTheGameReadsIt) {
     std::string schema;
     ASSERT_TRUE(runSql(*shipped,
