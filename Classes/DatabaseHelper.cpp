@@ -183,6 +183,12 @@ int DatabaseHelper::openAt(DatabaseType type, const std::string& path) {
         db = nullptr;
     } else {
         *flagFor(type) = 1;
+        if (type == WORD_DB) {
+            // Usage counts are raised after every level: a write-ahead log makes that commit cheap,
+            // and a lost count after a power cut costs nothing but a little variety.
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                         nullptr);
+        }
     }
     *handleFor(type) = db;
     return result;
