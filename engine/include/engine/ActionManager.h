@@ -25,11 +25,15 @@ public:
     size_t getNumberOfRunningActions() const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    // Actions added from now until the end of update() wait for the next frame, so an action
+    // started by a timer or a callback never runs a step of time that passed before it began.
+    void beginFrame();
     void update(float dt);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
+    bool mFrameOpen = false;
 };
 
 } // namespace engine

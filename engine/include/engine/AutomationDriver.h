@@ -13,7 +13,8 @@ class Node;
 // wait, tap, touch, drag, key, shot, dump, settings, plus commands the game registers.
 class AutomationDriver {
 public:
-    // Returns "" on success, otherwise the error message. out receives the command's own output.
+    // Returns "" on success, otherwise the error message. args are the words after the command's
+    // name; out receives the command's own output.
     using Command = std::function<std::string(const std::vector<std::string>& args, std::ostream& out)>;
 
     static AutomationDriver& getInstance();
@@ -29,6 +30,8 @@ public:
 
     // Steps the Director by dt-sized frames until seconds have passed (virtual clock).
     void advance(double seconds);
+    // One virtual frame (drawn at once when there is a window).
+    void step();
     // Node helpers shared with game commands.
     Node* findVisibleNode(const std::string& name) const;
     Node* findVisibleMenuItemBySelector(const std::string& selector) const;

@@ -16,15 +16,20 @@ public:
     // Draws sourceRect of texture (texture pixels, origin top left) into the local rectangle
     // (0, 0, localSize) mapped to world space by transform.
     virtual void drawTexture(Texture2D* texture, const Rect& sourceRect, const Size& localSize,
-                             const AffineTransform& transform, const Color3B& tint, uint8_t opacity, bool flipX,
-                             bool flipY) = 0;
+                             const AffineTransform& transform, const Color3B& tint, uint8_t opacity,
+                             bool flipX, bool flipY) = 0;
     virtual void drawRect(const Size& localSize, const AffineTransform& transform, const Color4B& color) = 0;
+    // Limits drawing to rect (local space of transform, as an axis-aligned box in world space)
+    // until clearClipRect; used by transitions that show part of a screen.
+    virtual void setClipRect(const Rect& rect, const AffineTransform& transform) = 0;
+    virtual void clearClipRect() = 0;
     virtual void endFrame() = 0;
     // Writes the last drawn frame as a PNG; false (logged) on failure.
     virtual bool saveFrameToPng(const std::string& path) = 0;
     virtual Size getOutputSize() const = 0;
-    // Texture uploads, counted for tests and benchmarks.
+    // Draw calls of the last frame, and texture uploads so far, for tests and benchmarks.
     virtual unsigned getDrawCallCount() const = 0;
+    virtual unsigned getUploadCount() const = 0;
 };
 
 } // namespace engine

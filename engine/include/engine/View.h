@@ -32,6 +32,8 @@ public:
     Renderer* getRenderer();
     // Window events into touches and keys; false once the window was closed.
     bool pollEvents();
+    // Sleeps up to seconds, waking early when a window event arrives.
+    void waitForEvents(double seconds);
     // Converts a window pixel position (origin top left) into design points (origin bottom left).
     Vec2 windowToDesign(float px, float py) const;
 

@@ -1,0 +1,21 @@
+#include "AppDelegate.h"
+
+#include "engine/LaunchOptions.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    engine::LaunchOptions options;
+    std::string error;
+    if (!engine::LaunchOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "quillory: %s\nTry 'quillory --help'.\n", error.c_str());
+        return 2;
+    }
+    if (options.showHelp) {
+        std::fputs(engine::LaunchOptions::helpText().c_str(), stdout);
+        return 0;
+    }
+    AppDelegate app;
+    return app.run(options);
+}

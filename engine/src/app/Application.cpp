@@ -1,0 +1,152 @@
+#include "engine/Application.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/AutomationDriver.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "engine/WebView.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+Application* gApplication = nullptr;
+std::atomic<bool> gStopRequested{false};
+
+void requestStop(int) {
+    gStopRequested = true;
+}
+
+void installStopHandlers() {
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+}
+
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
+
+constexpr double VIRTUAL_FRAME = 1.0 / 60.0;
+
+// A window: real time, events every frame, a frame drawn only when something changed.
+int runWindowLoop(Director& director, View& view) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!director.isEnding() && !gStopRequested) {
+        if (!view.pollEvents()) {
+            break;
+        }
+        const auto frameStart = Clock::now();
+        const double dt = std::min(0.25, std::chrono::duration<double>(frameStart - last).count());
+        last = frameStart;
+        if (director.isAnimating()) {
+            director.mainLoop(float(dt));
+            if (director.needsRedraw()) {
+                director.drawScene();
+            }
+        }
+        const double interval = director.isAnimating() ? director.getAnimationInterval() : 0.1;
+        const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        if (spent < interval) {
+            view.waitForEvents(interval - spent);
+        }
+    }
+    return 0;
+}
+
+// Headless with no script: virtual frames paced to real time until the game ends or is stopped.
+int runHeadlessLoop(Director& director) {
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (!director.isEnding() && !gStopRequested) {
+        if (director.isAnimating()) {
+            director.mainLoop(float(VIRTUAL_FRAME));
+        }
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    return 0;
+}
+
+} // namespace
+
+Application::Application() {
+    gApplication = this;
+}
+
+Application::~Application() {
+    if (gApplication == this) {
+        gApplication = nullptr;
+    }
+}
+
+Application* Application::getInstance() {
+    return gApplication;
+}
+
+Application::Platform Application::getTargetPlatform() const {
+    if (mOptions.platform == "android") {
+        return Platform::OS_ANDROID;
+    }
+    if (mOptions.platform == "ios") {
+        return mOptions.frameWidth == 768 || mOptions.frameWidth == 1536 ? Platform::OS_IPAD
+                                                                         : Platform::OS_IPHONE;
+    }
+    return Platform::OS_DESKTOP;
+}
+
+int Application::run(const LaunchOptions& options) {
+    mOptions = options;
+    FileUtils& files = FileUtils::getInstance();
+    if (!options.resourcesDir.empty()) {
+        files.setResourceRoot(absolutePath(options.resourcesDir));
+    }
+    if (!options.writableDir.empty()) {
+        files.setWritablePath(options.writableDir);
+    }
+    if (options.headless) {
+        // Nothing in a headless run may need a display or a sound card.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    installStopHandlers();
+    AudioEngine::configure(options.headless);
+    WebView::setLaunchBrowser(!options.headless);
+
+    if (!applicationDidFinishLaunching()) {
+        log("Application: start-up failed");
+        Director::destroyInstance();
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    int code = 0;
+    if (!options.scriptPath.empty()) {
+        AutomationDriver& driver = AutomationDriver::getInstance();
+        code = options.scriptPath == "-" ? driver.runStream(std::cin, std::cout)
+                                         : driver.runFile(options.scriptPath, std::cout, std::cerr);
+    } else if (director->getOpenGLView() && !director->getOpenGLView()->isHeadless()) {
+        code = runWindowLoop(*director, *director->getOpenGLView());
+    } else {
+        code = runHeadlessLoop(*director);
+    }
+    std::cout.flush();
+    if (UserDefault* settings = &UserDefault::getInstance()) {
+        settings->flush();
+    }
+    Director::destroyInstance();
+    return code;
+}
+
+} // namespace engine

@@ -1,0 +1,304 @@
+#include "engine/Label.h"
+
+#include "FontCache.h"
+#include "engine/Renderer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+size_t utf8Length(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text) {
+        count += (c & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+float measure(TTF_Font* font, const std::string& text, float fontSize) {
+    if (text.empty()) {
+        return 0;
+    }
+    if (!font) {
+        return 0.6f * fontSize * float(utf8Length(text));
+    }
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    return float(w);
+}
+
+// Splits a word that is wider than the line at character boundaries.
+void breakLongWord(TTF_Font* font, const std::string& word, float width, float fontSize,
+                   std::vector<std::string>& lines) {
+    std::string piece;
+    for (size_t i = 0; i < word.size();) {
+        size_t len = 1;
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const std::string ch = word.substr(i, len);
+        if (!piece.empty() && measure(font, piece + ch, fontSize) > width) {
+            lines.push_back(piece);
+            piece.clear();
+        }
+        piece += ch;
+        i += len;
+    }
+    lines.push_back(piece);
+}
+
+std::vector<std::string> wrapText(TTF_Font* font, const std::string& text, float width, float fontSize) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        const std::string paragraph =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (width <= 0 || measure(font, paragraph, fontSize) <= width) {
+            lines.push_back(paragraph);
+        } else {
+            std::string line;
+            size_t pos = 0;
+            while (pos <= paragraph.size()) {
+                size_t space = paragraph.find(' ', pos);
+                if (space == std::string::npos) {
+                    space = paragraph.size();
+                }
+                const std::string word = paragraph.substr(pos, space - pos);
+                const std::string candidate = line.empty() ? word : line + " " + word;
+                if (measure(font, candidate, fontSize) <= width) {
+                    line = candidate;
+                } else {
+                    if (!line.empty()) {
+                        lines.push_back(line);
+                    }
+                    if (measure(font, word, fontSize) > width) {
+                        breakLongWord(font, word, width, fontSize, lines);
+                        line = lines.back();
+                        lines.pop_back();
+                    } else {
+                        line = word;
+                    }
+                }
+                pos = space + 1;
+            }
+            lines.push_back(line);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+float lineHeight(TTF_Font* font, float fontSize) {
+    return font ? float(TTF_FontLineSkip(font)) : fontSize * 1.2f;
+}
+
+} // namespace
+
+Label* Label::create() {
+    return makeAutoreleased<Label>();
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    Label* label = create();
+    label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment);
+    return label;
+}
+
+bool Label::init() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    relayout();
+    return true;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    mText = text;
+    mFontFile = fontFile;
+    mFontSize = fontSize;
+    mDimensions = dimensions;
+    mHAlignment = hAlignment;
+    mVAlignment = vAlignment;
+    relayout();
+    return true;
+}
+
+Label::~Label() = default;
+
+void Label::setString(const std::string& text) {
+    if (text == mText) {
+        return;
+    }
+    mText = text;
+    relayout();
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+    mFontFile = fontFile;
+    relayout();
+}
+
+void Label::setFontSize(float size) {
+    mFontSize = size;
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    mDimensions = Size(width, height);
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment h) {
+    setAlignment(h, mVAlignment);
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    mHAlignment = h;
+    mVAlignment = v;
+    relayout();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    mTextColor = color;
+    markDirty();
+}
+
+void Label::enableShadow(const Color4B& color, const Size& offset) {
+    mShadow = true;
+    mShadowColor = color;
+    mShadowOffset = offset;
+    markDirty();
+}
+
+void Label::disableShadow() {
+    mShadow = false;
+    markDirty();
+}
+
+Size Label::getTextSize() const {
+    return mTextSize;
+}
+
+void Label::relayout() {
+    TTF_Font* font = mFontFile.empty() ? nullptr : detail::findFont(mFontFile, mFontSize);
+    const auto lines = wrapText(font, mText, mDimensions.width, mFontSize);
+    float widest = 0;
+    for (const auto& line : lines) {
+        widest = std::max(widest, measure(font, line, mFontSize));
+    }
+    const float height = mText.empty() ? 0 : float(lines.size()) * lineHeight(font, mFontSize);
+    mTextSize = Size(std::ceil(widest), std::ceil(height));
+    setContentSize(Size(mDimensions.width > 0 ? mDimensions.width : mTextSize.width,
+                        mDimensions.height > 0 ? mDimensions.height : mTextSize.height));
+    mRenderDirty = true;
+    markDirty();
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) {
+    if (mText.empty() || opacity == 0) {
+        return;
+    }
+    if (mRenderDirty) {
+        mRenderDirty = false;
+        mRendered.reset();
+        TTF_Font* font = mFontFile.empty() ? nullptr : detail::findFont(mFontFile, mFontSize);
+        if (!font) {
+            return; // logged when the font was looked up
+        }
+        const Size box = getContentSize();
+        const int width = int(std::ceil(box.width));
+        const int height = int(std::ceil(box.height));
+        if (width <= 0 || height <= 0) {
+            return;
+        }
+        // A white coverage mask: colour and shadow are applied as tints when drawn.
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);
+        const auto lines = wrapText(font, mText, mDimensions.width, mFontSize);
+        const float skip = lineHeight(font, mFontSize);
+        const float textHeight = float(lines.size()) * skip;
+        float top = 0;
+        if (mVAlignment == TextVAlignment::CENTER) {
+            top = (float(height) - textHeight) / 2;
+        } else if (mVAlignment == TextVAlignment::BOTTOM) {
+            top = float(height) - textHeight;
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) {
+                continue;
+            }
+            SDL_Surface* glyphs =
+                TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+            if (!glyphs) {
+                continue;
+            }
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(glyphs);
+            if (!argb) {
+                continue;
+            }
+            float left = 0;
+            if (mHAlignment == TextHAlignment::CENTER) {
+                left = (float(width) - float(argb->w)) / 2;
+            } else if (mHAlignment == TextHAlignment::RIGHT) {
+                left = float(width) - float(argb->w);
+            }
+            const int x0 = int(std::lround(left));
+            const int y0 = int(std::lround(top + float(i) * skip));
+            SDL_LockSurface(argb);
+            for (int y = 0; y < argb->h; ++y) {
+                const int ty = y0 + y;
+                if (ty < 0 || ty >= height) {
+                    continue;
+                }
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
+                for (int x = 0; x < argb->w; ++x) {
+                    const int tx = x0 + x;
+                    if (tx < 0 || tx >= width) {
+                        continue;
+                    }
+                    const uint8_t alpha = uint8_t(row[x] >> 24);
+                    if (alpha == 0) {
+                        continue;
+                    }
+                    uint8_t* out =
+                        reinterpret_cast<uint8_t*>(&pixels[size_t(ty) * size_t(width) + size_t(tx)]);
+                    out[0] = out[1] = out[2] = 255;
+                    out[3] = std::max(out[3], alpha);
+                }
+            }
+            SDL_UnlockSurface(argb);
+            SDL_FreeSurface(argb);
+        }
+        mRendered = Texture2D::createWithPixels(width, height, std::move(pixels), "label");
+    }
+    if (!mRendered) {
+        return;
+    }
+    const Size size = getContentSize();
+    const Rect source(0, 0, float(mRendered->getPixelsWide()), float(mRendered->getPixelsHigh()));
+    if (mShadow) {
+        AffineTransform shadow = transform;
+        shadow.tx += transform.a * mShadowOffset.width + transform.c * mShadowOffset.height;
+        shadow.ty += transform.b * mShadowOffset.width + transform.d * mShadowOffset.height;
+        renderer.drawTexture(mRendered.get(), source, size, shadow,
+                             Color3B(mShadowColor.r, mShadowColor.g, mShadowColor.b),
+                             uint8_t(unsigned(mShadowColor.a) * opacity / 255), false, false);
+    }
+    const Color3B& node = getColor();
+    const Color3B tint(uint8_t(node.r * mTextColor.r / 255), uint8_t(node.g * mTextColor.g / 255),
+                       uint8_t(node.b * mTextColor.b / 255));
+    renderer.drawTexture(mRendered.get(), source, size, transform, tint,
+                         uint8_t(unsigned(mTextColor.a) * opacity / 255), false, false);
+}
+
+} // namespace engine

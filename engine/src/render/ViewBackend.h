@@ -1,0 +1,33 @@
+#pragma once
+
+#include "DesignMapping.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Renderer;
+class View;
+} // namespace engine
+
+namespace engine::detail {
+
+// What a View needs from its platform: a renderer for the frame and the window's events.
+class ViewBackend {
+public:
+    virtual ~ViewBackend() = default;
+    // nullptr when drawing is impossible (logged).
+    virtual Renderer* renderer() = 0;
+    virtual void setMapping(const DesignMapping& mapping) = 0;
+    virtual void resize(int frameWidth, int frameHeight) = 0;
+    // Turns pending window events into touches and keys; false once the window was closed.
+    virtual bool pollEvents(View& view) = 0;
+    virtual void waitForEvents(double seconds) = 0;
+};
+
+// nullptr when no window can be opened (no display); the caller falls back to headless.
+std::unique_ptr<ViewBackend> createWindowBackend(const std::string& title, int frameWidth, int frameHeight,
+                                                 float windowScale);
+std::unique_ptr<ViewBackend> createHeadlessBackend(int frameWidth, int frameHeight);
+
+} // namespace engine::detail
