@@ -1,0 +1,93 @@
+#include "MenuTestSupport.h"
+
+#include "DialogBox.h"
+#include "SplashScene.h"
+
+#include "engine/Label.h"
+
+using namespace engine;
+using menutest::MenuScreenTest;
+
+namespace {
+
+using DialogBoxTest = MenuScreenTest;
+
+TEST_F(DialogBoxTest, MissingPictureGivesNoDialog) {
+    EXPECT_EQ(DialogBox::dialogBoxWithFile("no_such_picture.png"), nullptr);
+}
+
+TEST_F(DialogBoxTest, CloseIconSitsInTheTopLeftCornerOnEveryDisplayClass) {
+    for (const char* folder : {"Assets/ipad", "Assets/widescreen", "Assets/retina"}) {
+        FileUtils::getInstance().setSearchResolutionsOrder({"Assets", folder});
+        DialogBox* dialog = DialogBox::dialogBoxWithFile("dialog2.png");
+        ASSERT_NE(dialog, nullptr) << folder;
+        dialog->initDialog();
+        const Rect close = dialog->getCloseIcon()->getBoundingBox();
+        EXPECT_FLOAT_EQ(close.getMinX(), 0.0f) << folder;
+        EXPECT_FLOAT_EQ(close.getMaxY(), dialog->getHeight()) << folder;
+        EXPECT_FLOAT_EQ(close.getMidY(), dialog->getHeight() - close.size.height / 2) << folder;
+        EXPECT_FLOAT_EQ(dialog->getBus()->getPositionY(), 0.97f * dialog->getHeight()) << folder;
+    }
+}
+
+TEST_F(DialogBoxTest, ContentIsPlacedByFractionsOfThePicture) {
+    DialogBox* dialog = DialogBox::dialogBoxWithFile("dialog2.png");
+    ASSERT_NE(dialog, nullptr);
+    dialog->initDialogBasic();
+    EXPECT_EQ(dialog->getCloseIcon(), nullptr);
+    const float w = dialog->getWidth();
+    const float h = dialog->getHeight();
+    dialog->addTitle("norwester.ttf", "TIP", 40, Color3B(1, 2, 3));
+    dialog->addLabel("Assets/EraserRegular.ttf", "Spell longer words.", 24);
+    dialog->addIcon("apple.png");
+    dialog->addButton("btn_next.png");
+    EXPECT_EQ(dialog->getTitle()->getPosition(), Vec2(0.5f * w, 0.73f * h));
+    EXPECT_EQ(dialog->getTitle()->getTextColor(), Color4B(1, 2, 3, 255));
+    EXPECT_EQ(dialog->getLabel()->getDimensions(), Size(0.85f * w, 0.5f * h));
+    EXPECT_EQ(dialog->getLabel()->getPosition(), Vec2(0.5f * w, 0.42f * h));
+    EXPECT_EQ(dialog->getIcon()->getPosition(), Vec2(0.5f * w, 0.33f * h));
+    EXPECT_EQ(dialog->getButton()->getAnchorPoint(), Vec2(0.5f, 0.0f));
+    EXPECT_TRUE(dialog->getButton()->isTouchEnabled());
+    dialog->setTitle("LONGER TIP");
+    EXPECT_EQ(dialog->getTitle()->getDimensions(), Size(0.5f * w, 0.5f * h));
+}
+
+TEST_F(DialogBoxTest, HideAllExceptTitleSkipsWhatWasNeverAdded) {
+    DialogBox* dialog = DialogBox::dialogBoxWithFile("dialog2.png");
+    ASSERT_NE(dialog, nullptr);
+    dialog->initDialog();
+    dialog->addTitle("norwester.ttf", "TITLE", 30, Color3B::WHITE);
+    dialog->addLabel("norwester.ttf", "text", 20);
+    dialog->addButton("btn_next.png", 0.5f, 0.1f, 1.0f, 0.5f, 0.5f);
+    dialog->hideAllExceptTitle();
+    EXPECT_TRUE(dialog->getTitle()->isVisible());
+    EXPECT_FALSE(dialog->getLabel()->isVisible());
+    EXPECT_FALSE(dialog->getBus()->isVisible());
+    EXPECT_FALSE(dialog->getButton()->isVisible());
+    EXPECT_FALSE(dialog->getButton()->isTouchEnabled());
+    EXPECT_EQ(dialog->getLabel2(), nullptr);
+    EXPECT_EQ(dialog->getCheckBox(), nullptr);
+}
+
+TEST_F(DialogBoxTest, ListenersReachTheScreen) {
+    DialogBox* dialog = DialogBox::dialogBoxWithFile("dialog2.png");
+    ASSERT_NE(dialog, nullptr);
+    dialog->initDialogNoBus();
+    dialog->addCheckBox(10, 10);
+    int closes = 0;
+    int checks = 0;
+    dialog->addCloseIconListener([&closes](Ref*, Widget::TouchEventType type) {
+        closes += type == Widget::TouchEventType::ENDED ? 1 : 0;
+    });
+    dialog->addCheckBoxListener([&checks](Ref*, CheckBox::EventType) { ++checks; });
+    const Size visible = Director::getInstance()->getVisibleSize();
+    dialog->setPosition(visible.width / 2, visible.height / 2);
+    show(SplashScene::scene(dialog));
+    tap(dialog->getCloseIcon());
+    tap(dialog->getCheckBox());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(dialog->getCheckBox()->isSelected());
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+#include "MenuTestSupport.h"
+
+#include "BuildSettings.h"
+#include "CustomLabel.h"
+#include "LetterBanner.h"
+#include "LevelClearedScene.h"
+
+#include "engine/Label.h"
+#include "engine/NotificationCenter.h"
+
+#include <sqlite3.h>
+
+using namespace engine;
+using menutest::MenuScreenTest;
+
+namespace {
+
+class LevelClearedTest : public MenuScreenTest {
+protected:
+    // A solo level with three found words out of five.
+    void prepareLevel(int level, int strikes) {
+        mSharedGameData.setMode(GameData::FREE_PLAY_MODE);
+        mSharedGameData.setLevel(level);
+        mSharedGameData.setNumStrikes(strikes);
+        mSharedGameData.setInProgress(1);
+        mSharedGameData.setLetterBank("TACSERT");
+        mSharedGameData.setRequiredWord("CREST");
+        mSharedGameData.setRoundScore("325");
+        mSharedGameData.setTotalScore("1325");
+        mSharedGameData.setWordList({"CAT", "ACT", "CREST", "SCAT", "TEAS"});
+        mSharedGameData.setUsedWordList({"CAT", "CREST", "ACT"});
+    }
+    LevelClearedScene* enter(GameData::GameResults results = {}) {
+        show(LevelClearedScene::scene(results));
+        return LevelClearedScene::sharedScene();
+    }
+    std::string text(const std::string& name) const {
+        const Label* label = find<Label>(name);
+        return label ? label->getString() : "<missing " + name + ">";
+    }
+    bool visible(const std::string& name) const {
+        const Node* node = find(name);
+        return node && node->isEffectivelyVisible();
+    }
+    std::vector<std::string> column(const std::string& prefix) const {
+        std::vector<std::string> words;
+        for (int i = 1; i <= LevelClearedScene::WORD_SLOTS; ++i)
+            words.push_back(text(prefix + std::to_string(i)));
+        return words;
+    }
+    static std::vector<std::string> padded(std::vector<std::string> words) {
+        words.resize(LevelClearedScene::WORD_SLOTS);
+        return words;
+    }
+};
+
+TEST_F(LevelClearedTest, EverySixthResultsScreenShowsTheInterstitial) {
+    struct Case {
+        int before;
+        int stored;
+        bool ad;
+    };
+    for (const Case& c :
+         {Case{0, 1, false}, Case{4, 5, false}, Case{5, 0, true}, Case{11, 0, true}, Case{6, 7, false}}) {
+        mNativeCalls.clear();
+        UserDefault::getInstance().setIntegerForKey("gamesPlayed", c.before);
+        prepareLevel(0, 0);
+        enter();
+        EXPECT_EQ(setting("gamesPlayed"), c.stored) << "after " << c.before;
+        EXPECT_EQ(called("showInterstitialAd"), c.ad) << "after " << c.before;
+    }
+}
+
+TEST_F(LevelClearedTest, TwelveScreensInARowShowTwoInterstitials) {
+    int ads = 0;
+    for (int i = 0; i < 12; ++i) {
+        mNativeCalls.clear();
+        prepareLevel(i, 0);
+        enter();
+        ads += called("showInterstitialAd") ? 1 : 0;
+        if (i == 5 || i == 11)
+            EXPECT_TRUE(called("showInterstitialAd")) << "screen " << i + 1;
+    }
+    EXPECT_EQ(ads, 2);
+}
+
+TEST_F(LevelClearedTest, ClearedLevelAdvancesCountsAndSavesTheGame) {
+    UserDefault::getInstance().setIntegerForKey("CURRENT_SCREEN", 0);
+    UserDefault::getInstance().setIntegerForKey("gradeLevel", 4);
+    prepareLevel(2, 1);
+    LevelClearedScene* screen = enter();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isGameOver());
+    EXPECT_EQ(text("message"), "LEVEL 3");
+    EXPECT_EQ(mSharedGameData.getLevel(), 3);
+    EXPECT_EQ(mSharedGameData.getLastLevel(), 2);
+    EXPECT_EQ(mSharedGameData.getLetterBank(), "BLANK");
+    EXPECT_EQ(mSharedGameData.isInProgress(), 1);
+    EXPECT_EQ(text("letterBank"), "TACSERT");
+    EXPECT_EQ(text("requiredWord"), "CREST");
+    EXPECT_EQ(text("scoreTotalCount"), "1325");
+    EXPECT_EQ(text("roundTotalCount"), "325");
+    EXPECT_EQ(setting("gradeLevel"), 5);
+    EXPECT_EQ(setting("CURRENT_SCREEN"), 3);
+    EXPECT_EQ(setting("LAST_SCREEN"), 3);
+    EXPECT_TRUE(visible("strike1"));
+    EXPECT_FALSE(visible("strike2"));
+    EXPECT_TRUE(visible("redo"));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabaseHelper::getDBPath(DatabaseHelper::RESUME_DB, 0).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    sqlite3_prepare_v2(db, "SELECT level, in_progress, letter_bank FROM ResumeFree", -1, &row, nullptr);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(row, 0), 3);
+    EXPECT_EQ(sqlite3_column_int(row, 1), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)), "BLANK");
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+}
+
+TEST_F(LevelClearedTest, ThirdStrikeEndsTheGameAndResetsTheRecord) {
+    UserDefault::getInstance().setIntegerForKey("gradeLevel", 7);
+    prepareLevel(4, 3);
+    LevelClearedScene* screen = enter();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isGameOver());
+    EXPECT_EQ(screen->getBannerLabel()->getString(), "You are Quillory!");
+    EXPECT_FALSE(visible("redo"));
+    EXPECT_TRUE(visible("quit"));
+    EXPECT_EQ(setting("gradeLevel"), 0);
+    EXPECT_EQ(mSharedGameData.getLevel(), 0);
+    EXPECT_EQ(mSharedGameData.getNumStrikes(), 0);
+    EXPECT_EQ(mSharedGameData.getHints(), 3);
+    EXPECT_EQ(mSharedGameData.getTotalScore(), "0");
+    EXPECT_EQ(mSharedGameData.isInProgress(), 0);
+    EXPECT_TRUE(visible("strike3"));
+    // The headline comes back once the banner has gone.
+    stepSeconds(4.0f);
+    EXPECT_EQ(text("message"), "YOU'RE QUILLORY!");
+    EXPECT_TRUE(visible("message"));
+    EXPECT_FALSE(screen->getBannerLabel()->isVisible());
+}
+
+TEST_F(LevelClearedTest, BannerLettersRiseOneAfterAnother) {
+    prepareLevel(9, 0);
+    LevelClearedScene* screen = enter();
+    LetterBanner* banner = screen->getBannerLabel();
+    ASSERT_EQ(banner->getString(), "Level 10 Completed");
+    ASSERT_EQ(banner->getLetterCount(), 18u);
+    EXPECT_FALSE(visible("message"));
+    EXPECT_FALSE(visible("bus"));
+    const float start = banner->getLetter(17)->getPositionY();
+    stepSeconds(1.0f);
+    const float targetY = banner->getLetter(0)->getPositionY();
+    EXPECT_NE(targetY, start);
+    EXPECT_NE(banner->getLetter(17)->getPositionY(), targetY) << "the last letter is still rising";
+    stepSeconds(0.8f);
+    EXPECT_FLOAT_EQ(banner->getLetter(17)->getPositionY(), targetY);
+    // Two seconds after the last letter lands the banner gives way to the headline.
+    stepSeconds(1.9f);
+    EXPECT_TRUE(banner->isVisible());
+    stepSeconds(0.2f);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_TRUE(visible("message"));
+    EXPECT_TRUE(visible("bus"));
+}
+
+TEST_F(LevelClearedTest, MovingLettersDependOnTheBannerLength) {
+    EXPECT_EQ(LevelClearedScene::movingLetterCount(17), 17u);
+    EXPECT_EQ(LevelClearedScene::movingLetterCount(18), 18u);
+    EXPECT_EQ(LevelClearedScene::movingLetterCount(19), 19u);
+    EXPECT_EQ(LevelClearedScene::movingLetterCount(20), 17u);
+    prepareLevel(98, 0);
+    EXPECT_EQ(enter()->getBannerLabel()->getString().size(), 19u);
+}
+
+TEST_F(LevelClearedTest, VersusTallyCountsOnlyWhenTheTournamentEndsOnThisScreen) {
+    struct Case {
+        const char* mine;
+        const char* theirs;
+        const char* key;
+    };
+    for (const Case& c :
+         {Case{"500", "500", "ties"}, Case{"900", "500", "wins"}, Case{"100", "500", "loses"}}) {
+        for (const char* key : {"wins", "loses", "ties"})
+            UserDefault::getInstance().setIntegerForKey(key, 2);
+        prepareLevel(0, 1);
+        mSharedGameData.setMode(GameData::VERSUS_MODE);
+        mSharedGameData.setTotalScore(c.mine);
+        mSharedGameData.setPlayer2Score(c.theirs);
+        enter(GameData::GameResults{0, std::atoi(c.theirs)});
+        EXPECT_EQ(text("message"), "Game Over");
+        EXPECT_EQ(text("scoreTotalCount"), c.theirs);
+        EXPECT_EQ(setting(c.key), 2) << "nothing counted before the end";
+        NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended");
+        NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended");
+        EXPECT_EQ(setting(c.key), 3) << c.key << ": counted once";
+        for (const char* other : {"wins", "loses", "ties"}) {
+            if (std::string(other) != c.key)
+                EXPECT_EQ(setting(other), 2) << other;
+        }
+    }
+    // An end reported after the screen has gone counts nothing.
+    show(Scene::create());
+    NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended");
+    EXPECT_EQ(setting("loses"), 3);
+}
+
+TEST_F(LevelClearedTest, FoundWordsListTheFirstEighteenInOrderAndMissedWordsTheRest) {
+    std::vector<std::string> found;
+    for (int i = 0; i < 20; ++i)
+        found.push_back("W" + std::string(1, char('A' + i)) + "RD");
+    prepareLevel(0, 0);
+    std::vector<std::string> all = found;
+    all.insert(all.begin() + 3, "MISSA");
+    all.push_back("MISSB");
+    mSharedGameData.setWordList(all);
+    mSharedGameData.setUsedWordList(found);
+    enter();
+    EXPECT_EQ(column("completedWords"), padded(std::vector<std::string>(found.begin(), found.begin() + 18)));
+    EXPECT_EQ(column("missedWords"), padded({"MISSA", "MISSB"}));
+}
+
+TEST_F(LevelClearedTest, EmptyWordListsShowEmptyColumnsAndTouchesDoNothing) {
+    prepareLevel(0, 0);
+    mSharedGameData.setWordList({});
+    mSharedGameData.setUsedWordList({});
+    enter();
+    EXPECT_EQ(column("completedWords"), padded({}));
+    EXPECT_EQ(column("missedWords"), padded({}));
+    tap(find("missedWords1"));
+    tap(find("completedWords1"));
+    EXPECT_TRUE(WebView::getOpenedAddresses().empty());
+    EXPECT_FALSE(visible("htmlBar"));
+}
+
+TEST_F(LevelClearedTest, TouchingAWordOpensItsDictionaryPage) {
+    prepareLevel(0, 0);
+    mSharedGameData.setUsedWordList({"Cat", "ACT"});
+    mSharedGameData.setWordList({"Cat", "ACT", "SCAT"});
+    mSignedIn = true;
+    enter();
+    tap(find("completedWords1"));
+    ASSERT_EQ(WebView::getOpenedAddresses().size(), 1u);
+    EXPECT_EQ(WebView::getOpenedAddresses().back(), std::string(BuildSettings::DICTIONARY_PREFIX) + "cat");
+    EXPECT_TRUE(called("unlockAchievement achievement_look_it_up"));
+    EXPECT_TRUE(called("hideAd"));
+    EXPECT_TRUE(visible("htmlBar"));
+    step(2);
+    EXPECT_TRUE(visible("htmlButton")) << "the close button follows the finished load";
+    EXPECT_FALSE(visible("progressBar"));
+
+    tap(find("htmlButton"));
+    EXPECT_FALSE(visible("htmlBar"));
+    EXPECT_FALSE(visible("htmlButton"));
+    tap(find("missedWords1"));
+    EXPECT_EQ(WebView::getOpenedAddresses().back(), std::string(BuildSettings::DICTIONARY_PREFIX) + "scat");
+}
+
+TEST_F(LevelClearedTest, OnlyWordsOfTheLevelReachAnAddress) {
+    prepareLevel(0, 0);
+    LevelClearedScene* screen = enter();
+    for (const char* word : {"DOG", "", "CAT/../x", "CAT?q=1", "C AT"})
+        EXPECT_FALSE(screen->lookUpWord(word)) << word;
+    EXPECT_TRUE(WebView::getOpenedAddresses().empty());
+    EXPECT_TRUE(screen->lookUpWord("SCAT")) << "a missed word of the bank";
+}
+
+TEST_F(LevelClearedTest, SlowPageIsStoppedAfterThirtySecondsAndTheLocalPageShown) {
+    WebView::setBrowserLoadTime(60.0f);
+    prepareLevel(0, 0);
+    LevelClearedScene* screen = enter();
+    tap(find("completedWords1"));
+    stepSeconds(29.5f);
+    EXPECT_TRUE(screen->getWebView()->isLoading());
+    EXPECT_TRUE(visible("progressBar"));
+    EXPECT_FALSE(visible("htmlButton"));
+    stepSeconds(1.0f);
+    EXPECT_FALSE(screen->getWebView()->isLoading());
+    EXPECT_EQ(screen->getWebView()->getCurrentUrl(), "test.html");
+    EXPECT_NE(screen->getWebView()->getShownText().find("could not be opened"), std::string::npos);
+    EXPECT_TRUE(visible("htmlButton"));
+    EXPECT_FALSE(visible("progressBar"));
+}
+
+TEST_F(LevelClearedTest, BackKeyClosesThePageThenLeavesForTheMenu) {
+    prepareLevel(0, 0);
+    enter();
+    tap(find("completedWords2"));
+    ASSERT_TRUE(visible("htmlBar"));
+    mNativeCalls.clear();
+    backKey();
+    EXPECT_FALSE(visible("htmlBar"));
+    EXPECT_TRUE(called("showAd"));
+    EXPECT_EQ(screenClass(), "LevelClearedScene");
+    backKey();
+    backKey(); // during the page turn: ignored
+    stepSeconds(1.2f);
+    EXPECT_EQ(screenClass(), "MainMenuScene");
+}
+
+TEST_F(LevelClearedTest, BackKeyDuringTheBannerLeavesCleanly) {
+    prepareLevel(0, 0);
+    enter();
+    stepSeconds(0.5f);
+    backKey();
+    stepSeconds(0.3f);
+    backKey();
+    stepSeconds(3.0f);
+    EXPECT_EQ(screenClass(), "MainMenuScene");
+    EXPECT_EQ(LevelClearedScene::sharedScene(), nullptr);
+}
+
+TEST_F(LevelClearedTest, MissingLayoutNodesAreLoggedAndTheScreenStillWorks) {
+    writeOverride("LevelClearedScene.ccbi",
+                  R"({"format": "quillory-layout", "version": 1, "root": {"class": "LevelClearedScene",
+                      "children": [{"class": "Sprite", "name": "mystery", "image": "bus.png"}]}})");
+    prepareLevel(3, 0);
+    LevelClearedScene* screen = enter();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(logContains("mystery"));
+    EXPECT_EQ(mSharedGameData.getLevel(), 4);
+    EXPECT_EQ(screen->getBannerLabel()->getString(), "Level 4 Completed");
+    stepSeconds(4.0f);
+    backKey();
+    stepSeconds(1.2f);
+    EXPECT_EQ(screenClass(), "MainMenuScene");
+}
+
+} // namespace

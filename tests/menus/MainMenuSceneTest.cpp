@@ -1,0 +1,148 @@
+#include "MenuTestSupport.h"
+
+#include "BuildSettings.h"
+#include "MainMenuScene.h"
+#include "MusicManager.h"
+
+#include "engine/Button.h"
+
+using namespace engine;
+using menutest::MenuScreenTest;
+
+namespace {
+
+class MainMenuTest : public MenuScreenTest {
+protected:
+    MainMenuScene* enter() {
+        show(MainMenuScene::scene());
+        return MainMenuScene::sharedScene();
+    }
+    bool visible(const std::string& name) const {
+        const Node* node = find(name);
+        return node && node->isEffectivelyVisible();
+    }
+    bool played(const std::string& prefix) const {
+        for (const std::string& call : AudioEngine::getInstance().getRecordedCalls()) {
+            if (call.rfind(prefix, 0) == 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MainMenuTest, EntryRecordsTheScreenAndResetsHints) {
+    UserDefault& settings = UserDefault::getInstance();
+    settings.setIntegerForKey("CURRENT_SCREEN", 3);
+    settings.setIntegerForKey("hints", 0);
+    enter();
+    EXPECT_EQ(setting("CURRENT_SCREEN"), 0);
+    EXPECT_EQ(setting("LAST_SCREEN"), 3);
+    EXPECT_EQ(setting("hints"), 3);
+    EXPECT_TRUE(called("showAd"));
+    EXPECT_FALSE(visible("htmlBar"));
+    EXPECT_FALSE(visible("htmlButton"));
+    enter();
+    EXPECT_EQ(setting("LAST_SCREEN"), 0);
+}
+
+TEST_F(MainMenuTest, ChoosingAModeHighlightsItAndShowsTheStartControls) {
+    enter();
+    EXPECT_TRUE(visible("freeMode")) << "solo is the initial mode";
+    EXPECT_FALSE(visible("startButton"));
+    tap(itemFor("onVsSelected:"));
+    EXPECT_EQ(mSharedGameData.getMode(), GameData::VERSUS_MODE);
+    EXPECT_TRUE(visible("vsMode"));
+    EXPECT_FALSE(visible("freeMode"));
+    EXPECT_TRUE(visible("startButton"));
+    EXPECT_FALSE(visible("resumeButton"));
+    tap(itemFor("onFreeSelected:"));
+    EXPECT_EQ(mSharedGameData.getMode(), GameData::FREE_PLAY_MODE);
+    EXPECT_TRUE(visible("freeMode"));
+    EXPECT_TRUE(visible("resumeButton"));
+    EXPECT_TRUE(played("playEffect click.mp3"));
+}
+
+TEST_F(MainMenuTest, VersusWithoutATournamentServiceTellsThePlayer) {
+    enter();
+    tap(itemFor("onVsSelected:"));
+    tap(itemFor("onStartSelected:"));
+    stepSeconds(1.5f);
+    EXPECT_EQ(screenClass(), "MainMenuScene");
+    ASSERT_TRUE(visible("versusDialog"));
+    backKey();
+    EXPECT_FALSE(visible("versusDialog")) << "the back key closes the message first";
+    EXPECT_FALSE(Director::getInstance()->isEnding());
+}
+
+TEST_F(MainMenuTest, SoloStartTurnsThePageToThePlayScreen) {
+    enter();
+    tap(itemFor("onFreeSelected:"));
+    tap(itemFor("onStartSelected:"));
+    EXPECT_TRUE(Director::getInstance()->isDepthTest());
+    stepSeconds(1.2f);
+    EXPECT_EQ(screenClass(), "GameScene");
+}
+
+TEST_F(MainMenuTest, BackKeyClosesTheSocialPageThenQuits) {
+    enter();
+    tap(find("socialButton"));
+    ASSERT_EQ(WebView::getOpenedAddresses().size(), 1u);
+    EXPECT_EQ(WebView::getOpenedAddresses().back(), BuildSettings::SOCIAL_PAGE);
+    EXPECT_TRUE(visible("htmlBar"));
+    EXPECT_TRUE(called("hideAd"));
+    step(2);
+    EXPECT_TRUE(visible("htmlButton")) << "shown once the page has loaded";
+    backKey();
+    EXPECT_FALSE(visible("htmlBar"));
+    EXPECT_FALSE(visible("htmlButton"));
+    EXPECT_FALSE(Director::getInstance()->isEnding());
+    backKey();
+    EXPECT_TRUE(Director::getInstance()->isEnding());
+}
+
+TEST_F(MainMenuTest, CloseButtonAppearsOnlyAfterTheLoad) {
+    WebView::setBrowserLoadTime(3.0f);
+    enter();
+    tap(find("socialButton"));
+    stepSeconds(2.0f);
+    EXPECT_FALSE(visible("htmlButton"));
+    EXPECT_TRUE(visible("progressBar"));
+    stepSeconds(1.5f);
+    EXPECT_TRUE(visible("htmlButton"));
+    EXPECT_FALSE(visible("progressBar"));
+    tap(find("htmlButton"));
+    EXPECT_FALSE(visible("htmlBar"));
+}
+
+TEST_F(MainMenuTest, MuteIsRememberedAcrossARestart) {
+    enter();
+    auto* mute = find<Button>("muteButton");
+    ASSERT_NE(mute, nullptr);
+    EXPECT_EQ(mute->getImageName(), "mute.png");
+    tap(mute);
+    EXPECT_TRUE(MusicManager::getInstance()->isMuted());
+    EXPECT_EQ(mute->getImageName(), "mute_on.png");
+
+    // A new run: the settings come back from disk and the menu is built again.
+    Director::destroyInstance();
+    UserDefault::destroyInstance();
+    AudioEngine::getInstance().clearRecordedCalls();
+    enter();
+    EXPECT_TRUE(UserDefault::getInstance().getBoolForKey("musicDisabled"));
+    EXPECT_EQ(find<Button>("muteButton")->getImageName(), "mute_on.png");
+    EXPECT_FALSE(played("playBackgroundMusic"));
+
+    tap(find("muteButton"));
+    EXPECT_FALSE(MusicManager::getInstance()->isMuted());
+    EXPECT_EQ(find<Button>("muteButton")->getImageName(), "mute.png");
+    EXPECT_TRUE(played("playBackgroundMusic"));
+}
+
+TEST_F(MainMenuTest, TrophyButtonFadesToTheTrophyScreen) {
+    enter();
+    tap(find("trophyButton"));
+    stepSeconds(0.9f);
+    EXPECT_EQ(screenClass(), "TrophyScene");
+}
+
+} // namespace
