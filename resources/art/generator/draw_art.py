@@ -791,8 +791,14 @@ def main():
             continue
         Defs.reset()
         out = os.path.join(ART_DIR, "shared" if shared else "", name + ".svg")
+        drawing = fn()
+        # Unchanged files keep their time stamp, so the build renders only what changed.
+        if os.path.exists(out):
+            with open(out, encoding="utf-8") as f:
+                if f.read() == drawing:
+                    continue
         with open(out, "w", encoding="utf-8") as f:
-            f.write(fn())
+            f.write(drawing)
     print(f"{len(PICTURES)} pictures")
 
 

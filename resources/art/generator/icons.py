@@ -24,7 +24,6 @@ def star(points=5):
 
 
 def bulb():
-    glow = circle(50, 40, 40, fill=rg([(0, "#fff6b0"), (1, "#fff6b0")]), opacity=0.0)
     rays = "".join(
         line(50 + 36 * math.cos(math.radians(a)), 40 + 36 * math.sin(math.radians(a)),
              50 + 46 * math.cos(math.radians(a)), 40 + 46 * math.sin(math.radians(a)),
@@ -38,7 +37,7 @@ def bulb():
     base = (rect(35, 65, 30, 22, 5, fill=lg([(0, "#c3cbd6"), (1, "#6f7b8a")], x2=1, y2=0))
             + "".join(line(36, y, 64, y, stroke="#5b6675", stroke_width=2.5) for y in (71, 77))
             + path("M41,87 L59,87 L55,93 L45,93 Z", fill="#4c5564"))
-    return glow + rays + glass + filament + shine + base
+    return rays + glass + filament + shine + base
 
 
 def cap():
@@ -79,17 +78,16 @@ def shuffle():
 
 
 def eraser():
-    dust = "".join(circle(x, y, r, fill="#ffffff", opacity=o)
-                   for x, y, r, o in ((20, 86, 6, 0.5), (32, 90, 4, 0.4), (74, 88, 5, 0.45), (86, 82, 3.5, 0.4),
-                                      (50, 92, 3, 0.35)))
     block = group(
         rect(10, 34, 80, 26, 7, fill=lg([(0, WOOD_LIGHT), (1, WOOD)]))
         + rect(14, 38, 72, 6, 3, fill="#ffffff", opacity=0.3)
         + rect(10, 56, 80, 18, 5, fill=lg([(0, "#6f7f92"), (1, "#45515f")]))
         + "".join(line(x, 60, x, 71, stroke="#39434f", stroke_width=2) for x in range(18, 88, 8))
         + rect(10, 56, 80, 4, 2, fill="#2e3642", opacity=0.5),
-        transform="rotate(-14 50 55)")
-    return dust + block
+        transform="translate(50 52) rotate(-14) scale(1.12) translate(-50 -52)")
+    smear = path("M14,88 C34,80 58,92 86,82", fill="none", stroke="#ffffff", stroke_width=7, stroke_linecap="round",
+                 opacity=0.7)
+    return smear + block
 
 
 def book():
@@ -105,7 +103,7 @@ def book():
 
 def question():
     disc = circle(50, 50, 44, fill=rg([(0, "#7fd0ff"), (1, SKY_DARK)], cx=0.4, cy=0.35, r=0.7))
-    mark = text(50, 76, "?", 78, fill="#ffffff")
+    mark = text(50, 78, "?", 80, fill="#ffffff", weight="bold")
     shine = ellipse(36, 26, 14, 7, fill="#ffffff", opacity=0.35, transform="rotate(-25 36 26)")
     return disc + mark + shine
 
