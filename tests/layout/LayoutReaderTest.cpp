@@ -75,8 +75,8 @@ class LayoutReaderTest : public testsupport::HeadlessEngineTest {
 protected:
     void SetUp() override {
         HeadlessEngineTest::SetUp();
-        writePicture("tile.png", 40, 50);
-        writePicture("button.png", 120, 60);
+        writePicture("fixture_tile.png", 40, 50);
+        writePicture("fixture_button.png", 120, 60);
         NodeLoaderLibrary::getInstance()->registerNodeLoader("TintedSprite",
                                                              std::make_unique<TintedSpriteLoader>());
     }
@@ -93,7 +93,7 @@ protected:
 const char* const kScreen = R"({
   "format": "quillory-layout", "version": 1,
   "root": { "class": "Layer", "size": [1, 1], "sizeUnit": "fraction", "children": [
-    { "class": "Sprite", "name": "tile1", "image": "tile.png", "position": [0.25, 0.5],
+    { "class": "Sprite", "name": "tile1", "image": "fixture_tile.png", "position": [0.25, 0.5],
       "positionUnit": "fraction", "anchor": [0, 1], "scale": [2, 3], "rotation": 45, "z": 3,
       "color": [10, 20, 30], "opacity": 128, "tag": 7 },
     { "class": "Node", "name": "panel", "position": [100, 200], "size": [0.5, 0.25], "sizeUnit": "fraction",
@@ -102,10 +102,10 @@ const char* const kScreen = R"({
     { "class": "Label", "name": "title", "text": "HELLO", "fontSize": 30, "color": [1, 2, 3],
       "dimensions": [300, 0], "hAlign": "center" },
     { "class": "Menu", "children": [
-      { "class": "MenuItemImage", "name": "ok", "image": "button.png", "selector": "onConfirmSelected:" },
-      { "class": "MenuItemImage", "name": "nope", "image": "button.png", "selector": "onMissing:" } ] },
+      { "class": "MenuItemImage", "name": "ok", "image": "fixture_button.png", "selector": "onConfirmSelected:" },
+      { "class": "MenuItemImage", "name": "nope", "image": "fixture_button.png", "selector": "onMissing:" } ] },
     { "class": "Node", "name": "stranger" },
-    { "class": "TintedSprite", "name": "tinted", "image": "tile.png",
+    { "class": "TintedSprite", "name": "tinted", "image": "fixture_tile.png",
       "custom": { "mood": "calm", "speed": 2.5, "loud": true },
       "children": [ { "class": "Node" }, { "class": "Node" } ] }
   ] } })";
@@ -117,7 +117,7 @@ TEST_F(LayoutReaderTest, BuildsTheTreeWithPointsAndFractionsOfTheParent) {
 
     auto* tile = dynamic_cast<Sprite*>(root->getChildByName("tile1"));
     ASSERT_NE(tile, nullptr);
-    EXPECT_EQ(tile->getImageName(), "tile.png");
+    EXPECT_EQ(tile->getImageName(), "fixture_tile.png");
     EXPECT_EQ(tile->getContentSize(), Size(40, 50));
     EXPECT_EQ(tile->getPosition(), Vec2(250, 1000));
     EXPECT_EQ(tile->getAnchorPoint(), Vec2(0, 1));
@@ -197,7 +197,7 @@ TEST_F(LayoutReaderTest, CustomClassTakesItsKindsPropertiesAndCustomProperties) 
     Node* root = read(kScreen, owner.get());
     auto* tinted = dynamic_cast<TintedSprite*>(root->getChildByName("tinted"));
     ASSERT_NE(tinted, nullptr);
-    EXPECT_EQ(tinted->getImageName(), "tile.png");
+    EXPECT_EQ(tinted->getImageName(), "fixture_tile.png");
     EXPECT_EQ(tinted->mood, "calm"); // taken by the loader, so not handed on
     EXPECT_FALSE(owner->custom.count("mood"));
     EXPECT_DOUBLE_EQ(std::get<double>(owner->custom.at("speed")), 2.5);
@@ -206,11 +206,11 @@ TEST_F(LayoutReaderTest, CustomClassTakesItsKindsPropertiesAndCustomProperties) 
 }
 
 TEST_F(LayoutReaderTest, ButtonAndPotentiometerSelectorsReachTheOwner) {
-    writePicture("dial.png", 200, 200);
+    writePicture("fixture_dial.png", 200, 200);
     RefPtr<OwnerLayer> owner = OwnerLayer::create();
     Node* root = read(R"({"root": {"class": "Layer", "children": [
-        {"class": "Button", "name": "go", "image": "button.png", "position": [200, 200], "selector": "onControl:"},
-        {"class": "ControlPotentiometer", "name": "dial", "trackImage": "dial.png", "thumbImage": "tile.png",
+        {"class": "Button", "name": "go", "image": "fixture_button.png", "position": [200, 200], "selector": "onControl:"},
+        {"class": "ControlPotentiometer", "name": "dial", "trackImage": "fixture_dial.png", "thumbImage": "fixture_tile.png",
          "min": 0, "max": 100, "value": 10, "position": [600, 600], "selector": "onControl:"}]}})",
                       owner.get());
     ASSERT_NE(root, nullptr);
@@ -229,7 +229,7 @@ TEST_F(LayoutReaderTest, ButtonAndPotentiometerSelectorsReachTheOwner) {
 
 TEST_F(LayoutReaderTest, InvalidJsonIsLoggedWithItsPlaceAndWhatWasReadIsBuilt) {
     const std::string broken = "{\"root\": {\"class\": \"Layer\", \"children\": [\n"
-                               "  {\"class\": \"Sprite\", \"name\": \"first\", \"image\": \"tile.png\"},\n"
+                               "  {\"class\": \"Sprite\", \"name\": \"first\", \"image\": \"fixture_tile.png\"},\n"
                                "  {\"class\": \"Node\", \"name\": \"second\"} oops\n";
     Node* root = reader.readNodeGraphFromString(broken, "Broken.ccbi", nullptr, Size(100, 100));
     ASSERT_NE(root, nullptr);
