@@ -464,9 +464,12 @@ void LevelClearedScene::runLevelAnimation(int level, bool gameOver) {
     std::string text;
     if (mSharedGameData.getMode() == GameData::VERSUS_MODE) {
         text = "    Game Over    ";
+    } else if (gameOver) {
+        // The game-over headline stays: it is what the player sees once the banner has gone.
+        text = "You are Quillory!";
     } else {
         setLevelMsg(level);
-        text = gameOver ? "You are Quillory!" : "Level " + std::to_string(level) + " Completed";
+        text = "Level " + std::to_string(level) + " Completed";
     }
     ScreenLayout::show(mMessage, false);
     ScreenLayout::show(mBus, false);

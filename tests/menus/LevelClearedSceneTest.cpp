@@ -157,10 +157,10 @@ TEST_F(LevelClearedTest, BannerLettersRiseOneAfterAnother) {
     EXPECT_NE(banner->getLetter(17)->getPositionY(), targetY) << "the last letter is still rising";
     stepSeconds(0.8f);
     EXPECT_FLOAT_EQ(banner->getLetter(17)->getPositionY(), targetY);
-    // Two seconds after the last letter lands the banner gives way to the headline.
-    stepSeconds(1.9f);
+    // Two seconds after the seventeenth letter lands the banner gives way to the headline.
+    stepSeconds(1.7f);
     EXPECT_TRUE(banner->isVisible());
-    stepSeconds(0.2f);
+    stepSeconds(0.3f);
     EXPECT_FALSE(banner->isVisible());
     EXPECT_TRUE(visible("message"));
     EXPECT_TRUE(visible("bus"));
@@ -171,7 +171,7 @@ TEST_F(LevelClearedTest, MovingLettersDependOnTheBannerLength) {
     EXPECT_EQ(LevelClearedScene::movingLetterCount(18), 18u);
     EXPECT_EQ(LevelClearedScene::movingLetterCount(19), 19u);
     EXPECT_EQ(LevelClearedScene::movingLetterCount(20), 17u);
-    prepareLevel(98, 0);
+    prepareLevel(99, 0);
     EXPECT_EQ(enter()->getBannerLabel()->getString().size(), 19u);
 }
 

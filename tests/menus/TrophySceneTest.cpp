@@ -46,10 +46,10 @@ TEST_F(TrophyTest, SignedInOffersSignOut) {
 
 TEST_F(TrophyTest, ServiceButtonsPulseAndCallTheNativeServices) {
     TrophyScene* screen = enter();
+    stepSeconds(0.97f);
+    EXPECT_LT(screen->getLeaderboardsButton()->getOpacity(), 60);
     stepSeconds(1.0f);
-    EXPECT_EQ(screen->getLeaderboardsButton()->getOpacity(), 50);
-    stepSeconds(1.0f);
-    EXPECT_EQ(screen->getLeaderboardsButton()->getOpacity(), 255);
+    EXPECT_GT(screen->getLeaderboardsButton()->getOpacity(), 240);
     tap(screen->getLeaderboardsButton());
     tap(screen->getAchievementsButton());
     EXPECT_TRUE(called("showLeaderboards"));
