@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 
 #include "DemoScene.h"
+#include "MainMenuScene.h"
+#include "GameScene.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -10,6 +12,8 @@ using namespace engine;
 
 bool AppDelegate::applicationDidFinishLaunching() {
     registerDemoScene();
+    MainMenuScene::registerScreens();
+    GameScene::registerScreen();
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
         director->setOpenGLView(View::create("Quillory"));
