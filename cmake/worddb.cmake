@@ -3,6 +3,9 @@
 # when the word list or the builder changes.
 set(QUILLORY_WORD_LIST ${CMAKE_SOURCE_DIR}/resources/words/words.txt)
 set(QUILLORY_WORD_BANKS 12000 CACHE STRING "Letter banks shipped in the word database")
+if(QUILLORY_WORD_BANKS LESS 8000)
+  message(FATAL_ERROR "QUILLORY_WORD_BANKS must be at least 8000")
+endif()
 set(worddb_out ${QUILLORY_RESOURCE_DIR}/Quillory4.mp3)
 set(worddb_ios ${QUILLORY_RESOURCE_DIR}/Quillory4.s3db)
 

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr std::size_t DEFAULT_BANKS = 12000;
+// Versus play addresses banks by position 0 to 6316; a smaller database would break it.
+constexpr std::size_t MIN_BANKS = 6317;
 
 bool parseCount(const char* text, std::size_t& count) {
     char* end = nullptr;
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
         std::count_if(ranked.begin(), ranked.end(), [](const Bank& b) { return b.hasSevenLetterWord; }));
     const std::vector<Bank> banks(ranked.begin(),
                                   ranked.begin() + static_cast<long>(std::min(count, ranked.size())));
+    if (banks.size() < MIN_BANKS) {
+        std::fprintf(stderr, "make_worddb: only %zu banks, at least %zu needed\n", banks.size(), MIN_BANKS);
+        return 1;
+    }
     if (!WordDatabaseWriter().write(banks, argv[2], error)) {
         std::fprintf(stderr, "make_worddb: %s\n", error.c_str());
         return 1;
