@@ -1,36 +1,120 @@
 #include "AppDelegate.h"
 
+#include "BuildSettings.h"
+#include "DatabaseHelper.h"
 #include "DemoScene.h"
-#include "MainMenuScene.h"
+#include "GameData.h"
 #include "GameScene.h"
+#include "MainMenuScene.h"
+#include "NativeUtils.h"
+#include "TournamentService.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SceneRegistry.h"
+#include "engine/UserDefault.h"
 
 using namespace engine;
 
-bool AppDelegate::applicationDidFinishLaunching() {
-    registerDemoScene();
-    MainMenuScene::registerScreens();
-    GameScene::registerScreen();
-    Director* director = Director::getInstance();
-    if (!director->getOpenGLView()) {
-        director->setOpenGLView(View::create("Quillory"));
-    }
-    View* view = director->getOpenGLView();
-    const Size frame = view->getFrameSize();
-    view->setDesignResolutionSize(frame.width, frame.height, ResolutionPolicy::EXACT_FIT);
-    director->setAnimationInterval(1.0 / 60.0);
+namespace {
 
+void makeSureDatabasesExist(int platform) {
+    DatabaseHelper helper;
+    helper.createDBIfMissing(DatabaseHelper::WORD_DB, platform);
+    helper.createDBIfMissing(DatabaseHelper::RESUME_DB, platform);
+}
+
+} // namespace
+
+bool AppDelegate::isWideScreen(float width, float height) {
+    const bool wide = DisplayClassifier::isWideScreen(width, height);
+    log(wide ? "Widescreen display detected!!" : "4x3 display detected");
+    return wide;
+}
+
+void AppDelegate::calculateImageScalingFactor(float frameWidth, float frameHeight, float designWidth,
+                                              float designHeight) {
+    UserDefault& settings = UserDefault::getInstance();
+    settings.setFloatForKey("scaleX", frameWidth / designWidth);
+    settings.setFloatForKey("scaleY", frameHeight / designHeight);
+}
+
+void AppDelegate::adaptToDisplay(float width, float height) {
+    const int platform = static_cast<int>(getTargetPlatform());
+    const DisplayClassifier::Family family = DisplayClassifier::familyOf(platform);
+    if (family == DisplayClassifier::OTHER) {
+        return;
+    }
+    FileUtils& files = FileUtils::getInstance();
+    std::vector<std::string> searchPaths = files.getSearchPaths();
+    const DisplayClass display = DisplayClassifier::classify(family, width, height);
+    if (family == DisplayClassifier::IOS) {
+        searchPaths.insert(searchPaths.begin(), "Assets");
+        files.setSearchPaths(searchPaths);
+        calculateImageScalingFactor(width, height, display.designWidth, display.designHeight);
+        if (display.logLine != nullptr) {
+            log("%s", display.logLine);
+        }
+        makeSureDatabasesExist(platform);
+    } else {
+        searchPaths.emplace_back("Scenes");
+        files.setSearchPaths(searchPaths);
+        log("\r\nwidth=%f, height=%f", static_cast<double>(width), static_cast<double>(height));
+        makeSureDatabasesExist(platform);
+        calculateImageScalingFactor(width, height, display.designWidth, display.designHeight);
+        log("%s", display.logLine);
+    }
+    mPhoneType = display.phoneType;
+    files.setSearchResolutionsOrder(display.resolutionOrder);
+}
+
+void AppDelegate::startServices() {
+    NativeUtils::initAd();
+    nextpeer::TournamentService& tournament = nextpeer::TournamentService::getInstance();
+    tournament.initialize(BuildSettings::TOURNAMENT_KEY);
+    tournament.enableRankingDisplay(false);
+}
+
+Scene* AppDelegate::createFirstScene() const {
     SceneRegistry& screens = SceneRegistry::getInstance();
     std::string first = getLaunchOptions().sceneName;
     if (first.empty()) {
         first = screens.hasScene("MainMenuScene") ? "MainMenuScene" : "DemoScene";
     }
     Scene* scene = screens.createScene(first);
-    if (!scene) {
+    if (scene == nullptr) {
         log("AppDelegate: cannot start on '%s'", first.c_str());
+    }
+    return scene;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    registerDemoScene();
+    MainMenuScene::registerScreens();
+    GameScene::registerScreen();
+
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView() == nullptr) {
+        director->setOpenGLView(View::create("Quillory"));
+    }
+    View* view = director->getOpenGLView();
+    const Size frame = view->getFrameSize();
+    log("*************Frame width =%f height = %f", static_cast<double>(frame.width),
+        static_cast<double>(frame.height));
+    isWideScreen(frame.width, frame.height);
+    const float fontScale = frame.height / 1024.0f;
+    UserDefault::getInstance().setFloatForKey("fontScaleX", fontScale);
+    log("*********Font scaleX = %f", static_cast<double>(fontScale));
+
+    adaptToDisplay(frame.width, frame.height);
+    UserDefault::getInstance().flush();
+
+    view->setDesignResolutionSize(frame.width, frame.height, ResolutionPolicy::EXACT_FIT);
+    director->setAnimationInterval(1.0 / 60.0);
+    Scene* scene = createFirstScene();
+    startServices();
+    if (scene == nullptr) {
         return false;
     }
     director->runWithScene(scene);
@@ -38,9 +122,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    Director::getInstance()->stopAnimation();
+    Director* director = Director::getInstance();
+    director->stopAnimation();
+    nextpeer::TournamentService& tournament = nextpeer::TournamentService::getInstance();
+    if (mSharedGameData.getMode() == GameData::VERSUS_MODE && tournament.isCurrentlyInTournament()) {
+        tournament.reportForfeitForCurrentTournament();
+        director->end();
+    }
 }
 
-void AppDelegate::applicationWillEnterForeground() {
-    Director::getInstance()->startAnimation();
-}
+void AppDelegate::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }

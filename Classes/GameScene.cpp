@@ -22,6 +22,7 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
@@ -693,10 +694,23 @@ void GameScene::scaleTextToBox(const Size& box, Label* label, float startScale) 
 }
 
 void GameScene::resizeImages() {
+    // The layout's own scales are kept and multiplied once by the display factors.
+    if (mDesignScales.empty()) {
+        for (Node* child : getChildren()) {
+            if (dynamic_cast<Sprite*>(child))
+                mDesignScales.emplace_back(child, Vec2(child->getScaleX(), child->getScaleY()));
+            else if (dynamic_cast<Menu*>(child)) {
+                for (Node* item : child->getChildren())
+                    mDesignScales.emplace_back(item, Vec2(item->getScaleX(), item->getScaleY()));
+            }
+        }
+    }
     // Pictures on the screen itself take the display factors; pictures inside them inherit.
-    for (Node* child : getChildren()) {
-        if (dynamic_cast<Sprite*>(child))
-            child->setScale(mScaleX, mScaleY);
+    for (const auto& [node, design] : mDesignScales) {
+        float factor = 1.0f;
+        if (node == mUsedWordsBox || node == mUsedWordsBoxHelp)
+            factor = tileScaleFactor();
+        node->setScale(design.x * mScaleX * factor, design.y * mScaleY * factor);
     }
     ScreenLayout::coverScreen(mBackground);
     // Tiles also fit their slots in the letter box.
@@ -713,10 +727,6 @@ void GameScene::resizeImages() {
         if (tile)
             tile->setScale(tileScale);
     }
-    if (mUsedWordsBox)
-        mUsedWordsBox->setScale(mScaleX * tileScaleFactor(), mScaleY * tileScaleFactor());
-    if (mUsedWordsBoxHelp)
-        mUsedWordsBoxHelp->setScale(mScaleX * tileScaleFactor(), mScaleY * tileScaleFactor());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1203,6 +1213,10 @@ void GameScene::createLetterBank() {
         const auto slot = static_cast<size_t>(i);
         if (mTiles[slot])
             mTiles[slot]->resetLocation();
+        // Tiles live on whole-number positions, so a tile sent home lands where it started.
+        if (Sprite* image = mTileImages[slot])
+            image->setPosition(static_cast<float>(static_cast<int>(image->getPositionX())),
+                               static_cast<float>(static_cast<int>(image->getPositionY())));
         mTiles[slot] = std::make_unique<Letter>(mTileImages[slot], mTileLetters[slot], mTileNumbers[slot],
                                                 mTileMultipliers[slot], mEdges[slot], mEdgesB[slot]);
         mTiles[slot]->show();

@@ -450,4 +450,5 @@ private:
     engine::MenuItem* mMainMenuButton = nullptr;
 
     std::vector<Binding> mBindings;
+    std::vector<std::pair<engine::Node*, engine::Vec2>> mDesignScales; // children of the screen
 };

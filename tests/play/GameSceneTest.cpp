@@ -1,0 +1,436 @@
+#include "PlayScreenFixture.h"
+
+#include "engine/MenuItem.h"
+
+using namespace playtest;
+
+namespace {
+constexpr int PLANETS_WORDS = 8;
+}
+
+// --- round lifecycle and timers
+
+TEST_F(PlayScreenTest, FreshSoloGameShowsSixtyAtOnceAndFiftyNineASecondLater) {
+    ASSERT_NE(start(), nullptr);
+    EXPECT_TRUE(screen()->isBankLoaded());
+    EXPECT_EQ(text("gameTimer"), "60");
+    EXPECT_FALSE(visible("resumeBG"));
+    EXPECT_EQ(screen()->getLetterBank().getString(), "PLANETS");
+    EXPECT_EQ(screen()->getRequiredWord(), "PLANET");
+    EXPECT_EQ(text("helpMessage"), "8 WORDS TO GO!");
+    stepSeconds(1.02f);
+    EXPECT_EQ(text("gameTimer"), "59");
+    EXPECT_EQ(text("level"), "LEVEL 1");
+    EXPECT_TRUE(visible("mainMenuButton"));
+    EXPECT_TRUE(visible("pauseButton"));
+    EXPECT_EQ(mSharedGameData.isInProgress(), 1);
+}
+
+TEST_F(PlayScreenTest, TimeOutWithTheRequiredWordLeadsToTheLevelClearedScreenTwoSecondsLater) {
+    start();
+    spellAndConfirm("PLANET");
+    stepSeconds(60.05f);
+    EXPECT_EQ(text("gameTimer"), "00");
+    EXPECT_FALSE(visible("bigX"));
+    stepSeconds(1.9f);
+    EXPECT_EQ(nextScreenClass(), "GameScene");
+    stepSeconds(0.2f);
+    EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
+}
+
+TEST_F(PlayScreenTest, TimeOutWithoutTheRequiredWordCostsAStrikeShownForFourSeconds) {
+    start();
+    stepSeconds(60.05f);
+    EXPECT_EQ(text("helpMessage"), "YOU MISSED PLANET");
+    EXPECT_TRUE(visible("bigX"));
+    EXPECT_TRUE(visible("bigXRequired"));
+    EXPECT_TRUE(visible("missedWord"));
+    EXPECT_EQ(text("missedWord"), "PLANET");
+    EXPECT_EQ(mSharedGameData.getNumStrikes(), 1);
+    EXPECT_EQ(resumeRow().at(0).at(0), "1");
+    stepSeconds(3.9f);
+    EXPECT_TRUE(visible("bigX"));
+    stepSeconds(0.2f);
+    EXPECT_FALSE(visible("bigX"));
+    stepSeconds(1.0f);
+    EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
+}
+
+TEST_F(PlayScreenTest, PauseStopsTheClockAndResumeRestartsIt) {
+    start();
+    stepSeconds(2.05f);
+    ASSERT_EQ(text("gameTimer"), "58");
+    tapNode(node("pauseButton"));
+    EXPECT_TRUE(screen()->isPaused());
+    EXPECT_TRUE(visible("resumeBG"));
+    EXPECT_TRUE(visible("resumeButton"));
+    EXPECT_FALSE(visible("pauseButton"));
+    EXPECT_FALSE(visible("newGameButton"));
+    stepSeconds(5.0f);
+    EXPECT_EQ(screen()->getTimeRemaining(), 58);
+    tapTile(tileFor('P')); // the board sleeps under the pause panel
+    EXPECT_EQ(screen()->getWord().size(), 0);
+    tapNode(node("resumeButton"));
+    EXPECT_FALSE(screen()->isPaused());
+    EXPECT_FALSE(visible("resumeBG"));
+    stepSeconds(1.0f);
+    EXPECT_EQ(text("gameTimer"), "57");
+}
+
+TEST_F(PlayScreenTest, TheSavedGameIsResumedWithItsBankUsedWordsAndTime) {
+    start();
+    spellAndConfirm("PLAN");
+    spellAndConfirm("ANT");
+    stepSeconds(10.05f);
+    tapNode(node("pauseButton"));
+    screen()->onBackSelected(nullptr); // saves and leaves
+    EXPECT_EQ(resumeRow().at(0).at(3), "PLANETS");
+    const auto used = usedWordsRow().at(0);
+    EXPECT_EQ(used.at(0), "PLAN");
+    EXPECT_EQ(used.at(1), "ANT");
+    EXPECT_EQ(used.at(2), "-1");
+
+    // A new run of the screen from the main menu offers the saved game.
+    engine::Director::destroyInstance();
+    mSharedGameData = GameData();
+    mView = engine::View::create("Quillory");
+    mView->setFrameSize(1080, 1920);
+    engine::Director::getInstance()->setOpenGLView(mView);
+    engine::UserDefault::getInstance().setIntegerForKey("CURRENT_SCREEN", 0);
+    start();
+    ASSERT_TRUE(visible("resumeBG"));
+    ASSERT_TRUE(visible("resumeButton"));
+    tapNode(node("resumeButton"));
+    EXPECT_EQ(screen()->getLetterBank().getString(), "PLANETS");
+    EXPECT_EQ(screen()->getUsedWords(), (std::vector<std::string>{"PLAN", "ANT"}));
+    EXPECT_TRUE(visible("word2"));
+    EXPECT_EQ(text("word2"), "ANT");
+    EXPECT_EQ(text("helpMessage"), "6 WORDS TO GO!");
+    EXPECT_EQ(text("p1Score"), "100");
+    // Saved at 50 seconds left; the clock shows one second taken, as every refresh does.
+    EXPECT_EQ(text("gameTimer"), "49");
+}
+
+TEST_F(PlayScreenTest, BackWhileTheXShowsDoesNothing) {
+    start();
+    spellAndConfirm("PLA");
+    ASSERT_TRUE(visible("bigX"));
+    screen()->onBackSelected(nullptr);
+    step(2);
+    EXPECT_EQ(nextScreenClass(), "GameScene");
+    stepSeconds(2.1f);
+    EXPECT_FALSE(visible("bigX"));
+}
+
+// --- word entry by touch
+
+TEST_F(PlayScreenTest, TouchingTilesSpellsAndTouchingAWordTileTakesItAndTheRestBack) {
+    start();
+    EXPECT_FALSE(visible("confirmButton"));
+    spell("PLAN");
+    EXPECT_EQ(screen()->getWord().getWordString(), "PLAN");
+    EXPECT_TRUE(visible("confirmButton"));
+    EXPECT_FALSE(visible("pauseButton"));
+    EXPECT_EQ(screen()->getWord().getLetterAtIndex(0)->getColor(), TileColor::GREEN);
+
+    tapTile(screen()->getWord().getLetterAtIndex(2)); // the A: A and N go home
+    EXPECT_EQ(screen()->getWord().getWordString(), "PL");
+    EXPECT_EQ(screen()->getWord().getLetterAtIndex(0)->getColor(), TileColor::WHITE);
+
+    Letter* first = screen()->getWord().getLetterAtIndex(0);
+    spell("AN");
+    tapTile(first);
+    EXPECT_EQ(screen()->getWord().size(), 0);
+    EXPECT_FALSE(visible("confirmButton"));
+    EXPECT_TRUE(visible("dragLettersMsg"));
+    for (int i = 0; i < GameScene::NUM_TILES; ++i) {
+        Letter* tile = screen()->getTile(i);
+        EXPECT_EQ(tile->getTileImage()->getPositionX(), tile->getHomeX()) << i;
+        EXPECT_EQ(tile->getTileImage()->getPositionY(), tile->getHomeY()) << i;
+    }
+}
+
+TEST_F(PlayScreenTest, LettersAreLaidOutAcrossTheLetterBox) {
+    start();
+    spell("PLANETS");
+    engine::Node* box = node("letterBox");
+    const float width = box->getContentSize().width * box->getScaleX();
+    const float left = box->getPositionX() - width / 2;
+    const float fractions[] = {0.09f, 0.225f, 0.36f, 0.496f, 0.633f, 0.769f, 0.905f};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(screen()->getWord().getLetterAtIndex(i)->getTileImage()->getPositionX(),
+                    left + fractions[i] * width, 1.0f);
+}
+
+TEST_F(PlayScreenTest, TouchingAUsedWordSeedsANewWordFromIt) {
+    start();
+    spellAndConfirm("PLAN");
+    spell("NE");
+    tapNode(node("word1"));
+    EXPECT_EQ(screen()->getWord().getWordString(), "PLAN");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(screen()->getWord().getLetterAtIndex(i)->getColor(), TileColor::GREEN);
+    EXPECT_TRUE(screen()->getWord().isUsed());
+}
+
+TEST_F(PlayScreenTest, TouchesOutsideTilesAndSecondFingersChangeNothing) {
+    start();
+    tapAt(engine::Vec2(5, 5));
+    tapAt(engine::Vec2(540, 1900));
+    EXPECT_EQ(screen()->getWord().size(), 0);
+    // A second finger coming down while the first is held is not claimed.
+    const engine::Vec2 p = centreOf(tileFor('P')->getTileImage());
+    const engine::Vec2 l = centreOf(tileFor('L')->getTileImage());
+    touch(engine::EventDispatcher::TouchPhase::BEGAN, p, 1);
+    touch(engine::EventDispatcher::TouchPhase::BEGAN, l, 2);
+    touch(engine::EventDispatcher::TouchPhase::ENDED, l, 2);
+    touch(engine::EventDispatcher::TouchPhase::ENDED, p, 1);
+    EXPECT_EQ(screen()->getWord().getWordString(), "P");
+    // A cancelled touch leaves the word alone and frees the finger.
+    touch(engine::EventDispatcher::TouchPhase::BEGAN, l, 3);
+    touch(engine::EventDispatcher::TouchPhase::CANCELLED, l, 3);
+    EXPECT_EQ(screen()->getWord().getWordString(), "P");
+    tapTile(tileFor('L'));
+    EXPECT_EQ(screen()->getWord().getWordString(), "PL");
+}
+
+TEST_F(PlayScreenTest, TilesIgnoreTouchesAfterTheTimeRanOut) {
+    start();
+    spellAndConfirm("PLANET");
+    stepSeconds(60.05f);
+    tapTile(tileFor('A'));
+    EXPECT_EQ(screen()->getWord().size(), 0);
+}
+
+// --- judgement, strikes and messages
+
+struct StrikeCase {
+    const char* word;
+    const char* caption;
+};
+
+class StrikeCaptionTest : public PlayScreenTest, public ::testing::WithParamInterface<StrikeCase> {};
+
+TEST_P(StrikeCaptionTest, ABadWordGivesAStrikeWithItsCaptionForTwoSeconds) {
+    start();
+    spellAndConfirm("NET");
+    ASSERT_FALSE(visible("bigX"));
+    const StrikeCase c = GetParam();
+    stepSeconds(1.0f);
+    spellAndConfirm(c.word);
+    EXPECT_TRUE(visible("bigX"));
+    EXPECT_TRUE(visible(c.caption));
+    EXPECT_EQ(mSharedGameData.getNumStrikes(), 1);
+    EXPECT_TRUE(visible("strike1"));
+    EXPECT_FALSE(visible("strike2"));
+    EXPECT_EQ(screen()->getWord().size(), 0);
+    EXPECT_EQ(resumeRow().at(0).at(0), "1");
+    const int frozen = screen()->getTimeRemaining();
+    stepSeconds(1.9f);
+    EXPECT_EQ(screen()->getTimeRemaining(), frozen);
+    EXPECT_TRUE(visible("bigX"));
+    stepSeconds(0.2f);
+    EXPECT_FALSE(visible("bigX"));
+    EXPECT_FALSE(visible(c.caption));
+    EXPECT_EQ(text("helpMessage"), "7 WORDS TO GO!");
+    stepSeconds(1.0f);
+    EXPECT_EQ(screen()->getTimeRemaining(), frozen - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StrikeCaptionTest,
+                         ::testing::Values(StrikeCase{"NET", "bigXUsed"}, StrikeCase{"PLA", "bigXInvalid"},
+                                           StrikeCase{"PL", "bigXTwo"}));
+
+TEST_F(PlayScreenTest, TouchingTheXEndsTheStrikeAtOnce) {
+    start();
+    spellAndConfirm("PL");
+    ASSERT_TRUE(visible("bigX"));
+    tapNode(node("bigX"));
+    EXPECT_FALSE(visible("bigX"));
+    EXPECT_FALSE(visible("bigXTwo"));
+    stepSeconds(3.0f); // the cancelled strike timer does not fire later
+    EXPECT_EQ(mSharedGameData.getNumStrikes(), 1);
+    EXPECT_EQ(nextScreenClass(), "GameScene");
+}
+
+TEST_F(PlayScreenTest, ConfirmWhileTheXShowsDoesNothing) {
+    start();
+    spellAndConfirm("PL");
+    ASSERT_TRUE(visible("bigX"));
+    screen()->onConfirmSelected(nullptr);
+    EXPECT_EQ(mSharedGameData.getNumStrikes(), 1);
+}
+
+TEST_F(PlayScreenTest, TheThirdStrikeEndsTheGameOnlyWhenItsXGoes) {
+    start();
+    for (int i = 0; i < 2; ++i) {
+        spellAndConfirm("PL");
+        stepSeconds(2.1f);
+    }
+    spellAndConfirm("PL");
+    EXPECT_EQ(mSharedGameData.getNumStrikes(), 3);
+    EXPECT_TRUE(visible("strike3"));
+    stepSeconds(1.9f);
+    EXPECT_EQ(nextScreenClass(), "GameScene");
+    stepSeconds(0.2f);
+    EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
+    EXPECT_EQ(mSharedGameData.isInProgress(), 0);
+    EXPECT_EQ(resumeRow().at(0).at(4), "0");
+}
+
+TEST_F(PlayScreenTest, FindingTheRequiredWordShowsItsMessageThenTheCount) {
+    start();
+    spellAndConfirm("PLANET");
+    EXPECT_TRUE(screen()->isRequiredWordFound());
+    EXPECT_EQ(text("helpMessage"), "REQUIRED WORD!");
+    EXPECT_EQ(label("word1")->getTextColor(), engine::Color4B(255, 255, 255, 255));
+    stepSeconds(2.1f);
+    EXPECT_EQ(text("helpMessage"), "7 WORDS TO GO!");
+}
+
+// --- scoring, bonuses and the used-words bank
+
+struct ScoreCase {
+    const char* word;
+    int points;
+    int apples;
+};
+
+class WordScoreTest : public PlayScreenTest, public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(WordScoreTest, AWordScoresByLengthAndPaysApples) {
+    start();
+    const int applesBefore = screen()->getConsumables().getApples(Consumables::ALL);
+    const ScoreCase c = GetParam();
+    spellAndConfirm(c.word);
+    EXPECT_EQ(mSharedGameData.getTotalScoreInt(), c.points);
+    EXPECT_EQ(mSharedGameData.getRoundScoreInt(), c.points);
+    EXPECT_EQ(text("p1Score"), std::to_string(c.points));
+    EXPECT_EQ(screen()->getConsumables().getApples(Consumables::ALL) - applesBefore, c.apples);
+    step(1);
+    EXPECT_EQ(screen()->getAppleBonusImage()->isVisible(), c.apples > 0);
+    stepSeconds(1.3f);
+    EXPECT_FALSE(screen()->getAppleBonusImage()->isVisible());
+}
+
+// PLANET is the required word: 4 apples for six letters and 2 more in solo play.
+INSTANTIATE_TEST_SUITE_P(Lengths, WordScoreTest,
+                         ::testing::Values(ScoreCase{"ANT", 25, 0}, ScoreCase{"PLAN", 75, 2},
+                                           ScoreCase{"SLANT", 200, 3}, ScoreCase{"PLANET", 500, 6},
+                                           ScoreCase{"PLANETS", 1000, 5}));
+
+TEST_F(PlayScreenTest, MultiplierTilesAddUpAndMultiplyTheWord) {
+    start();
+    tileFor('S')->updateMultiplier(2);
+    tileFor('T')->updateMultiplier(3);
+    spellAndConfirm("SLANT");
+    EXPECT_EQ(mSharedGameData.getTotalScoreInt(), 1000);
+}
+
+TEST_F(PlayScreenTest, TheLastBankWordPaysTheLevelBonusAndHandsOverTwoSecondsLater) {
+    start();
+    int expected = 0;
+    for (const std::string& word : planetsBank().words) {
+        spellAndConfirm(word);
+        expected += word.size() == 3   ? 25
+                    : word.size() == 4 ? 75
+                    : word.size() == 5 ? 200
+                    : word.size() == 6 ? 500
+                                       : 1000;
+    }
+    EXPECT_EQ(mSharedGameData.getTotalScoreInt(), expected + GameScene::LEVEL_CLEARED_BONUS);
+    EXPECT_TRUE(screen()->getLevelBonusLabel()->isVisible());
+    EXPECT_EQ(screen()->getLevelBonusLabel()->getString(), "+5000");
+    EXPECT_EQ(text("helpMessage"), "0 WORDS TO GO!");
+    const int frozen = screen()->getTimeRemaining();
+    stepSeconds(1.9f);
+    EXPECT_EQ(screen()->getTimeRemaining(), frozen);
+    EXPECT_EQ(nextScreenClass(), "GameScene");
+    GameScene* played = screen();
+    stepSeconds(0.2f);
+    EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
+    EXPECT_EQ(played->getLevelResults().result, 0);
+    EXPECT_EQ(resumeRow().at(0).at(1), std::to_string(expected + GameScene::LEVEL_CLEARED_BONUS));
+}
+
+TEST_F(PlayScreenTest, TheNineteenthWordIsScoredButNotShown) {
+    // Twenty three-letter "words" of distinct letters, enough to overflow the 18 slots.
+    FixtureBank big{"ABCDEFG", {}};
+    const std::string letters = big.letters;
+    for (size_t i = 0; i < 7; ++i)
+        for (size_t j = i + 1; j < 7; ++j)
+            for (size_t k = j + 1; k < 7 && big.words.size() < 20; ++k)
+                big.words.push_back(std::string{letters[i], letters[j], letters[k]});
+    writeBanks({big});
+    start();
+    ASSERT_EQ(screen()->getBankWords().size(), 20u);
+    for (int i = 0; i < 19; ++i)
+        spellAndConfirm(screen()->getBankWords()[static_cast<size_t>(i)]);
+    EXPECT_EQ(screen()->getUsedWords().size(), 19u);
+    EXPECT_EQ(mSharedGameData.getTotalScoreInt(), 19 * 25);
+    EXPECT_EQ(text("word18"), screen()->getBankWords()[17]);
+    EXPECT_EQ(text("helpMessage"), "1 WORDS TO GO!");
+}
+
+// --- loading and bad input
+
+TEST_F(PlayScreenTest, WithNoBankTheScreenSaysSoAndOffersTheMainMenu) {
+    writeBanks({});
+    start();
+    EXPECT_FALSE(screen()->isBankLoaded());
+    EXPECT_EQ(text("helpMessage"), "NO LETTER BANK COULD BE LOADED");
+    EXPECT_TRUE(visible("mainMenuButton"));
+    EXPECT_FALSE(visible("resumeBG"));
+    EXPECT_EQ(mSharedGameData.isInProgress(), 0);
+    stepSeconds(3.0f);
+    EXPECT_EQ(screen()->getTimeRemaining(), 0);
+    EXPECT_FALSE(visible("bigX"));
+    EXPECT_TRUE(logContains("Aborting"));
+}
+
+TEST_F(PlayScreenTest, ALayoutWithoutSomeNodesIsLoggedAndStillPlays) {
+    std::ifstream in(mResources + "/Scenes/GameScene.ccbi");
+    std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* name : {"\"gameTimer\"", "\"strike3\"", "\"helpMessage\"", "\"word1\"", "\"letterBox\"",
+                             "\"lockerSprite\"", "\"bigXTwo\""}) {
+        const size_t at = layout.find(std::string("\"name\": ") + name);
+        ASSERT_NE(at, std::string::npos) << name;
+        layout.replace(at, 8 + std::string(name).size(), "\"name\": \"gone\"");
+    }
+    const std::string dir = mArea->resources() + "trimmed";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/GameScene.ccbi") << layout;
+    setSearchPaths({dir});
+
+    start();
+    EXPECT_TRUE(logContains("gameTimer"));
+    ASSERT_TRUE(screen()->isBankLoaded());
+    spellAndConfirm("PLAN");
+    EXPECT_EQ(mSharedGameData.getTotalScoreInt(), 75);
+    for (int i = 0; i < 3; ++i) {
+        spellAndConfirm("PL");
+        stepSeconds(2.1f);
+    }
+    EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
+}
+
+TEST_F(PlayScreenTest, TouchesDuringTheTransitionAwayChangeNothing) {
+    GameScene* played = start();
+    spellAndConfirm("PLANET");
+    stepSeconds(60.05f + 2.1f);
+    ASSERT_EQ(nextScreenClass(), "LevelClearedScene");
+    const size_t used = mSharedGameData.getNumUsedWords();
+    tapAt(engine::Vec2(540, 300));
+    tapAt(engine::Vec2(540, 960));
+    played->onBackSelected(nullptr);
+    played->onConfirmSelected(nullptr);
+    step(2);
+    EXPECT_EQ(mSharedGameData.getNumUsedWords(), static_cast<int>(used));
+}
+
+TEST_F(PlayScreenTest, SpellCommandTapsTheTilesOrSaysWhyItCannot) {
+    start();
+    EXPECT_EQ(screen()->spellByTouch("plan"), "");
+    EXPECT_EQ(screen()->getWord().getWordString(), "PLAN");
+    EXPECT_NE(screen()->spellByTouch("PP"), "");
+}
