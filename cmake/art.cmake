@@ -1,6 +1,8 @@
 # Pictures: every resources/art/*.svg is rendered three times, once per display class folder;
 # resources/art/shared/*.svg once into Assets/. An SVG's own width and height are its size in
 # points on the 768x1024 design; the other folders scale it to their design widths.
+# resources/art/<folder>/NAME.svg, where present, replaces NAME.svg for that one folder: the
+# full-screen pictures need it, as the widescreen design is taller than the other two.
 find_program(RSVG_CONVERT rsvg-convert)
 if(NOT RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert not found: install the Debian package librsvg2-bin")
@@ -20,26 +22,42 @@ set(ART_ALSO_SHARED apple bell book bus eraser hint shuffle)
 set(RSVG ${RSVG_CONVERT} --dpi-x 72 --dpi-y 72 --format png)
 
 file(GLOB ART_SOURCES CONFIGURE_DEPENDS ${ART_DIR}/*.svg)
+file(GLOB ART_VARIANTS CONFIGURE_DEPENDS ${ART_DIR}/ipad/*.svg ${ART_DIR}/widescreen/*.svg
+     ${ART_DIR}/retina/*.svg)
+foreach(variant ${ART_VARIANTS})
+  get_filename_component(name ${variant} NAME_WE)
+  if(NOT EXISTS ${ART_DIR}/${name}.svg)
+    message(FATAL_ERROR "${variant} replaces resources/art/${name}.svg, which does not exist")
+  endif()
+endforeach()
 foreach(svg ${ART_SOURCES})
   get_filename_component(name ${svg} NAME_WE)
   set(outputs "")
   set(commands "")
+  set(sources ${svg})
   foreach(folder ipad widescreen retina)
     string(TOUPPER ${folder} key)
+    set(source ${svg})
+    if(EXISTS ${ART_DIR}/${folder}/${name}.svg)
+      set(source ${ART_DIR}/${folder}/${name}.svg)
+      list(APPEND sources ${source})
+    endif()
     set(png ${QUILLORY_RESOURCE_DIR}/Assets/${folder}/${name}.png)
     list(APPEND outputs ${png})
-    list(APPEND commands COMMAND ${RSVG} --zoom ${ART_SCALE_${key}} --output ${png} ${svg})
+    list(APPEND commands COMMAND ${RSVG} --zoom ${ART_SCALE_${key}} --output ${png} ${source})
+    set(source_${folder} ${source})
   endforeach()
   if(name IN_LIST ART_ALSO_SHARED)
+    # Same scale as widescreen, so the very same picture.
     set(png ${QUILLORY_RESOURCE_DIR}/Assets/${name}.png)
     list(APPEND outputs ${png})
-    list(APPEND commands COMMAND ${RSVG} --zoom ${ART_SCALE_SHARED} --output ${png} ${svg})
+    list(APPEND commands COMMAND ${RSVG} --zoom ${ART_SCALE_SHARED} --output ${png} ${source_widescreen})
   endif()
   add_custom_command(OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLORY_RESOURCE_DIR}/Assets/ipad
             ${QUILLORY_RESOURCE_DIR}/Assets/widescreen ${QUILLORY_RESOURCE_DIR}/Assets/retina
     ${commands}
-    DEPENDS ${svg}
+    DEPENDS ${sources}
     COMMENT "Rendering ${name}.svg"
     VERBATIM)
   list(APPEND QUILLORY_RESOURCE_OUTPUTS ${outputs})

@@ -27,34 +27,101 @@ constexpr std::array<ScaledFolder, 3> SCALED_FOLDERS{
     {{"ipad", 1.0}, {"widescreen", 1.40625}, {"retina", 2.0}}};
 
 // Pictures loaded by name from the display class folders.
-const std::vector<std::string> SCALED_PICTURES = {
-    "tile", "edge", "edge_b", "strike_empty", "strike_full", "big_x", "x_used", "x_invalid",
-    "x_required", "x_two", "hint", "tutor", "bell", "shuffle", "eraser", "book", "bus", "apple",
-    "star", "help", "locker", "locker_small", "circle_lock2", "segment_wheel2", "centerButton2",
-    "blank", "dialog2", "close", "check_box_normal", "check_box_normal_press", "check_box_active",
-    "check_box_normal_disable", "check_box_active_disable", "apple_basket", "shopping", "error",
-    "mute", "mute_on", "trophy", "sign_in", "sign_out", "gamecenter", "facebook", "achievement",
-    "progress1", "progress2", "progress3", "bg_game", "bg_menu", "bg_results", "bg_trophy",
-    "used_words_box", "letter_box", "top_rectangle", "bottom_grid", "resume_bg", "counter",
-    "use_stars", "use_apples", "html_bar", "banner_letter", "report_card", "p1_front", "p1_jump",
-    "p1_hurt", "p2_front", "p2_jump", "p2_hurt", "p3_front", "p3_jump", "p3_hurt", "p4_front",
-    "p4_jump", "p4_hurt", "p5_front", "p5_jump", "p5_hurt", "hud_p1Alt", "hud_p2Alt",
-    "hud_p3Alt", "hud_p4Alt", "hud_p5Alt"};
+const std::vector<std::string> SCALED_PICTURES = {"tile",
+                                                  "edge",
+                                                  "edge_b",
+                                                  "strike_empty",
+                                                  "strike_full",
+                                                  "big_x",
+                                                  "x_used",
+                                                  "x_invalid",
+                                                  "x_required",
+                                                  "x_two",
+                                                  "hint",
+                                                  "tutor",
+                                                  "bell",
+                                                  "shuffle",
+                                                  "eraser",
+                                                  "book",
+                                                  "bus",
+                                                  "apple",
+                                                  "star",
+                                                  "help",
+                                                  "locker",
+                                                  "locker_small",
+                                                  "circle_lock2",
+                                                  "segment_wheel2",
+                                                  "centerButton2",
+                                                  "blank",
+                                                  "dialog2",
+                                                  "close",
+                                                  "check_box_normal",
+                                                  "check_box_normal_press",
+                                                  "check_box_active",
+                                                  "check_box_normal_disable",
+                                                  "check_box_active_disable",
+                                                  "apple_basket",
+                                                  "shopping",
+                                                  "error",
+                                                  "mute",
+                                                  "mute_on",
+                                                  "trophy",
+                                                  "sign_in",
+                                                  "sign_out",
+                                                  "gamecenter",
+                                                  "facebook",
+                                                  "achievement",
+                                                  "progress1",
+                                                  "progress2",
+                                                  "progress3",
+                                                  "used_words_box",
+                                                  "letter_box",
+                                                  "top_rectangle",
+                                                  "bottom_grid",
+                                                  "counter",
+                                                  "use_stars",
+                                                  "use_apples",
+                                                  "html_bar",
+                                                  "banner_letter",
+                                                  "report_card",
+                                                  "p1_front",
+                                                  "p1_jump",
+                                                  "p1_hurt",
+                                                  "p2_front",
+                                                  "p2_jump",
+                                                  "p2_hurt",
+                                                  "p3_front",
+                                                  "p3_jump",
+                                                  "p3_hurt",
+                                                  "p4_front",
+                                                  "p4_jump",
+                                                  "p4_hurt",
+                                                  "p5_front",
+                                                  "p5_jump",
+                                                  "p5_hurt",
+                                                  "hud_p1Alt",
+                                                  "hud_p2Alt",
+                                                  "hud_p3Alt",
+                                                  "hud_p4Alt",
+                                                  "hud_p5Alt"};
+
+// Drawn to each folder's design shape, so they fill the screen without stretching.
+const std::vector<std::string> FULL_SCREEN_PICTURES = {"bg_game", "bg_menu", "bg_results", "bg_trophy",
+                                                       "resume_bg"};
 
 const std::vector<std::string> BUTTONS = {
-    "btn_confirm", "btn_pause", "btn_resume", "btn_new_game", "btn_continue",
-    "btn_menu", "btn_next", "btn_redo", "btn_play", "btn_solo",
-    "btn_versus", "btn_back", "btn_leaderboards", "btn_achievements", "btn_start"};
+    "btn_confirm", "btn_pause", "btn_resume",       "btn_new_game",     "btn_continue",
+    "btn_menu",    "btn_next",  "btn_redo",         "btn_play",         "btn_solo",
+    "btn_versus",  "btn_back",  "btn_leaderboards", "btn_achievements", "btn_start"};
 
 // Pictures the code names with the "Assets/" prefix.
-const std::vector<std::string> SHARED_PICTURES = {"apple", "bell", "book", "bus", "eraser",
-                                                  "hint", "shuffle", "rules", "rules2", "rules3"};
+const std::vector<std::string> SHARED_PICTURES = {"apple", "bell",    "book",  "bus",    "eraser",
+                                                  "hint",  "shuffle", "rules", "rules2", "rules3"};
 
 const std::vector<std::string> SOUNDS = {
-    "click.mp3",        "196106_ding.mp3",        "205951_alarm.mp3",
-    "97980_winner.mp3", "lockerOpen.mp3",         "173246_closeLocker.mp3",
-    "shuffle.mp3",      "217486_bell.mp3",        "116637_erase.mp3",
-    "ThePathoftheGoblinKing.mp3"};
+    "click.mp3",        "196106_ding.mp3",           "205951_alarm.mp3", "97980_winner.mp3",
+    "lockerOpen.mp3",   "173246_closeLocker.mp3",    "shuffle.mp3",      "217486_bell.mp3",
+    "116637_erase.mp3", "ThePathoftheGoblinKing.mp3"};
 
 std::vector<uint8_t> readBytes(const fs::path& file, size_t count = SIZE_MAX) {
     std::ifstream in(file, std::ios::binary);
@@ -120,15 +187,21 @@ TEST_F(AssetsTest, everyNamedPictureInEveryDisplayClassAtItsScale) {
     }
 }
 
-TEST_F(AssetsTest, fullScreenPicturesCoverTheDesign) {
-    for (const char* name : {"bg_game", "bg_menu", "bg_results", "bg_trophy", "resume_bg"}) {
-        const auto size = pngSize(root / "Assets/ipad" / (std::string(name) + ".png"));
-        ASSERT_TRUE(size) << name;
-        EXPECT_EQ(size->width, 768u) << name;
-        EXPECT_EQ(size->height, 1024u) << name;
+TEST_F(AssetsTest, fullScreenPicturesHaveEachFoldersDesignSize) {
+    struct Design {
+        const char* folder;
+        uint32_t width, height;
+    };
+    for (const Design& design :
+         {Design{"ipad", 768, 1024}, Design{"widescreen", 1080, 1920}, Design{"retina", 1536, 2048}}) {
+        for (const std::string& name : FULL_SCREEN_PICTURES) {
+            const fs::path file = root / "Assets" / design.folder / (name + ".png");
+            const auto size = pngSize(file);
+            ASSERT_TRUE(size) << file << " missing or not a PNG";
+            EXPECT_EQ(size->width, design.width) << file;
+            EXPECT_EQ(size->height, design.height) << file;
+        }
     }
-    EXPECT_EQ(pngSize(root / "Assets/widescreen/bg_game.png")->width, 1080u);
-    EXPECT_EQ(pngSize(root / "Assets/retina/bg_game.png")->width, 1536u);
 }
 
 TEST_F(AssetsTest, sharedPicturesAtTheRootOfAssets) {

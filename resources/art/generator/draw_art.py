@@ -20,7 +20,23 @@ PICTURES = {}
 
 def draws(name, shared=False):
     def register(fn):
-        PICTURES[name] = (fn, shared)
+        PICTURES[name] = (fn, "shared" if shared else "")
+        return fn
+
+    return register
+
+
+# The widescreen design (1080x1920) is taller than the 768x1024 one: its full-screen pictures are
+# drawn again at that shape, 768 points wide and this tall, and rendered for that folder only.
+WIDE_H = 768 * 1920 / 1080
+
+
+def full_screen(name):
+    """Registers fn(h) for the 1024-point-tall design and, in widescreen/, the taller one."""
+
+    def register(fn):
+        PICTURES[name] = (lambda: fn(1024), "")
+        PICTURES["widescreen/" + name] = (lambda: fn(WIDE_H), "widescreen")
         return fn
 
     return register
@@ -508,9 +524,9 @@ def locker_panel():
                                          filter="url(#softShadow)"))
 
 
-@draws("resume_bg")
-def resume_bg():
-    w, h = 768, 1024
+@full_screen("resume_bg")
+def resume_bg(h):
+    w = 768
     veil = rect(0, 0, w, h, 0, fill=BOARD_DARK, opacity=0.88)
     glow = ellipse(w / 2, h * 0.42, w * 0.55, h * 0.35, fill=BOARD_LIGHT, opacity=0.5, filter="url(#blur8)")
     dust = group(rect(0, 0, w, h, 0, fill="#ffffff"), filter="url(#grain)")
@@ -565,9 +581,9 @@ def chalkboard(w, h, frame=26, seed=1):
     return body + smudges + chalk_doodles(w, h, seed)
 
 
-@draws("bg_game")
-def bg_game():
-    w, h = 768, 1024
+@full_screen("bg_game")
+def bg_game(h):
+    w = 768
     tray = (rect(0, h - 34, w, 34, 0, fill=lg([(0, WOOD_LIGHT), (1, WOOD_DARK)]))
             + rect(0, h - 34, w, 5, 0, fill="#ffffff", opacity=0.25)
             + rect(120, h - 44, 70, 12, 6, fill="#ffffff") + rect(212, h - 42, 44, 11, 5, fill="#ffe9a3")
@@ -575,9 +591,9 @@ def bg_game():
     return picture(w, h, chalkboard(w, h, seed=4) + tray)
 
 
-@draws("bg_menu")
-def bg_menu():
-    w, h = 768, 1024
+@full_screen("bg_menu")
+def bg_menu(h):
+    w = 768
     sky = rect(0, 0, w, h, 0, fill=lg([(0, "#9fdcff"), (0.6, "#dff3ff"), (1, "#fff8e6")]))
     rays = "".join(path(f"M{w / 2},{h * 0.28} L{w / 2 + 1400 * math.cos(math.radians(a))},{h * 0.28 + 1400 * math.sin(math.radians(a))} "
                         f"L{w / 2 + 1400 * math.cos(math.radians(a + 9))},{h * 0.28 + 1400 * math.sin(math.radians(a + 9))} Z",
@@ -594,7 +610,7 @@ def bg_menu():
     for x, y, s, rot, fn in ((40, 300, 0.42, -12, icons.star), (660, 330, 0.4, 10, icons.apple),
                              (96, 470, 0.36, 8, icons.apple), (640, 520, 0.38, -8, icons.star),
                              (30, 610, 0.3, 15, icons.star), (700, 640, 0.3, -15, icons.apple)):
-        scatter += group(place(fn(), x, y, s, rot), filter="url(#sticker)")
+        scatter += group(place(fn(), x, y * h / 1024, s, rot), filter="url(#sticker)")
     return picture(w, h, sky + rays + sun + clouds + hills + school + scatter)
 
 
@@ -614,25 +630,25 @@ def schoolhouse(x, y):
     return place(group(body + roof + tower + bell_ + door + windows + clock_, filter="url(#shadow)"), x, y, 0.9)
 
 
-@draws("bg_results")
-def bg_results():
-    w, h = 768, 1024
+@full_screen("bg_results")
+def bg_results(h):
+    w = 768
     base = rect(0, 0, w, h, 0, fill="#fbfaf4")
     grid = "".join(line(x, 0, x, h, stroke="#cfe3f3", stroke_width=1.2) for x in range(0, w + 1, 32))
-    grid += "".join(line(0, y, w, y, stroke="#cfe3f3", stroke_width=1.2) for y in range(0, h + 1, 32))
+    grid += "".join(line(0, y, w, y, stroke="#cfe3f3", stroke_width=1.2) for y in range(0, int(h) + 1, 32))
     major = "".join(line(x, 0, x, h, stroke="#a9cbe6", stroke_width=1.6) for x in range(0, w + 1, 160))
-    major += "".join(line(0, y, w, y, stroke="#a9cbe6", stroke_width=1.6) for y in range(0, h + 1, 160))
+    major += "".join(line(0, y, w, y, stroke="#a9cbe6", stroke_width=1.6) for y in range(0, int(h) + 1, 160))
     margin = line(70, 0, 70, h, stroke="#f2a3a0", stroke_width=3)
     tape = "".join(rect(x, y, 130, 34, 3, fill="#fff3a8", opacity=0.75, transform=f"rotate({r} {x + 65} {y + 17})")
                    for x, y, r in ((-20, 20, -35), (w - 110, 20, 35), (-20, h - 60, 35), (w - 110, h - 60, -35)))
-    doodles = group(place(icons.star(), 620, 880, 0.6, 12) + place(icons.apple(), 90, 900, 0.55, -10),
+    doodles = group(place(icons.star(), 620, h - 144, 0.6, 12) + place(icons.apple(), 90, h - 124, 0.55, -10),
                     filter="url(#sticker)", opacity=0.85)
     return picture(w, h, base + grid + major + margin + tape + doodles)
 
 
-@draws("bg_trophy")
-def bg_trophy():
-    w, h = 768, 1024
+@full_screen("bg_trophy")
+def bg_trophy(h):
+    w = 768
     base = rect(0, 0, w, h, 0, fill=rg([(0, "#3d5a8a"), (1, "#141d33")], cx=0.5, cy=0.35, r=0.8))
     rays = "".join(path(f"M{w / 2},{h * 0.33} L{w / 2 + 1400 * math.cos(math.radians(a))},{h * 0.33 + 1400 * math.sin(math.radians(a))} "
                         f"L{w / 2 + 1400 * math.cos(math.radians(a + 8))},{h * 0.33 + 1400 * math.sin(math.radians(a + 8))} Z",
@@ -756,7 +772,7 @@ def rules():
         ((icons.clock, 100, 100), ["Find as many words as you can", "before the level timer runs out."]),
         ((icons.star, 100, 100), ["Words score 25, 75, 200, 500 and 1000", "for 3, 4, 5, 6 and 7 letters.",
                                   "Find them all for a 5000 bonus!"]),
-        ((icons.book, 100, 100), ["Touch a used word to start a new", "word with the same letters."]),
+        ((icons.notepad, 100, 100), ["Touch a used word to start a new", "word with the same letters."]),
     ], "Page 1 of 3")
 
 
@@ -784,13 +800,14 @@ def rules3():
 
 
 def main():
-    os.makedirs(os.path.join(ART_DIR, "shared"), exist_ok=True)
     only = set(sys.argv[1:])
-    for name, (fn, shared) in sorted(PICTURES.items()):
+    for key, (fn, folder) in sorted(PICTURES.items()):
+        name = key.rsplit("/", 1)[-1]
         if only and name not in only:
             continue
         Defs.reset()
-        out = os.path.join(ART_DIR, "shared" if shared else "", name + ".svg")
+        os.makedirs(os.path.join(ART_DIR, folder), exist_ok=True)
+        out = os.path.join(ART_DIR, folder, name + ".svg")
         drawing = fn()
         # Unchanged files keep their time stamp, so the build renders only what changed.
         if os.path.exists(out):

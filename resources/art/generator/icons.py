@@ -264,3 +264,13 @@ def chalk_x(colour=RED, width=16):
 def check_mark(colour=GREEN_DARK, width=14):
     return path("M18,52 L40,74 L84,24", fill="none", stroke=colour, stroke_width=width, stroke_linecap="round",
                 stroke_linejoin="round")
+
+
+def notepad():
+    page = rect(14, 12, 72, 80, 8, fill=PAPER, stroke="#d8d1bf", stroke_width=2)
+    header = rect(14, 12, 72, 18, 8, fill=SKY) + rect(14, 22, 72, 8, 0, fill=SKY)
+    lines = "".join(line(22, y, 78, y, stroke="#b8d6ef", stroke_width=2) for y in (44, 58, 72, 86))
+    words = rect(24, 36, 30, 5, 2.5, fill=INK) + rect(24, 50, 40, 5, 2.5, fill=INK) + rect(24, 64, 24, 5, 2.5,
+                                                                                           fill=GREEN_DARK)
+    rings = "".join(rect(x - 3, 6, 6, 14, 3, fill=STEEL_DARK) for x in (30, 50, 70))
+    return page + header + lines + words + rings
