@@ -1,5 +1,6 @@
 #include "PlayScreenFixture.h"
 
+#include "engine/AnimationManager.h"
 #include "engine/MenuItem.h"
 
 using namespace playtest;
@@ -433,4 +434,15 @@ TEST_F(PlayScreenTest, SpellCommandTapsTheTilesOrSaysWhyItCannot) {
     EXPECT_EQ(screen()->spellByTouch("plan"), "");
     EXPECT_EQ(screen()->getWord().getWordString(), "PLAN");
     EXPECT_NE(screen()->spellByTouch("PP"), "");
+}
+
+TEST_F(PlayScreenTest, TheLayoutCarriesTheSchoolBusTimelines) {
+    start();
+    engine::AnimationManager* manager = engine::AnimationManager::fromNode(screen());
+    ASSERT_NE(manager, nullptr);
+    for (const char* name :
+         {"bus_timeline", "star1", "star2", "star3", "star4", "star5", "star6", "star7", "default"})
+        EXPECT_TRUE(manager->hasSequence(name)) << name;
+    for (const char* name : {"tile1", "word18", "bigX", "lockerSprite", "confirmButton", "closeIconHelp"})
+        EXPECT_NE(node(name), nullptr) << name;
 }
