@@ -413,7 +413,7 @@ def used_words_box():
     page = paper(w, h, lines=True, margin=False, header=SKY)
     rings = "".join(group(rect(x - 5, -10, 10, 26, 5, fill=lg([(0, "#f4f7fa"), (1, STEEL_DARK)], x2=1, y2=0)))
                     for x in range(40, w - 20, 58))
-    title = text(w / 2, 40, "USED WORDS", 32, fill="#ffffff")
+    title = text(w / 2, 41, "USED WORDS", 34, fill="#ffffff", weight="bold")
     return picture(w + 20, h + 34, group(place(page + rings + title, 10, 14), filter="url(#softShadow)"))
 
 

@@ -85,9 +85,7 @@ def eraser():
         + "".join(line(x, 60, x, 71, stroke="#39434f", stroke_width=2) for x in range(18, 88, 8))
         + rect(10, 56, 80, 4, 2, fill="#2e3642", opacity=0.5),
         transform="translate(50 52) rotate(-14) scale(1.12) translate(-50 -52)")
-    smear = path("M14,88 C34,80 58,92 86,82", fill="none", stroke="#ffffff", stroke_width=7, stroke_linecap="round",
-                 opacity=0.7)
-    return smear + block
+    return block
 
 
 def book():
