@@ -131,4 +131,6 @@ void AppDelegate::applicationDidEnterBackground() {
     }
 }
 
-void AppDelegate::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+}

@@ -1,11 +1,36 @@
 #pragma once
 
+#include "DisplayClassifier.h"
+
 #include "engine/Application.h"
 
-// The game's side of start-up: opens the view and shows the first screen.
+#include <cstdint>
+
+namespace engine {
+class Scene;
+}
+
+// The game's side of start-up and of going to the background: classifies the display, stores the
+// scale factors every screen lays itself out with, makes sure both databases exist, starts the
+// platform services and the tournament service, and shows the first screen.
 class AppDelegate : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    int32_t getPhoneType() const { return mPhoneType; }
+
+    // Logs which kind of display it is.
+    static bool isWideScreen(float width, float height);
+    // Stores "scaleX" and "scaleY" for the design size of the display class.
+    static void calculateImageScalingFactor(float frameWidth, float frameHeight, float designWidth,
+                                            float designHeight);
+
+private:
+    void adaptToDisplay(float width, float height);
+    void startServices();
+    engine::Scene* createFirstScene() const;
+
+    int32_t mPhoneType = DisplayClass::UNSET;
 };

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "engine/LaunchOptions.h"
+#include "engine/Log.h"
 
 #include <cstdio>
 #include <string>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(engine::LaunchOptions::helpText().c_str(), stdout);
         return 0;
     }
+    engine::log("main: creating the application delegate");
     AppDelegate app;
     return app.run(options);
 }
