@@ -23,6 +23,6 @@ function(quillory_font dest file_name package)
 endfunction()
 
 # FreeType reads a face by its content, so an OpenType face serves under a .ttf name.
-quillory_font(norwester.ttf BebasNeue-Regular.otf fonts-bebas-neue)
+quillory_font(norwester.ttf BebasNeue-Bold.otf fonts-bebas-neue)
 quillory_font(Assets/EraserRegular.ttf ComicNeue-Bold.otf fonts-comic-neue)
 quillory_font(Assets/EraserDust.ttf dkgBd.ttf fonts-dkg-handwriting)
