@@ -5,7 +5,7 @@
 using namespace engine;
 
 namespace {
-const char* const DEMO_FONT = "fonts/BebasNeue-Regular.ttf";
+const char* const DEMO_FONT = "norwester.ttf";
 const char* const FALLBACK_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::string demoFont() {
@@ -31,12 +31,12 @@ bool DemoScene::init() {
     background->setName("background");
     addChild(background, -1);
 
-    Sprite* logo = Sprite::create("Assets/logo.png");
+    Sprite* logo = Sprite::create("Assets/book.png");
     logo->setName("logo");
     logo->setPosition(Vec2(centre.x, origin.y + size.height * 0.78f));
     addChild(logo);
 
-    Sprite* tile = Sprite::create("Assets/tile.png");
+    Sprite* tile = Sprite::create("Assets/apple.png");
     tile->setName("tile");
     tile->setPosition(Vec2(centre.x, origin.y + size.height * 0.55f));
     tile->runAction(RepeatForever::create(RotateBy::create(4.0f, 360.0f)));

@@ -22,7 +22,10 @@ bool View::init(const std::string& title) {
     mTitle = title;
     mBackend = std::make_unique<Backend>();
     const Application* application = Application::getInstance();
-    const LaunchOptions options = application ? application->getLaunchOptions() : LaunchOptions{true};
+    LaunchOptions options;
+    if (application) {
+        options = application->getLaunchOptions();
+    }
     mHeadless = !application || options.headless;
     mFrameSize = Size(float(options.frameWidth), float(options.frameHeight));
     mDesignSize = mFrameSize;

@@ -1,0 +1,202 @@
+// Screen switching, transitions, redraw tracking and drawing in the headless backend.
+
+#include "EngineFixture.h"
+
+#include "engine/ActionInterval.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/TransitionFade.h"
+#include "engine/TransitionPageTurn.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+using namespace engine;
+
+namespace {
+
+class RecordingScene : public Scene {
+public:
+    static RecordingScene* create(std::vector<std::string>* journal, const std::string& name) {
+        RecordingScene* scene = makeAutoreleased<RecordingScene>();
+        scene->mJournal = journal;
+        scene->setName(name);
+        return scene;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        mJournal->push_back(getName() + ".enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        mJournal->push_back(getName() + ".ready");
+    }
+    void onExit() override {
+        Scene::onExit();
+        mJournal->push_back(getName() + ".exit");
+    }
+
+private:
+    std::vector<std::string>* mJournal = nullptr;
+};
+
+class DirectorTest : public EngineFixture {
+protected:
+    Renderer* useHeadlessView() {
+        director()->setOpenGLView(View::create("test"));
+        return director()->getOpenGLView()->getRenderer();
+    }
+
+    // RGBA of one frame pixel (origin top left) after a screenshot.
+    std::array<uint8_t, 4> pixelAt(Renderer* renderer, int x, int y) {
+        const std::string path = mDir + "frame.png";
+        EXPECT_TRUE(renderer->saveFrameToPng(path));
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        std::array<uint8_t, 4> result{p[0], p[1], p[2], p[3]};
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+        return result;
+    }
+
+    std::vector<std::string> journal;
+};
+
+} // namespace
+
+TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheEndOfTheNextFrame) {
+    director()->runWithScene(RecordingScene::create(&journal, "a"));
+    RecordingScene* b = RecordingScene::create(&journal, "b");
+    director()->replaceScene(b);
+    EXPECT_EQ(director()->getRunningScene()->getName(), "a");
+    step();
+    EXPECT_EQ(director()->getRunningScene(), b);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.enter", "a.ready", "a.exit", "b.enter", "b.ready"}));
+}
+
+TEST_F(DirectorTest, FadeTransitionLastsItsDurationWithTouchesOff) {
+    director()->runWithScene(RecordingScene::create(&journal, "a"));
+    RecordingScene* b = RecordingScene::create(&journal, "b");
+    director()->replaceScene(TransitionFade::create(0.75f, b));
+    step();
+    EXPECT_TRUE(director()->isInTransition());
+    EXPECT_FALSE(director()->getEventDispatcher()->isEnabled());
+    EXPECT_EQ(journal.back(), "b.enter");
+    step(44);
+    EXPECT_TRUE(director()->isInTransition());
+    step();
+    EXPECT_EQ(director()->getRunningScene(), b);
+    EXPECT_FALSE(director()->isInTransition());
+    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.enter", "a.ready", "b.enter", "a.exit", "b.ready"}));
+}
+
+TEST_F(DirectorTest, PageTurnDrawsBothPagesMidwayAndEnds) {
+    Renderer* renderer = useHeadlessView();
+    Scene* a = Scene::create();
+    a->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    director()->runWithScene(a);
+    Scene* b = Scene::create();
+    b->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    director()->replaceScene(TransitionPageTurn::create(1.0f, b, false));
+    step(31);
+    director()->drawScene(renderer);
+    // Left of the fold: the old page or its folded back; far right: the new page.
+    EXPECT_EQ(pixelAt(renderer, 1070, 960)[2], 255);
+    EXPECT_NE(pixelAt(renderer, 10, 960)[2], 255);
+    step(30);
+    EXPECT_EQ(director()->getRunningScene(), b);
+}
+
+TEST_F(DirectorTest, RedrawOnlyAfterAVisibleChange) {
+    Renderer* renderer = useHeadlessView();
+    Scene* scene = runScene();
+    Label* label = Label::createWithTTF("a", "missing-font.ttf", 20);
+    scene->addChild(label);
+    step();
+    director()->drawScene(renderer);
+    EXPECT_FALSE(director()->needsRedraw());
+    step(10);
+    EXPECT_FALSE(director()->needsRedraw()) << "a screen at rest needs no frame";
+    label->setString("b");
+    EXPECT_TRUE(director()->needsRedraw());
+    director()->drawScene(renderer);
+    label->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+    step();
+    EXPECT_TRUE(director()->needsRedraw());
+}
+
+TEST_F(DirectorTest, SpritesDrawTintedAndPlacedWithTheOriginAtTheBottomLeft) {
+    Renderer* renderer = useHeadlessView();
+    Scene* scene = runScene();
+    std::vector<uint32_t> red(4, 0);
+    for (auto& pixel : red) {
+        auto* bytes = reinterpret_cast<uint8_t*>(&pixel);
+        bytes[0] = 255;
+        bytes[3] = 255;
+    }
+    Texture2D* texture = Texture2D::createWithPixels(2, 2, red, "red");
+    Sprite* plain = Sprite::createWithTexture(texture);
+    plain->setAnchorPoint(Vec2(0, 0));
+    plain->setScale(50);
+    scene->addChild(plain);
+    Sprite* tinted = Sprite::createWithTexture(texture);
+    tinted->setAnchorPoint(Vec2(0, 0));
+    tinted->setScale(50);
+    tinted->setPosition(Vec2(500, 1000));
+    tinted->setColor(Color3B(255, 255, 0)); // red x yellow stays red, at half opacity
+    tinted->setOpacity(128);
+    scene->addChild(tinted);
+    director()->drawScene(renderer);
+    EXPECT_EQ(renderer->getDrawCallCount(), 2u);
+    const auto bottomLeft = pixelAt(renderer, 50, 1920 - 50);
+    EXPECT_EQ(bottomLeft[0], 255);
+    EXPECT_EQ(bottomLeft[1], 0);
+    const auto topLeft = pixelAt(renderer, 50, 50);
+    EXPECT_EQ(topLeft[0], 0);
+    const auto half = pixelAt(renderer, 550, 1920 - 1050);
+    EXPECT_NEAR(half[0], 128, 2);
+}
+
+TEST_F(DirectorTest, MissingPictureAndFontAreLoggedOnceAndDrawNothing) {
+    Renderer* renderer = useHeadlessView();
+    Scene* scene = runScene();
+    Sprite* first = Sprite::create("Assets/none.png");
+    Sprite* second = Sprite::create("Assets/none.png");
+    Label* label = Label::createWithTTF("Hello", "fonts/none.ttf", 40);
+    Label* again = Label::createWithTTF("Again", "fonts/none.ttf", 40);
+    for (Node* node : {static_cast<Node*>(first), static_cast<Node*>(second), static_cast<Node*>(label),
+                       static_cast<Node*>(again)}) {
+        scene->addChild(node);
+    }
+    director()->drawScene(renderer);
+    director()->drawScene(renderer);
+    EXPECT_EQ(renderer->getDrawCallCount(), 0u);
+    EXPECT_EQ(logLinesContaining("Assets/none.png"), 1u);
+    EXPECT_EQ(logLinesContaining("fonts/none.ttf"), 1u);
+    EXPECT_EQ(first->getImageName(), "Assets/none.png");
+    EXPECT_GT(label->getContentSize().width, 0.0f) << "estimated from the font size";
+}
+
+TEST_F(DirectorTest, LabelMeasuresWrapsAndAlignsWithoutARenderer) {
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(font)) {
+        GTEST_SKIP() << "no system font";
+    }
+    Label* single = Label::createWithTTF("one two three four five", font, 30);
+    Label* wrapped =
+        Label::createWithTTF("one two three four five", font, 30, Size(150, 0), TextHAlignment::CENTER);
+    EXPECT_GT(single->getContentSize().width, 150.0f);
+    EXPECT_FLOAT_EQ(wrapped->getContentSize().width, 150.0f);
+    EXPECT_GE(wrapped->getContentSize().height, 3 * single->getContentSize().height);
+    EXPECT_LE(wrapped->getTextSize().width, 150.0f);
+    Label* boxed =
+        Label::createWithTTF("x", font, 30, Size(300, 200), TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
+    EXPECT_EQ(boxed->getContentSize(), Size(300, 200));
+    const float before = single->getContentSize().width;
+    single->setString("one");
+    EXPECT_LT(single->getContentSize().width, before);
+}

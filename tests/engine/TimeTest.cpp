@@ -1,0 +1,168 @@
+// Timers and actions under the virtual clock: exact to the frame.
+
+#include "EngineFixture.h"
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Node.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+class TimeTest : public EngineFixture {};
+} // namespace
+
+TEST_F(TimeTest, RepeatingTimerFiresOncePerSimulatedSecond) {
+    Scene* scene = runScene();
+    int fired = 0;
+    scene->schedule(
+        [&](float dt) {
+            ++fired;
+            EXPECT_NEAR(dt, 1.0f, 1e-3f);
+        },
+        1.0f, "tick");
+    for (int frame = 1; frame <= 600; ++frame) {
+        step();
+        ASSERT_EQ(fired, frame / 60) << "frame " << frame;
+    }
+}
+
+TEST_F(TimeTest, OneShotRepeatAndDelayCounts) {
+    Scene* scene = runScene();
+    int once = 0, repeated = 0, delayed = 0;
+    scene->scheduleOnce([&](float) { ++once; }, 0.5f, "once");
+    scene->schedule([&](float) { ++repeated; }, 0.25f, 2, 0.0f, "three times");
+    scene->schedule([&](float) { ++delayed; }, 1.0f, REPEAT_FOREVER, 2.0f, "late");
+    step(29);
+    EXPECT_EQ(once, 0);
+    step(1);
+    EXPECT_EQ(once, 1);
+    step(300);
+    EXPECT_EQ(once, 1);
+    EXPECT_FALSE(scene->isScheduled("once"));
+    EXPECT_EQ(repeated, 3);
+    // First run after the 2 s delay, then one per second: 2, 3, 4, 5 s.
+    EXPECT_EQ(delayed, 4);
+}
+
+TEST_F(TimeTest, PausedTargetAndUnscheduleFromOwnCallback) {
+    Scene* scene = runScene();
+    int ticks = 0, selfStopping = 0;
+    scene->schedule([&](float) { ++ticks; }, 0.0f, "every frame");
+    scene->schedule(
+        [&](float) {
+            ++selfStopping;
+            scene->unschedule("self");
+        },
+        0.1f, "self");
+    step(10);
+    EXPECT_EQ(ticks, 10);
+    scene->pause();
+    step(10);
+    EXPECT_EQ(ticks, 10);
+    scene->resume();
+    step(10);
+    EXPECT_EQ(ticks, 20);
+    EXPECT_EQ(selfStopping, 1);
+}
+
+TEST_F(TimeTest, TimerScheduledInsideACallbackStartsCountingNextFrame) {
+    Scene* scene = runScene();
+    int inner = 0;
+    double innerAt = 0;
+    scene->scheduleOnce(
+        [&](float) {
+            scene->scheduleOnce(
+                [&](float) {
+                    ++inner;
+                    innerAt = director()->getTotalTime();
+                },
+                1.0f, "inner");
+        },
+        1.0f, "outer");
+    step(180);
+    EXPECT_EQ(inner, 1);
+    EXPECT_NEAR(innerAt, 2.0, 1e-4);
+}
+
+TEST_F(TimeTest, FadeOfThreeQuartersOfASecondEndsAtThatFrame) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->runAction(FadeOut::create(0.75f));
+    step(44);
+    EXPECT_GT(node->getOpacity(), 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    step(1);
+    EXPECT_EQ(node->getOpacity(), 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(TimeTest, ActionStartedByATimerRunsItsFullDuration) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    double endedAt = 0;
+    scene->scheduleOnce(
+        [&](float) {
+            node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(100, 0)), CallFunc::create([&] {
+                                                 endedAt = director()->getTotalTime();
+                                             })));
+        },
+        1.0f, "start");
+    step(120);
+    EXPECT_NEAR(endedAt, 1.5, 1e-4);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
+}
+
+TEST_F(TimeTest, SequenceSpawnAndCallbackOrder) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    std::vector<std::string> order;
+    auto mark = [&](const std::string& what) {
+        return CallFunc::create([&order, what, this] {
+            order.push_back(what + "@" + std::to_string(std::lround(director()->getTotalTime() * 60)));
+        });
+    };
+    node->runAction(Sequence::create(mark("start"), DelayTime::create(0.5f), mark("a"), mark("b"),
+                                     Spawn::create(MoveTo::create(1.0f, Vec2(60, 0)),
+                                                   Sequence::create(DelayTime::create(0.25f), mark("mid"))),
+                                     mark("end")));
+    step(120);
+    const std::vector<std::string> expected = {"start@1", "a@30", "b@30", "mid@45", "end@90"};
+    EXPECT_EQ(order, expected);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 60.0f);
+}
+
+TEST_F(TimeTest, RepeatRepeatForeverAndStopByTag) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    int calls = 0;
+    node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; })), 3));
+    Action* spin = RepeatForever::create(RotateBy::create(1.0f, 90.0f));
+    spin->setTag(7);
+    node->runAction(spin);
+    step(300);
+    EXPECT_EQ(calls, 3);
+    EXPECT_NEAR(std::fmod(node->getRotation(), 360.0f), std::fmod(5 * 90.0f, 360.0f), 0.01f);
+    node->stopActionByTag(7);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(TimeTest, ActionsOnARemovedNodeStopAndDoNotCrash) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    int after = 0;
+    node->runAction(
+        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ++after; })));
+    step(30);
+    EXPECT_TRUE(scene->getChildren().empty());
+    EXPECT_EQ(after, 0); // the removal cleaned the node up, its sequence with it
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
