@@ -3,6 +3,7 @@
 
 #include "support/HeadlessEngine.h"
 
+#include "engine/AnimationManager.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/LayoutReader.h"
@@ -312,6 +313,34 @@ TEST_F(LayoutFilesTest, EveryLayoutFileLoadsAndHoldsWhatItsScreenBinds) {
     }
     for (const auto& [file, bindings] : kBindings)
         EXPECT_TRUE(seen.count(file)) << file << " is bound by a screen but missing from " << scenes;
+}
+
+// The complete example of docs/LAYOUT-FORMAT.md is a valid file as it stands.
+TEST_F(LayoutFilesTest, TheDocumentedExampleReadsWithoutFaults) {
+    const char* source = std::getenv("QUILLORY_SOURCE_DIR");
+    if (!source)
+        GTEST_SKIP() << "QUILLORY_SOURCE_DIR is not set (run through ctest)";
+    std::ifstream in(fs::path(source) / "docs" / "LAYOUT-FORMAT.md");
+    const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t section = doc.find("## Example");
+    ASSERT_NE(section, std::string::npos);
+    const size_t start = doc.find("```json\n", section);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = doc.find("```", start + 8);
+    const std::string example = doc.substr(start + 8, end - start - 8);
+    registerStandIns(example);
+
+    LayoutReader reader;
+    RefPtr<Node> root = reader.readNodeGraphFromString(example, "Example.ccbi", nullptr, Size(1080, 1920));
+    ASSERT_NE(root.get(), nullptr);
+    EXPECT_TRUE(reader.getErrors().empty()) << reader.getErrors()[0];
+    for (const char* name :
+         {"title", "tile1", "tile1Letter", "confirmButton", "quit", "soundBox", "dial", "bus"})
+        EXPECT_NE(root->findNodeByName(name), nullptr) << name;
+    AnimationManager* manager = AnimationManager::fromNode(root.get());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->getAutoPlaySequenceName(), "intro");
+    EXPECT_TRUE(manager->hasSequence("busDrive"));
 }
 
 } // namespace
