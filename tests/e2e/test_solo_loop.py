@@ -51,6 +51,7 @@ class Game:
         if self.proc.poll() is None:
             self.proc.stdin.close()
             self.proc.wait(timeout=60)
+        self.proc.stdout.close()
 
 
 def nodes(tree):
