@@ -1,5 +1,6 @@
 #include "engine/Control.h"
 
+#include "core/EngineInternal.h"
 #include "engine/Director.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Touch.h"
@@ -39,8 +40,9 @@ bool Control::init() {
 
 Control::~Control() {
     if (mListener) {
-        if (mListener->isRegistered())
-            Director::getInstance()->getEventDispatcher()->removeEventListener(mListener);
+        Director* director = detail::liveDirector();
+        if (director && mListener->isRegistered())
+            director->getEventDispatcher()->removeEventListener(mListener);
         mListener->release();
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/Widget.h"
 
+#include "core/EngineInternal.h"
 #include "engine/Director.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Touch.h"
@@ -22,8 +23,9 @@ bool Widget::init() {
 
 Widget::~Widget() {
     if (mListener) {
-        if (mListener->isRegistered())
-            Director::getInstance()->getEventDispatcher()->removeEventListener(mListener);
+        Director* director = detail::liveDirector();
+        if (director && mListener->isRegistered())
+            director->getEventDispatcher()->removeEventListener(mListener);
         mListener->release();
     }
 }

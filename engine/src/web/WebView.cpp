@@ -1,5 +1,6 @@
 #include "engine/WebView.h"
 
+#include "core/EngineInternal.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -90,7 +91,8 @@ bool WebView::init() {
 }
 
 WebView::~WebView() {
-    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    if (Director* director = detail::liveDirector())
+        director->getScheduler()->unscheduleAllForTarget(this);
 }
 
 const std::vector<std::string>& WebView::getOpenedAddresses() {
