@@ -8,4 +8,11 @@ TournamentP2PData* TournamentP2PData::create() {
     return data;
 }
 
+engine::RefPtr<TournamentP2PData> TournamentP2PData::createOwned() {
+    auto* data = new TournamentP2PData();
+    engine::RefPtr<TournamentP2PData> owned(data);
+    data->release();
+    return owned;
+}
+
 } // namespace nextpeer

@@ -12,6 +12,8 @@ namespace nextpeer {
 class TournamentP2PData : public engine::Ref {
 public:
     static TournamentP2PData* create();
+    // Owned by the handle, outside the autorelease pool: for the service's own threads.
+    static engine::RefPtr<TournamentP2PData> createOwned();
 
     std::string playerName;
     std::string playerId;

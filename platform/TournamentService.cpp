@@ -1,6 +1,7 @@
 #include "TournamentService.h"
 
 #include "engine/Log.h"
+#include "engine/NotificationCenter.h"
 
 namespace nextpeer {
 
@@ -35,6 +36,17 @@ bool TournamentService::isValidKey(const std::string& key) {
         }
     }
     return true;
+}
+
+void TournamentService::postFromServiceThread(const std::string& name, engine::RefPtr<engine::Ref> record) {
+    std::shared_ptr<void> payload;
+    if (record) {
+        engine::Ref* object = record.get();
+        object->retain();
+        payload =
+            std::shared_ptr<void>(object, [](void* held) { static_cast<engine::Ref*>(held)->release(); });
+    }
+    engine::NotificationCenter::getInstance().postFromAnyThread(name, std::move(payload));
 }
 
 void TournamentService::initialize(const std::string& key) {

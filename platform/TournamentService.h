@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Ref.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +48,9 @@ public:
 
 protected:
     const std::string& getKey() const { return mKey; }
+    // From any thread: queues the notification with its record (kept alive until delivered); the
+    // engine delivers it on the main thread at the start of the next frame.
+    static void postFromServiceThread(const std::string& name, engine::RefPtr<engine::Ref> record = {});
 
 private:
     std::string mKey;

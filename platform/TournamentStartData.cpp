@@ -8,4 +8,11 @@ TournamentStartData* TournamentStartData::create() {
     return data;
 }
 
+engine::RefPtr<TournamentStartData> TournamentStartData::createOwned() {
+    auto* data = new TournamentStartData();
+    engine::RefPtr<TournamentStartData> owned(data);
+    data->release();
+    return owned;
+}
+
 } // namespace nextpeer

@@ -20,6 +20,8 @@ struct TournamentPlayer {
 class TournamentStartData : public engine::Ref {
 public:
     static TournamentStartData* create();
+    // Owned by the handle, outside the autorelease pool: for the service's own threads.
+    static engine::RefPtr<TournamentStartData> createOwned();
 
     std::string tournamentUuid;
     std::string tournamentName;

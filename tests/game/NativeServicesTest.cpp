@@ -6,9 +6,12 @@
 
 #include "ModelTestSupport.h"
 
+#include "engine/NotificationCenter.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -130,4 +133,39 @@ TEST(TournamentService, RecordsAreEngineObjects) {
     data->message = {1, 0, 0, 0};
     EXPECT_EQ(data->getReferenceCount(), 1u);
     engine::AutoreleasePool::getInstance().clear();
+}
+
+namespace {
+
+// A service whose callbacks come from its own thread.
+class ThreadedService : public nextpeer::TournamentService {
+public:
+    void startFromAnotherThread(uint32_t seed) {
+        std::thread([seed] {
+            engine::RefPtr<nextpeer::TournamentStartData> start =
+                nextpeer::TournamentStartData::createOwned();
+            start->tournamentRandomSeed = seed;
+            postFromServiceThread(nextpeer::TournamentNotification::TOURNAMENT_STARTED, start.get());
+        }).join();
+    }
+};
+
+} // namespace
+
+TEST(TournamentService, CallbacksFromAnotherThreadAreDeliveredOnTheMainThreadWithTheirRecord) {
+    int observer = 0;
+    uint32_t seen = 0;
+    engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
+    centre.addObserver(
+        &observer,
+        [&seen](engine::Ref* object) {
+            seen = static_cast<nextpeer::TournamentStartData*>(object)->tournamentRandomSeed;
+        },
+        nextpeer::TournamentNotification::TOURNAMENT_STARTED);
+    ThreadedService service;
+    service.startFromAnotherThread(77u);
+    EXPECT_EQ(seen, 0u);
+    EXPECT_EQ(centre.drainPending(), 1u);
+    EXPECT_EQ(seen, 77u);
+    centre.removeAllObservers(&observer);
 }
