@@ -71,4 +71,28 @@ TEST_F(AudioEngineTest, TheMixerEngineRecordsAndSurvivesMissingFiles) {
     EXPECT_TRUE(logContains("missing-click.mp3"));
 }
 
+// The shipped sounds play through the mixer (SDL's dummy driver under ctest), pitched ones too.
+TEST_F(AudioEngineTest, TheMixerPlaysTheShippedSounds) {
+    const char* resources = std::getenv("QUILLORY_RESOURCES");
+    if (!resources)
+        GTEST_SKIP() << "QUILLORY_RESOURCES is not set (run through ctest)";
+    FileUtils::getInstance().setSearchPaths({resources});
+    AudioEngine::configure(false);
+    AudioEngine& audio = AudioEngine::getInstance();
+    if (audio.isSilent())
+        GTEST_SKIP() << "no audio device, not even the dummy one";
+    audio.playBackgroundMusic("ThePathoftheGoblinKing.mp3");
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.pauseBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_GT(audio.playEffect("click.mp3"), 0u);
+    EXPECT_GT(audio.playEffect("click.mp3", false, 1.5f, 0.5f, 0.8f), 0u);
+    EXPECT_GT(audio.playEffect("click.mp3", false, 0.5f, -1.0f, 0.2f), 0u);
+    audio.stopAllEffects();
+    audio.stopBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+}
+
 } // namespace
