@@ -51,6 +51,8 @@ constexpr size_t MAX_MOVING_LETTERS = 19;
 constexpr float LETTER_STEP_SECONDS = 0.1f;
 constexpr float BANNER_HOLD_SECONDS = 2.0f;
 constexpr int BANNER_Z = 15;
+constexpr float REPORT_CARD_WIDTH = 0.864f;
+constexpr float REPORT_CARD_HEIGHT = 0.604f;
 constexpr int WEB_PAGE_Z = 30;
 constexpr const char* BANNER_FONT = "Assets/EraserDust.ttf";
 const Color3B BANNER_COLOUR(255, 214, 90);
@@ -149,9 +151,9 @@ bool LevelClearedScene::onAssignCCBMemberVariable(Ref* /*target*/, const char* n
     const struct {
         const char* name;
         Node** member;
-    } nodes[] = {{"topRectangle", &mTopRectangle}, {"bus", &mBus},         {"strike1", &mStrike1},
-                 {"strike2", &mStrike2},           {"strike3", &mStrike3}, {"htmlBar", &mHtmlBar},
-                 {"progressBar", &mProgressBar}};
+    } nodes[] = {{"reportCard", &mReportCard}, {"topRectangle", &mTopRectangle}, {"bus", &mBus},
+                 {"strike1", &mStrike1},       {"strike2", &mStrike2},           {"strike3", &mStrike3},
+                 {"htmlBar", &mHtmlBar},       {"progressBar", &mProgressBar}};
     for (const auto& binding : nodes) {
         if (std::strcmp(name, binding.name) == 0) {
             *binding.member = node;
@@ -563,6 +565,8 @@ void LevelClearedScene::resizeFonts() {
 
 void LevelClearedScene::resizeImages() {
     ScreenLayout::scaleImagesIn(this);
+    // The card holds the word columns, which are placed by screen fractions on every display.
+    ScreenLayout::fitToScreenFraction(mReportCard, REPORT_CARD_WIDTH, REPORT_CARD_HEIGHT);
 }
 
 // --- word lists

@@ -136,6 +136,7 @@ private:
     engine::Label* mLetterBank = nullptr;
     engine::Label* mPointsInRound = nullptr;
     engine::Label* mTotalPoints = nullptr;
+    engine::Node* mReportCard = nullptr;
     engine::Node* mTopRectangle = nullptr;
     engine::Node* mBus = nullptr;
     engine::Node* mStrike1 = nullptr;

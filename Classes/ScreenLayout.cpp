@@ -53,13 +53,18 @@ void ScreenLayout::scaleLabelsIn(Node* root, float factor) {
 }
 
 void ScreenLayout::coverScreen(Node* node) {
+    fitToScreenFraction(node, 1.0f, 1.0f);
+}
+
+void ScreenLayout::fitToScreenFraction(Node* node, float widthFraction, float heightFraction) {
     if (!node)
         return;
     const Size picture = node->getContentSize();
     if (picture.width <= 0 || picture.height <= 0)
         return;
     const Size visible = Director::getInstance()->getVisibleSize();
-    node->setScale(visible.width / picture.width, visible.height / picture.height);
+    node->setScale(widthFraction * visible.width / picture.width,
+                   heightFraction * visible.height / picture.height);
 }
 
 namespace {

@@ -27,6 +27,8 @@ public:
     static void scaleLabelsIn(engine::Node* root, float factor);
     // Stretches a background picture over the whole visible area.
     static void coverScreen(engine::Node* node);
+    // Sizes a picture to fractions of the visible area, whatever the display class's pictures.
+    static void fitToScreenFraction(engine::Node* node, float widthFraction, float heightFraction);
     // Every picture of a screen's tree takes the image factors on top of its layout scale;
     // backgrounds cover the screen instead. Text is left alone.
     static void scaleImagesIn(engine::Node* root);
