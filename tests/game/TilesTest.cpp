@@ -208,4 +208,5 @@ TEST(UsedWordSlot, LabelGivesTextVisibilityAndScaledRect) {
     label->setVisible(false);
     EXPECT_FALSE(slot.isVisible());
     label->release();
+    engine::AutoreleasePool::getInstance().clear();
 }
