@@ -378,7 +378,8 @@ void MainMenuScene::onHTMLButton(Ref* /*sender*/) {
 void MainMenuScene::onKeyReleased(int keyCode) {
     if (keyCode != static_cast<int>(KeyCode::KEY_BACK) && keyCode != static_cast<int>(KeyCode::KEY_BACKSPACE))
         return;
-    if (mLeaving)
+    // Mid-transition the menu is not yet (or no longer) the screen the player sees.
+    if (mLeaving || Director::getInstance()->isInTransition())
         return;
     if (mWebPage.isOpen()) {
         click();

@@ -212,6 +212,8 @@ void TrophyScene::onBackSelected(Ref* /*sender*/) {
 }
 
 void TrophyScene::onKeyReleased(int keyCode) {
+    if (Director::getInstance()->isInTransition())
+        return;
     if (keyCode == static_cast<int>(KeyCode::KEY_BACK) || keyCode == static_cast<int>(KeyCode::KEY_BACKSPACE))
         onBackSelected(this);
 }

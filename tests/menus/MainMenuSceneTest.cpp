@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "MainMenuScene.h"
 #include "MusicManager.h"
+#include "ScreenLayout.h"
 
 #include "engine/Button.h"
 
@@ -143,6 +144,21 @@ TEST_F(MainMenuTest, TrophyButtonFadesToTheTrophyScreen) {
     tap(find("trophyButton"));
     stepSeconds(0.9f);
     EXPECT_EQ(screenClass(), "TrophyScene");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, BackKeyDuringThePageTurnIntoTheMenuDoesNotQuit) {
+    show(Scene::create());
+    ScreenLayout::pageTurnTo(MainMenuScene::scene());
+    step(10);
+    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    backKey();
+    stepSeconds(1.2f);
+    EXPECT_FALSE(Director::getInstance()->isEnding());
+    EXPECT_EQ(screenClass(), "MainMenuScene");
 }
 
 } // namespace

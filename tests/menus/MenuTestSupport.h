@@ -73,8 +73,12 @@ protected:
         mPreviousRoot = files.getResourceRoot();
         mPreviousSearchPaths = files.getSearchPaths();
         mPreviousOrder = files.getSearchResolutionsOrder();
-        const char* resources = std::getenv("QUILLORY_RESOURCES");
-        ASSERT_NE(resources, nullptr) << "QUILLORY_RESOURCES names the built resources";
+        // ctest names the built resources; by hand they are found beside the test program.
+        const char* named = std::getenv("QUILLORY_RESOURCES");
+        const std::string resources =
+            named ? named
+                  : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "resources").string();
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(resources) / "Scenes")) << resources;
         files.setResourceRoot(resources);
         files.setSearchPaths({(mDir / "override").string(), "", "Scenes"});
         files.setSearchResolutionsOrder({"Assets", "Assets/widescreen", "widescreen"});
