@@ -106,7 +106,8 @@ bool DatabaseHelper::isOpen(DatabaseType type) const {
 bool DatabaseHelper::isUsableFile(const std::string& path, DatabaseType type) {
     sqlite3* db = nullptr;
     bool usable = false;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // Read-write (never create) so a journal left by a crash is rolled back, not mistaken for damage.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, probeStatement(type), -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW) {

@@ -54,13 +54,18 @@ TEST(DatabaseHelper, FirstLaunchCopiesTheWordsAndCreatesTheResumeStoreSecondCopi
     EXPECT_EQ(area.countLog("Initializing RESUME_DB"), 1);
 
     // The saved counts survive the next launch.
-    runSql(words, "update LetterBank set TimesUsed = 4");
+    {
+        DatabaseHelper screen; // as a screen writes it, in the journal mode the game uses
+        ASSERT_EQ(screen.openDB(DatabaseHelper::WORD_DB), 0);
+        screen.executeDBCommand(DatabaseHelper::WORD_DB, "update LetterBank set TimesUsed = 4", nullptr);
+    }
     runSql(resume, "update ResumeFree set in_progress = 1");
     area.clearLog();
     launch();
     EXPECT_EQ(area.countLog("Create DB if missing ("), 2);
     EXPECT_EQ(area.countLog("does not exist"), 0);
     EXPECT_EQ(area.countLog("Creating Database"), 0);
+    EXPECT_EQ(area.countLog("damaged"), 0);
     EXPECT_EQ(querySql(words, "select TimesUsed from LetterBank")[0][0], "4");
     EXPECT_EQ(querySql(resume, "select in_progress from ResumeFree")[0][0], "1");
 }

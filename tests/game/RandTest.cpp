@@ -66,6 +66,10 @@ TEST(Rand, DrawsAreInRangeAndFollowTheSeed) {
     }
 }
 
+TEST(Rand, EmptyRangeReturnsItsStartInsteadOfDividingByZero) {
+    EXPECT_EQ(nextpeer::Rand::generate(0, 0), 0UL);
+}
+
 TEST(Rand, SameSeedRestartsTheSameSequence) {
     nextpeer::Rand::seed(424242UL);
     std::vector<unsigned long> first;
