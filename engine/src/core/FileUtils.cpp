@@ -34,6 +34,13 @@ std::string joinPath(const std::string& a, const std::string& b) {
     return withSlash(a) + b;
 }
 
+// Full paths handed out must still resolve after the working directory changes.
+std::string absoluteDir(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return withSlash(ec ? path : absolute.lexically_normal().string());
+}
+
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -58,7 +65,7 @@ FileUtils& FileUtils::getInstance() {
 
 FileUtils::FileUtils() {
     const char* fromEnv = std::getenv("QUILLORY_RESOURCES");
-    mResourceRoot = fromEnv && *fromEnv ? withSlash(fromEnv) : resourcesNextToBinary();
+    mResourceRoot = fromEnv && *fromEnv ? absoluteDir(fromEnv) : resourcesNextToBinary();
     mSearchPaths = {""};
     mResolutionOrder = {""};
 }

@@ -6,7 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <mutex>
+#include <cmath>
 #include <set>
 
 namespace engine::detail {
@@ -24,6 +24,16 @@ struct Upload {
     SDL_Texture* texture;
     unsigned rendererId;
 };
+
+bool isAxisAligned(const AffineTransform& t) {
+    return std::fabs(t.b) < 1e-6f && std::fabs(t.c) < 1e-6f;
+}
+
+SDL_FRect boundsOf(const float xs[4], const float ys[4]) {
+    const float left = *std::min_element(xs, xs + 4), right = *std::max_element(xs, xs + 4);
+    const float top = *std::min_element(ys, ys + 4), bottom = *std::max_element(ys, ys + 4);
+    return SDL_FRect{left, top, right - left, bottom - top};
+}
 
 void destroyUpload(void* handle) {
     auto* upload = static_cast<Upload*>(handle);
@@ -155,6 +165,22 @@ void SdlRenderer::drawTexture(Texture2D* texture, const Rect& sourceRect, const 
     }
     float xs[4], ys[4];
     toPixels(transform, localSize, xs, ys);
+    if (isAxisAligned(transform)) {
+        // Plain blits are far cheaper than triangles in the software renderer.
+        SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(uploaded, opacity);
+        const SDL_Rect source{int(sourceRect.getMinX()), int(sourceRect.getMinY()),
+                              int(sourceRect.size.width), int(sourceRect.size.height)};
+        const bool mirrorX = flipX != (transform.a < 0);
+        const bool mirrorY = flipY != (transform.d < 0);
+        const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+        const SDL_FRect box = boundsOf(xs, ys);
+        SDL_RenderCopyExF(mRenderer, uploaded, &source, &box, 0.0, nullptr, SDL_RendererFlip(flip));
+        ++mDrawCalls;
+        return;
+    }
+    SDL_SetTextureColorMod(uploaded, 255, 255, 255);
+    SDL_SetTextureAlphaMod(uploaded, 255);
     const SDL_Color color{tint.r, tint.g, tint.b, opacity};
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {vBottom, vBottom, vTop, vTop};
@@ -173,13 +199,20 @@ void SdlRenderer::drawRect(const Size& localSize, const AffineTransform& transfo
     }
     float xs[4], ys[4];
     toPixels(transform, localSize, xs, ys);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    if (isAxisAligned(transform)) {
+        const SDL_FRect box = boundsOf(xs, ys);
+        SDL_SetRenderDrawColor(mRenderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(mRenderer, &box);
+        ++mDrawCalls;
+        return;
+    }
     const SDL_Color c{color.r, color.g, color.b, color.a};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i] = SDL_Vertex{SDL_FPoint{xs[i], ys[i]}, c, SDL_FPoint{0, 0}};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(mRenderer, nullptr, vertices, 4, indices, 6);
     ++mDrawCalls;
 }
