@@ -78,8 +78,9 @@ TEST_F(LevelClearedTest, TwelveScreensInARowShowTwoInterstitials) {
         prepareLevel(i, 0);
         enter();
         ads += called("showInterstitialAd") ? 1 : 0;
-        if (i == 5 || i == 11)
+        if (i == 5 || i == 11) {
             EXPECT_TRUE(called("showInterstitialAd")) << "screen " << i + 1;
+        }
     }
     EXPECT_EQ(ads, 2);
 }
@@ -197,8 +198,9 @@ TEST_F(LevelClearedTest, VersusTallyCountsOnlyWhenTheTournamentEndsOnThisScreen)
         NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended");
         EXPECT_EQ(setting(c.key), 3) << c.key << ": counted once";
         for (const char* other : {"wins", "loses", "ties"}) {
-            if (std::string(other) != c.key)
+            if (std::string(other) != c.key) {
                 EXPECT_EQ(setting(other), 2) << other;
+            }
         }
     }
     // An end reported after the screen has gone counts nothing.
@@ -210,7 +212,7 @@ TEST_F(LevelClearedTest, VersusTallyCountsOnlyWhenTheTournamentEndsOnThisScreen)
 TEST_F(LevelClearedTest, FoundWordsListTheFirstEighteenInOrderAndMissedWordsTheRest) {
     std::vector<std::string> found;
     for (int i = 0; i < 20; ++i)
-        found.push_back("W" + std::string(1, char('A' + i)) + "RD");
+        found.push_back(std::string("W") + static_cast<char>('A' + i));
     prepareLevel(0, 0);
     std::vector<std::string> all = found;
     all.insert(all.begin() + 3, "MISSA");
