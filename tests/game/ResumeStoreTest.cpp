@@ -39,7 +39,9 @@ GameData savedGame() {
 std::vector<std::string> wordsNumbered(int count) {
     std::vector<std::string> words;
     for (int i = 0; i < count; ++i) {
-        words.push_back("W" + std::string(static_cast<size_t>(i % 5 + 2), char('A' + i % 26)));
+        std::string word = "W";
+        word.append(static_cast<size_t>(i % 5 + 2), static_cast<char>('A' + i % 26));
+        words.push_back(word);
     }
     return words;
 }
