@@ -143,6 +143,37 @@ TEST_F(LevelClearedTest, ThirdStrikeEndsTheGameAndResetsTheRecord) {
     EXPECT_FALSE(screen->getBannerLabel()->isVisible());
 }
 
+TEST_F(LevelClearedTest, StrikeMarksFollowTheCount) {
+    prepareLevel(0, 0);
+    LevelClearedScene* screen = enter();
+    for (int strikes : {-1, 0, 1, 2, 3, 4}) {
+        screen->updateStrikes(strikes);
+        const int expected = strikes >= 1 && strikes <= 3 ? strikes : 0;
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(visible("strike" + std::to_string(i)), i <= expected)
+                << strikes << " strikes, mark " << i;
+    }
+}
+
+TEST_F(LevelClearedTest, GraduationTrackShowsTheReportCardHeader) {
+    prepareLevel(2, 1);
+    mSharedGameData.setMode(GameData::GRADUATION_MODE);
+    LevelClearedScene* screen = enter();
+    stepSeconds(4.0f);
+    screen->showReportCard(true);
+    EXPECT_EQ(text("message"), "REPORT CARD");
+    EXPECT_TRUE(visible("redo"));
+    EXPECT_FALSE(visible("completedWords1"));
+    EXPECT_FALSE(visible("strike1"));
+    screen->showReportCard(false);
+    EXPECT_TRUE(visible("completedWords1"));
+    EXPECT_TRUE(visible("strike1"));
+    mSharedGameData.setNumStrikes(3);
+    screen->updateHeader(true);
+    EXPECT_FALSE(visible("redo"));
+    EXPECT_EQ(mSharedGameData.isInProgress(), 0);
+}
+
 TEST_F(LevelClearedTest, BannerLettersRiseOneAfterAnother) {
     prepareLevel(9, 0);
     LevelClearedScene* screen = enter();
