@@ -1,8 +1,9 @@
 // Speed of the screens between levels and of the start-up.
 //   BM_LevelClearedToNextLevel: from the level-cleared screen to the next level's first playable
 //     frame, both page turns left out. Target: under 30 ms.
-//   BM_LaunchToMainMenu: a whole headless run that opens on the main menu and draws its first
-//     frame, from process start. Target: under 500 ms.
+//   BM_LaunchToMainMenu: a whole first-launch headless run (word database copied, resume store
+//     made) that opens on the main menu and draws its first frame, from process start to exit.
+//     The frame is also written as a PNG, so the figure is an upper bound. Target: under 500 ms.
 // Run with --benchmark_repetitions=9 and read the medians.
 #include "DatabaseHelper.h"
 #include "GameData.h"
