@@ -94,6 +94,21 @@ TEST_F(DirectorTest, FadeTransitionLastsItsDurationWithTouchesOff) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a.enter", "a.ready", "b.enter", "a.exit", "b.ready"}));
 }
 
+TEST_F(DirectorTest, ReplacementDuringATransitionEntersAndTheInterruptedScreenLeaves) {
+    director()->runWithScene(RecordingScene::create(&journal, "a"));
+    director()->replaceScene(TransitionFade::create(1.0f, RecordingScene::create(&journal, "b")));
+    step(10);
+    RecordingScene* c = RecordingScene::create(&journal, "c");
+    director()->replaceScene(c);
+    step();
+    EXPECT_EQ(director()->getRunningScene(), c);
+    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.enter", "a.ready", "b.enter", "a.exit", "b.ready",
+                                                 "b.exit", "c.enter", "c.ready"}));
+    step(120);
+    EXPECT_EQ(director()->getRunningScene(), c);
+}
+
 TEST_F(DirectorTest, PageTurnDrawsBothPagesMidwayAndEnds) {
     Renderer* renderer = useHeadlessView();
     Scene* a = Scene::create();

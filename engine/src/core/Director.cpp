@@ -103,8 +103,16 @@ void Director::setNextScene() {
         previous->cleanup();
     }
     mRunningScene = next;
-    // The scene a transition hands over has already entered.
-    if (!previousIsTransition || nextIsTransition) {
+    // The scene a transition hands over has already entered; one that lost its turn to a
+    // replacement made mid-transition leaves now.
+    Scene* handedOver =
+        previousIsTransition ? static_cast<TransitionScene*>(previous.get())->getInScene() : nullptr;
+    if (handedOver && handedOver != next.get() && !nextIsTransition && handedOver->isRunning()) {
+        handedOver->onExitTransitionDidStart();
+        handedOver->onExit();
+        handedOver->cleanup();
+    }
+    if (next.get() != handedOver || nextIsTransition) {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
