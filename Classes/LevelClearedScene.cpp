@@ -226,6 +226,14 @@ void LevelClearedScene::onEnter() {
     settings.setIntegerForKey("CURRENT_SCREEN", SCREEN_ID);
     settings.setIntegerForKey("LAST_SCREEN", settings.getIntegerForKey("CURRENT_SCREEN", SCREEN_ID));
 
+    ScreenLayout::logMissing("LevelClearedScene", {{"message", mMessage},
+                                                   {"letterBank", mLetterBank},
+                                                   {"completedWords1", mCompletedWords[0]},
+                                                   {"missedWords1", mMissedWords[0]},
+                                                   {"quit", mQuit},
+                                                   {"redo", mRedo},
+                                                   {"htmlBar", mHtmlBar},
+                                                   {"htmlButton", mHtmlButton}});
     mWebPage.bind(mHtmlBar, mHtmlButton, mProgressBar);
     ScreenLayout::show(mHtmlBar, false);
     ScreenLayout::showItem(mHtmlButton, false);

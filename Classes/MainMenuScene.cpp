@@ -166,6 +166,12 @@ void MainMenuScene::onEnter() {
     sharedInstance = this;
     mLeaving = false;
     writeScreenSettings();
+    ScreenLayout::logMissing("MainMenuScene", {{"solo", mSolo},
+                                               {"vs", mVs},
+                                               {"startButton", mStartButton},
+                                               {"resumeButton", mResumeButton},
+                                               {"htmlBar", mHtmlBar},
+                                               {"htmlButton", mHtmlButton}});
     mWebPage.bind(mHtmlBar, mHtmlButton, mProgressBar);
     highlightGameMode(mSharedGameData.getMode());
     ScreenLayout::show(mHtmlBar, false);

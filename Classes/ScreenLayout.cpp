@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
@@ -110,6 +111,17 @@ bool ScreenLayout::isShown(const Node* node) {
 void ScreenLayout::setText(Label* label, const std::string& text) {
     if (label)
         label->setString(text);
+}
+
+void ScreenLayout::logMissing(const char* screen,
+                              std::initializer_list<std::pair<const char*, const void*>> nodes) {
+    std::string missing;
+    for (const auto& [name, node] : nodes) {
+        if (!node)
+            missing += missing.empty() ? name : std::string(", ") + name;
+    }
+    if (!missing.empty())
+        log("%s: the layout lacks %s; going on without them", screen, missing.c_str());
 }
 
 void ScreenLayout::pageTurnTo(Scene* next) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Label;
@@ -38,6 +40,11 @@ public:
     static void showItem(engine::MenuItem* item, bool shown);
     static bool isShown(const engine::Node* node);
     static void setText(engine::Label* label, const std::string& text);
+
+    // Logs, once per screen entry, each bound node the layout did not provide (the screen goes on
+    // without it).
+    static void logMissing(const char* screen,
+                           std::initializer_list<std::pair<const char*, const void*>> nodes);
 
     // The screens' hand-off: depth test on, then a one-second page turn (or none) into next.
     static void pageTurnTo(engine::Scene* next);

@@ -101,8 +101,10 @@ void TrophyScene::onEnter() {
     Layer::onEnter();
     sharedInstance = this;
     mLeaving = false;
-    if (!mGameCenter || !mSignInLabel)
-        log("TrophyScene: layout nodes missing (gameCenter, signInLabel); showing the buttons alone");
+    ScreenLayout::logMissing("TrophyScene", {{"gameCenter", mGameCenter},
+                                             {"achievements", mAchievements},
+                                             {"signInLabel", mSignInLabel},
+                                             {"backButton", mBackButton}});
     ScreenLayout::setText(mGameCenter, "Leaderboards");
     createButtons();
     placeButtons();

@@ -353,6 +353,7 @@ TEST_F(LevelClearedTest, MissingLayoutNodesAreLoggedAndTheScreenStillWorks) {
     LevelClearedScene* screen = enter();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(logContains("mystery"));
+    EXPECT_TRUE(logContains("the layout lacks message"));
     EXPECT_EQ(mSharedGameData.getLevel(), 4);
     EXPECT_EQ(screen->getBannerLabel()->getString(), "Level 4 Completed");
     stepSeconds(4.0f);
