@@ -39,7 +39,7 @@ bool DemoScene::init() {
     Sprite* tile = Sprite::create("Assets/apple.png");
     tile->setName("tile");
     tile->setPosition(Vec2(centre.x, origin.y + size.height * 0.55f));
-    tile->runAction(RepeatForever::create(RotateBy::create(4.0f, 360.0f)));
+    tile->runAction(RotateBy::create(2.0f, 360.0f));
     addChild(tile);
 
     Label* title = Label::createWithTTF("Quillory", font, size.height * 0.05f);
