@@ -26,7 +26,8 @@ public:
     bool hasObserver(void* target, const std::string& name) const;
     void postNotification(const std::string& name, Ref* object = nullptr);
 
-    // Thread-safe. payload is kept alive until delivered and handed to observers as the object.
+    // Thread-safe. payload is kept alive until delivered and handed to observers as the object
+    // (its raw pointer, cast back by observers that expect one; currentPayload() gives it typed).
     void postFromAnyThread(const std::string& name, std::shared_ptr<void> payload = nullptr);
     // Called by the Director on the main thread; returns how many were delivered.
     size_t drainPending();
