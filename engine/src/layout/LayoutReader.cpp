@@ -269,20 +269,20 @@ struct LayoutReader::Impl {
 
     // --- nodes
 
-    Node* buildNode(const json& spec, const std::string& path, const Size& parentSize, int depth,
+    Node* buildNode(const json& entry, const std::string& path, const Size& parentSize, int depth,
                     bool isRoot) {
-        if (!spec.is_object()) {
-            fault(path, std::string("a node is an object, found ") + typeName(spec));
+        if (!entry.is_object()) {
+            fault(path, std::string("a node is an object, found ") + typeName(entry));
             return nullptr;
         }
         if (depth > kMaxDepth) {
             fault(path, "nodes nested too deeply, skipped");
             return nullptr;
         }
-        Keys keys(*this, spec, path);
+        Keys keys(*this, entry, path);
         std::string className;
         if (!keys.string("class", className)) {
-            if (!spec.contains("class"))
+            if (!entry.contains("class"))
                 fault(path, "node without a class, skipped");
             return nullptr;
         }
@@ -646,15 +646,15 @@ struct LayoutReader::Impl {
         }
     }
 
-    bool readTimeline(const json& spec, const std::string& path, AnimationManager::Sequence& sequence,
+    bool readTimeline(const json& entry, const std::string& path, AnimationManager::Sequence& sequence,
                       std::string& chainPath) {
-        if (!spec.is_object()) {
-            fault(path, std::string("a timeline is an object, found ") + typeName(spec));
+        if (!entry.is_object()) {
+            fault(path, std::string("a timeline is an object, found ") + typeName(entry));
             return false;
         }
-        Keys keys(*this, spec, path);
+        Keys keys(*this, entry, path);
         if (!keys.string("name", sequence.name) || sequence.name.empty()) {
-            if (!spec.contains("name"))
+            if (!entry.contains("name"))
                 fault(path, "timeline without a name, skipped");
             keys.reportUnused("a timeline");
             return false;
@@ -682,12 +682,12 @@ struct LayoutReader::Impl {
         return true;
     }
 
-    bool readTrack(const json& spec, const std::string& path, AnimationManager::Track& track) {
-        if (!spec.is_object()) {
-            fault(path, std::string("a track is an object, found ") + typeName(spec));
+    bool readTrack(const json& entry, const std::string& path, AnimationManager::Track& track) {
+        if (!entry.is_object()) {
+            fault(path, std::string("a track is an object, found ") + typeName(entry));
             return false;
         }
-        Keys keys(*this, spec, path);
+        Keys keys(*this, entry, path);
         std::string nodeName;
         TimelineProperty property = TimelineProperty::POSITION;
         bool usable = true;
@@ -726,15 +726,15 @@ struct LayoutReader::Impl {
         return true;
     }
 
-    bool readKeyframe(const json& spec, const std::string& path, TimelineProperty property, Node* node,
+    bool readKeyframe(const json& entry, const std::string& path, TimelineProperty property, Node* node,
                       AnimationManager::Keyframe& keyframe) {
-        if (!spec.is_object()) {
-            fault(path, std::string("a keyframe is an object, found ") + typeName(spec));
+        if (!entry.is_object()) {
+            fault(path, std::string("a keyframe is an object, found ") + typeName(entry));
             return false;
         }
-        Keys keys(*this, spec, path);
+        Keys keys(*this, entry, path);
         bool usable = keys.number("time", keyframe.time, 0.0, kMaxMagnitude);
-        if (!usable && !spec.contains("time"))
+        if (!usable && !entry.contains("time"))
             fault(path, "keyframe without a time, skipped");
         std::string easing;
         if (keys.string("easing", easing)) {
