@@ -134,3 +134,8 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
 }
+
+void AppDelegate::applicationWillTerminate() {
+    if (GameScene* game = GameScene::sharedScene())
+        game->saveBeforeQuit();
+}

@@ -18,6 +18,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override;
 
     int32_t getPhoneType() const { return mPhoneType; }
 

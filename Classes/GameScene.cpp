@@ -970,7 +970,7 @@ void GameScene::onBackSelected(Ref* /*sender*/) {
     if (isStrikeShown())
         return;
     pauseTimer();
-    persistGameData();
+    saveLevelInPlay();
     if (isTournamentRunning()) {
         hide(mNextPeerTimer);
         hide(mNextPeerIcon);
@@ -1069,6 +1069,22 @@ void GameScene::updateLevelResults() {
 void GameScene::persistGameData() {
     mSharedGameData.setTimeRemaining(mTimeRemaining);
     ResumeStore::persistGameData(mDb, mSharedGameData, mUsedWords);
+}
+
+void GameScene::saveLevelInPlay() {
+    // Until a bank is on the board (the resume panel still waits for a choice) the screen holds
+    // none of the saved game's words: writing now would wipe them.
+    if (!mBankLoaded) {
+        log("No level in play; the saved game stays as it is");
+        return;
+    }
+    persistGameData();
+}
+
+void GameScene::saveBeforeQuit() {
+    if (mLeaving || isStrikeShown())
+        return;
+    saveLevelInPlay();
 }
 
 void GameScene::submitLeaderboards() {

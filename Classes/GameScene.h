@@ -133,6 +133,11 @@ public:
     void handleLevelComplete(float dt);
     void handleGameOver();
     void persistGameData();
+    // Saves the level being played, if any (leaving for the main menu).
+    void saveLevelInPlay();
+    // The program is being closed (window closed, stop signal): keep the level in play, unless
+    // a strike is showing (it was saved when it was given).
+    void saveBeforeQuit();
 
     // --- letter bank loading (row callbacks of the word and resume databases)
     int dbCallbackLetterBank(int columns, char** values, char** names);

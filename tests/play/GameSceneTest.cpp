@@ -112,6 +112,46 @@ TEST_F(PlayScreenTest, TheSavedGameIsResumedWithItsBankUsedWordsAndTime) {
     EXPECT_EQ(text("gameTimer"), "49");
 }
 
+TEST_F(PlayScreenTest, BackOnTheResumePanelKeepsTheSavedGame) {
+    start();
+    spellAndConfirm("PLAN");
+    spellAndConfirm("ANT");
+    screen()->onBackSelected(nullptr);
+    ASSERT_EQ(usedWordsRow().at(0).at(1), "ANT");
+    const auto savedRow = resumeRow();
+
+    engine::Director::destroyInstance();
+    mSharedGameData = GameData();
+    mView = engine::View::create("Quillory");
+    mView->setFrameSize(1080, 1920);
+    engine::Director::getInstance()->setOpenGLView(mView);
+    engine::UserDefault::getInstance().setIntegerForKey("CURRENT_SCREEN", 0);
+    start();
+    ASSERT_TRUE(visible("resumeBG"));
+    screen()->onBackSelected(nullptr); // leaves without choosing
+    EXPECT_EQ(resumeRow(), savedRow);
+    const auto used = usedWordsRow().at(0);
+    EXPECT_EQ(used.at(0), "PLAN");
+    EXPECT_EQ(used.at(1), "ANT");
+}
+
+TEST_F(PlayScreenTest, ClosingTheProgramKeepsTheWordsFoundSinceTheLastSave) {
+    start();
+    spellAndConfirm("PLAN");
+    spellAndConfirm("ANT");
+    ASSERT_EQ(usedWordsRow().at(0).at(0), "-1"); // accepted words alone save nothing
+    screen()->saveBeforeQuit();
+    const auto used = usedWordsRow().at(0);
+    EXPECT_EQ(used.at(0), "PLAN");
+    EXPECT_EQ(used.at(1), "ANT");
+    EXPECT_EQ(resumeRow().at(0).at(4), "1"); // still in progress
+
+    spellAndConfirm("PLA"); // a strike is saved when given; its X blocks a second write
+    ASSERT_TRUE(visible("bigX"));
+    screen()->saveBeforeQuit();
+    EXPECT_EQ(resumeRow().at(0).at(0), "1");
+}
+
 TEST_F(PlayScreenTest, BackWhileTheXShowsDoesNothing) {
     start();
     spellAndConfirm("PLA");

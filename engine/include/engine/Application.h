@@ -18,6 +18,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The run is over (window closed, stop signal, end()); the last chance to save.
+    virtual void applicationWillTerminate() {}
 
     // --platform desktop|android|ios; ios picks iPad when the frame is 768 or 1536 wide.
     Platform getTargetPlatform() const;

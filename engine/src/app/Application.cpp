@@ -141,6 +141,7 @@ int Application::run(const LaunchOptions& options) {
     } else {
         code = runHeadlessLoop(*director);
     }
+    applicationWillTerminate();
     std::cout.flush();
     if (UserDefault* settings = &UserDefault::getInstance()) {
         settings->flush();
