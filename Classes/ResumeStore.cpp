@@ -79,7 +79,7 @@ std::string rowUpdate(const char* table, bool withTimesUsed) {
 }
 
 // All 24 slots are always named, so the statement stays valid whatever the number of words.
-void updateUsedWords(DatabaseHelper& db, const char* table, const std::vector<std::string>& words) {
+int updateUsedWords(DatabaseHelper& db, const char* table, const std::vector<std::string>& words) {
     if (words.size() > static_cast<size_t>(ResumeStore::MAX_USED_WORDS)) {
         engine::log("Resume store keeps %d used words; %zu dropped", ResumeStore::MAX_USED_WORDS,
                     words.size() - static_cast<size_t>(ResumeStore::MAX_USED_WORDS));
@@ -91,7 +91,7 @@ void updateUsedWords(DatabaseHelper& db, const char* table, const std::vector<st
         const bool filled = static_cast<size_t>(i) < words.size();
         values.emplace_back(filled ? words[static_cast<size_t>(i)] : std::string(ResumeStore::EMPTY_SLOT));
     }
-    db.executeDBStatement(DatabaseHelper::RESUME_DB, sql, values);
+    return db.executeDBStatement(DatabaseHelper::RESUME_DB, sql, values);
 }
 
 const char* valueOrEmpty(char* value) {
@@ -144,10 +144,17 @@ void ResumeStore::persistGameData(DatabaseHelper& db, const GameData& record,
     const GameData::GameMode mode = record.getMode();
     std::vector<DatabaseHelper::SqlValue> values = rowValues(record);
     values.emplace_back(int64_t{record.getTimesUsed()});
-    // Both updates land together or not at all, even inside a caller's transaction.
-    db.executeDBCommand(DatabaseHelper::RESUME_DB, "SAVEPOINT persistGameData", nullptr);
-    db.executeDBStatement(DatabaseHelper::RESUME_DB, rowUpdate(resumeTable(mode), true), values);
-    updateUsedWords(db, usedWordsTable(mode), usedWords);
+    // Both updates land together or not at all, even inside a caller's transaction: a row saved
+    // without its words would resume with the words of an earlier level.
+    if (db.executeDBCommand(DatabaseHelper::RESUME_DB, "SAVEPOINT persistGameData", nullptr) != 0) {
+        return;
+    }
+    const bool rowSaved =
+        db.executeDBStatement(DatabaseHelper::RESUME_DB, rowUpdate(resumeTable(mode), true), values) == 0;
+    const bool wordsSaved = rowSaved && updateUsedWords(db, usedWordsTable(mode), usedWords) == 0;
+    if (!wordsSaved) {
+        db.executeDBCommand(DatabaseHelper::RESUME_DB, "ROLLBACK TO persistGameData", nullptr);
+    }
     db.executeDBCommand(DatabaseHelper::RESUME_DB, "RELEASE persistGameData", nullptr);
 }
 

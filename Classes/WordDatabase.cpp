@@ -66,10 +66,14 @@ int WordDatabase::readTimesUsed(DatabaseHelper& db, const std::string& letters, 
                                  });
 }
 
+std::string WordDatabase::timesUsedStatement(const std::string& letters, int timesUsed) {
+    return DatabaseHelper::sqlUpdatePart1 + std::to_string(timesUsed + 1) + DatabaseHelper::sqlUpdatePart2 +
+           "\"" + letters + "\"";
+}
+
 int WordDatabase::markLetterComboAsUsed(DatabaseHelper& db, const std::string& letters, int timesUsed) {
     const std::string sql =
         DatabaseHelper::sqlUpdatePart1 + std::to_string(timesUsed + 1) + DatabaseHelper::sqlUpdatePart2 + "?";
-    engine::log("times used query %s (%s)", sql.c_str(), letters.c_str());
     return db.executeDBStatement(DatabaseHelper::WORD_DB, sql, {letters});
 }
 

@@ -22,7 +22,9 @@ public:
                                    const DatabaseHelper::RowHandler& onRow);
     // The bank's TimesUsed; returns the SQLite result, leaves timesUsed alone when no row is found.
     static int readTimesUsed(DatabaseHelper& db, const std::string& letters, int& timesUsed);
-    // Raises the bank's usage count to timesUsed + 1.
+    // The usage update as text, letters in double quotes: the form the level-cleared screen logs.
+    static std::string timesUsedStatement(const std::string& letters, int timesUsed);
+    // Raises the bank's usage count to timesUsed + 1 (the letters bound); the caller logs the statement.
     static int markLetterComboAsUsed(DatabaseHelper& db, const std::string& letters, int timesUsed);
 
     // The rows of one bank as the loading callback gathers them: the first row's BankLetters decides

@@ -125,3 +125,65 @@ TEST(AppDelegate, BackgroundPausesAndForfeitsOnlyDuringAVersusTournament) {
     mSharedGameData = GameData();
     engine::Director::destroyInstance();
 }
+
+namespace {
+
+// Where each expected line first appears after the previous one; -1 when it is missing.
+std::vector<int> positionsInOrder(const std::vector<std::string>& log,
+                                  const std::vector<std::string>& lines) {
+    std::vector<int> positions;
+    size_t from = 0;
+    for (const std::string& wanted : lines) {
+        int found = -1;
+        for (size_t i = from; i < log.size(); ++i) {
+            if (log[i].find(wanted) != std::string::npos) {
+                found = static_cast<int>(i);
+                from = i + 1;
+                break;
+            }
+        }
+        positions.push_back(found);
+    }
+    return positions;
+}
+
+} // namespace
+
+TEST(AppDelegate, LaunchStepsRunInTheirOrder) {
+    const struct {
+        LaunchCase launch;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"android", 1080, 1920, 4, 1, 1, {}},
+         {"*************Frame width =1080.000000 height = 1920.000000", "Widescreen display detected!!",
+          "*********Font scaleX = 1.875000", "\r\nwidth=1080.000000, height=1920.000000",
+          "Create DB if missing (" + std::string("WRITABLE") + "Quillory4.mp3)", "Create DB if missing (",
+          "ANDROID 1080p", "Tournament service initialised"}},
+        {{"ios", 1536, 2048, 2, 1, 1, {}},
+         {"*************Frame width =1536.000000 height = 2048.000000", "4x3 display detected",
+          "*********Font scaleX = 2.000000", "retina", "Create DB if missing (", "Library/Quillory4.s3db)",
+          "Create DB if missing (", "Library/resume.s3db)", "Tournament service initialised"}},
+    };
+    for (const auto& c : cases) {
+        ModelTestArea area;
+        nextpeer::TournamentService::setInstance(nullptr);
+        std::vector<std::string> lines = c.lines;
+        for (std::string& line : lines) {
+            const size_t at = line.find("WRITABLE");
+            if (at != std::string::npos) {
+                line.replace(at, 8, area.writable());
+            }
+        }
+        AppDelegate app;
+        ASSERT_EQ(launch(app, area, c.launch), 0) << c.launch.platform;
+        const std::vector<int> positions = positionsInOrder(area.log(), lines);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_GE(positions[i], 0) << c.launch.platform << ": " << lines[i];
+        }
+        EXPECT_EQ(area.countLog("\r\nwidth="), std::string(c.launch.platform) == "ios" ? 0 : 1);
+        if (std::string(c.launch.platform) == "ios") {
+            std::filesystem::remove_all(area.writable() + "../Library");
+        }
+    }
+    nextpeer::TournamentService::setInstance(nullptr);
+}

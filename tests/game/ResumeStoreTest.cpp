@@ -110,6 +110,45 @@ TEST_F(ResumeStoreTest, QuotesInStoredValuesStayValues) {
     EXPECT_EQ(words, (std::vector<std::string>{"IT\"S", "O'K"}));
 }
 
+TEST_F(ResumeStoreTest, FirstLaunchCreatesTheTablesAsTheGameNamesThem) {
+    const std::string resume =
+        "(level_score,total_score,timer,hints,hints_used,level,strikes,letter_bank,shuffled_letter_bank,"
+        "in_progress,times_used)";
+    std::string words = "(";
+    for (int i = 1; i <= 24; ++i) {
+        words += "word" + std::to_string(i) + (i < 24 ? "," : ")");
+    }
+    const std::vector<std::vector<std::string>> schema = {
+        {"ResumeFree", "CREATE TABLE ResumeFree " + resume},
+        {"ResumeGrad", "CREATE TABLE ResumeGrad " + resume},
+        {"GradAchievements",
+         "CREATE TABLE GradAchievements "
+         "(GPA_K,GPA_1,GPA_2,GPA_3,GPA_4,GPA_5,GPA_6,GPA_7,GPA_8,GPA_9,GPA_10,GPA_11,GPA_12)"},
+        {"UsedWordsFree", "CREATE TABLE UsedWordsFree " + words},
+        {"UsedWordsGrad", "CREATE TABLE UsedWordsGrad " + words},
+    };
+    EXPECT_EQ(querySql(path(), "select name, sql from sqlite_master order by rowid"), schema);
+    // Scores were inserted as quoted text, counts as numbers.
+    EXPECT_EQ(
+        querySql(path(), "select typeof(level_score), typeof(timer), typeof(letter_bank) from ResumeGrad")[0],
+        (std::vector<std::string>{"text", "integer", "text"}));
+    EXPECT_EQ(querySql(path(), "select typeof(word1) from UsedWordsGrad")[0][0], "text");
+}
+
+TEST_F(ResumeStoreTest, ASaveWhoseWordsFailKeepsTheEarlierSaveWhole) {
+    ResumeStore::persistGameData(mDb, savedGame(), {"STONE"});
+    runSql(path(), "ALTER TABLE UsedWordsFree RENAME TO UsedWordsGone");
+    GameData next = savedGame();
+    next.setLevel(10);
+    next.setLetterBank("LPAEPSX");
+    ResumeStore::persistGameData(mDb, next, {"APPLE"});
+    EXPECT_GE(mArea.countLog("DB query FAILED UPDATE UsedWordsFree"), 1);
+    GameData read;
+    ASSERT_TRUE(ResumeStore::readGame(mDb, read, "120"));
+    EXPECT_EQ(read.getLevel(), 9);
+    EXPECT_EQ(read.getLetterBank(), "TSENOAR");
+}
+
 TEST_F(ResumeStoreTest, ZeroTimerRestoresTheScreensTimeLimit) {
     GameData record = savedGame();
     record.setTimeRemaining(0);

@@ -121,7 +121,9 @@ TEST_F(WordDatabaseTest, ResumeLoadsTheSavedBankAndCountsAreReadAndRaised) {
     WordDatabase::markLetterComboAsUsed(mDb, "LPAEPSX", 6);
     WordDatabase::readTimesUsed(mDb, "LPAEPSX", timesUsed);
     EXPECT_EQ(timesUsed, 7);
-    EXPECT_EQ(mArea.countLog("times used query update LetterBank set TimesUsed =7 where BankLetters =?"), 1);
+    EXPECT_EQ(WordDatabase::timesUsedStatement("LPAEPSX", 6),
+              "update LetterBank set TimesUsed =7 where BankLetters =\"LPAEPSX\"");
+    EXPECT_EQ(mArea.countLog("times used query"), 0); // the level-cleared screen logs it, once
 }
 
 TEST(BankRows, RowsOfASecondBankAreIgnoredAndAMissingRequiredWordFallsBack) {
