@@ -215,3 +215,73 @@ TEST_F(DirectorTest, LabelMeasuresWrapsAndAlignsWithoutARenderer) {
     single->setString("one");
     EXPECT_LT(single->getContentSize().width, before);
 }
+
+// A wide picture drawn once at every frame size: its left-edge stripe appears exactly once in the
+// row, where the sprite begins, and nothing lands right of its right edge.
+TEST_F(DirectorTest, WidePicturesDrawOnceWhereTheyStand) {
+    struct Case {
+        int frameWidth, frameHeight, pictureWidth;
+        float scale, rotation;
+    };
+    const Case cases[] = {{1080, 1920, 1000, 1, 0}, {1536, 2048, 1440, 1, 0},    {1536, 2048, 1100, 1, 0},
+                          {1536, 2048, 720, 2, 0},  {1536, 2048, 1440, 1, 0.2f}, {768, 1024, 1440, 0.5f, 0},
+                          {1536, 2048, 1536, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.frameWidth << "x" << c.frameHeight << " picture " << c.pictureWidth << " scale "
+                     << c.scale << " rotation " << c.rotation);
+        director()->setOpenGLView(View::create("test"));
+        View* view = director()->getOpenGLView();
+        view->setFrameSize(float(c.frameWidth), float(c.frameHeight));
+        view->setDesignResolutionSize(float(c.frameWidth), float(c.frameHeight), ResolutionPolicy::EXACT_FIT);
+        Renderer* renderer = view->getRenderer();
+        const int height = 40;
+        std::vector<uint32_t> pixels(size_t(c.pictureWidth) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < c.pictureWidth; ++x) {
+                auto* bytes = reinterpret_cast<uint8_t*>(&pixels[size_t(y) * c.pictureWidth + x]);
+                bytes[x < 16 ? 2 : 0] = 255; // blue stripe on the left, red elsewhere
+                bytes[3] = 255;
+            }
+        }
+        Scene* scene = Scene::create();
+        Sprite* sprite =
+            Sprite::createWithTexture(Texture2D::createWithPixels(c.pictureWidth, height, pixels, "wide"));
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        sprite->setPosition(Vec2(c.frameWidth / 2.0f, c.frameHeight / 2.0f));
+        scene->addChild(sprite);
+        director()->runWithScene(scene);
+        step();
+        director()->drawScene(renderer);
+        const float drawnWidth = c.pictureWidth * c.scale;
+        const int left = int(std::lround(c.frameWidth / 2.0f - drawnWidth / 2));
+        const int right = int(std::lround(c.frameWidth / 2.0f + drawnWidth / 2));
+        const std::string path = mDir + "wide.png";
+        ASSERT_TRUE(renderer->saveFrameToPng(path));
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        const uint8_t* row = static_cast<uint8_t*>(rgba->pixels) + (c.frameHeight / 2) * rgba->pitch;
+        int stripes = 0, firstStripe = -1, lastPainted = -1;
+        for (int x = 0; x < c.frameWidth; ++x) {
+            const uint8_t* p = row + x * 4;
+            const bool blue = p[2] > 128 && p[0] < 128;
+            const bool prevBlue = x > 0 && row[(x - 1) * 4 + 2] > 128 && row[(x - 1) * 4] < 128;
+            if (blue && !prevBlue) {
+                ++stripes;
+                firstStripe = firstStripe < 0 ? x : firstStripe;
+            }
+            if (p[0] > 128 || p[2] > 128) {
+                lastPainted = x;
+            }
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+        EXPECT_EQ(stripes, 1);
+        EXPECT_NEAR(firstStripe, std::max(0, left), 3);
+        EXPECT_NEAR(lastPainted, std::min(c.frameWidth, right) - 1, 3);
+        director()->end();
+        step();
+        Director::destroyInstance();
+    }
+}
