@@ -39,6 +39,7 @@ constexpr float TROPHY_FADE_SECONDS = 0.75f;
 constexpr int WEB_PAGE_Z = 30;
 constexpr int CORNER_BUTTON_Z = 5;
 constexpr int DIALOG_Z = 40;
+constexpr float DIALOG_WIDTH = 0.8f; // of the visible width
 const Color3B SELECTED_MODE(255, 255, 255);
 const Color3B UNSELECTED_MODE(150, 150, 150);
 
@@ -273,7 +274,11 @@ void MainMenuScene::showVersusUnavailable() {
         log("Versus play needs the tournament service");
         return;
     }
-    const float fontScale = ScreenLayout::fontScaleX();
+    // One scale both ways, so the text keeps its shape on displays whose image factors differ;
+    // font sizes are divided by it to come out at the screen's font scale.
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const float fit = dialog->getWidth() > 0 ? DIALOG_WIDTH * visible.width / dialog->getWidth() : 1.0f;
+    const float fontScale = ScreenLayout::fontScaleX() / fit;
     dialog->initDialogNoBus();
     dialog->addTitle("norwester.ttf", "VERSUS", 40 * fontScale, Color3B(250, 232, 160));
     dialog->addLabel("Assets/EraserRegular.ttf",
@@ -287,9 +292,10 @@ void MainMenuScene::showVersusUnavailable() {
             mDialog = nullptr;
         }
     }));
-    const Size visible = Director::getInstance()->getVisibleSize();
-    dialog->setPosition(visible.width / 2, visible.height / 2);
-    ScreenLayout::scaleImage(dialog);
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
+    dialog->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    dialog->setScale(fit);
     addChild(dialog, DIALOG_Z);
     mDialog = dialog;
 }

@@ -75,6 +75,26 @@ TEST_F(MainMenuTest, VersusWithoutATournamentServiceTellsThePlayer) {
     EXPECT_FALSE(Director::getInstance()->isEnding());
 }
 
+TEST_F(MainMenuTest, VersusMessageSitsWholeInTheMiddleOfEveryDisplay) {
+    // Image factors of a tall phone and of a 4:3 tablet laid out for the tall design.
+    for (const auto& [scaleX, scaleY] : {std::pair{1.0f, 1.0f}, std::pair{0.711f, 0.533f}}) {
+        UserDefault::getInstance().setFloatForKey("scaleX", scaleX);
+        UserDefault::getInstance().setFloatForKey("scaleY", scaleY);
+        enter();
+        tap(itemFor("onVsSelected:"));
+        tap(itemFor("onStartSelected:"));
+        const Node* dialog = find("versusDialog");
+        ASSERT_NE(dialog, nullptr);
+        const Rect box = dialog->getBoundingBox();
+        const Size screen = Director::getInstance()->getVisibleSize();
+        EXPECT_NEAR(box.getMidX(), screen.width / 2, 1.0f) << scaleX;
+        EXPECT_NEAR(box.getMidY(), screen.height / 2, 1.0f) << scaleX;
+        EXPECT_GE(box.getMinX(), 0.0f);
+        EXPECT_LE(box.getMaxX(), screen.width);
+        EXPECT_FLOAT_EQ(dialog->getScaleX(), dialog->getScaleY()) << "text keeps its shape";
+    }
+}
+
 TEST_F(MainMenuTest, SoloStartTurnsThePageToThePlayScreen) {
     enter();
     tap(itemFor("onFreeSelected:"));
