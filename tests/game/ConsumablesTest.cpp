@@ -108,3 +108,90 @@ TEST(Consumables, OutOfRangeValuesAreIgnored) {
     inventory.decrementApples(Consumables::FREE, 3); // no floor
     EXPECT_EQ(inventory.getApples(Consumables::FREE), -3);
 }
+
+TEST(Consumables, EachItemCostsItsPriceInItsCurrency) {
+    const struct {
+        Consumables::Item item;
+        bool stars;
+        int price;
+    } prices[] = {
+        {Consumables::TUTOR, true, 1},     {Consumables::SHUFFLE, false, 3}, {Consumables::HINT, false, 5},
+        {Consumables::BUS, false, 15},     {Consumables::ERASER, true, 2},   {Consumables::BELL, false, 5},
+        {Consumables::HALL_PASS, true, 2},
+    };
+    for (const auto& p : prices) {
+        Consumables inventory;
+        inventory.setNumberAvailable(p.item, 0);
+        auto give = [&](int amount) {
+            p.stars ? inventory.incrementStars(Consumables::EARNED, amount)
+                    : inventory.incrementApples(Consumables::EARNED, amount);
+        };
+        give(p.price - 1);
+        inventory.incrementStars(Consumables::FREE, p.stars ? 0 : 100); // the other currency does not count
+        inventory.incrementApples(Consumables::FREE, p.stars ? 100 : 0);
+        EXPECT_FALSE(inventory.ableToPurchase(p.item)) << Consumables::itemKey(p.item);
+        give(1);
+        ASSERT_TRUE(inventory.ableToPurchase(p.item)) << Consumables::itemKey(p.item);
+        inventory.buyItem(p.item);
+        EXPECT_EQ(inventory.getNumberAvailable(p.item), 1) << Consumables::itemKey(p.item);
+        EXPECT_EQ(p.stars ? inventory.getStars(Consumables::ALL) : inventory.getApples(Consumables::ALL), 0)
+            << Consumables::itemKey(p.item);
+        EXPECT_EQ(p.stars ? inventory.getApples(Consumables::ALL) : inventory.getStars(Consumables::ALL), 100)
+            << Consumables::itemKey(p.item);
+    }
+}
+
+TEST(Consumables, EveryValueIsStoredUnderItsOwnKey) {
+    ModelTestArea area;
+    Consumables inventory;
+    inventory.incrementApples(Consumables::PURCHASED, 1);
+    inventory.incrementStars(Consumables::PURCHASED, 2);
+    inventory.incrementApples(Consumables::EARNED, 3);
+    inventory.incrementStars(Consumables::EARNED, 4);
+    inventory.incrementApples(Consumables::FREE, 5);
+    inventory.incrementStars(Consumables::FREE, 6);
+    for (int item = Consumables::TUTOR; item <= Consumables::LETTER_BANKS; ++item) {
+        inventory.setNumberAvailable(static_cast<Consumables::Item>(item), 10 + item);
+    }
+    inventory.writeToDisk();
+    const std::pair<const char*, int> stored[] = {
+        {"PURCHASED_APPLES", 1},
+        {"PURCHASED_STARS", 2},
+        {"EARNED_APPLES", 3},
+        {"EARNED_STARS", 4},
+        {"FREE_APPLES", 5},
+        {"FREE_STARS", 6},
+        {"TUTOR", 10},
+        {"SHUFFLE", 11},
+        {"HINT", 12},
+        {"BUS", 13},
+        {"ERASER", 14},
+        {"BELL", 15},
+        {"HALL_PASS", 16},
+        {"LETTER_BANKS", 17},
+    };
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    for (const auto& [key, value] : stored) {
+        EXPECT_EQ(store.getIntegerForKey(key, -1), value) << key;
+    }
+}
+
+TEST(Consumables, PayingEmptiesEachCounterBeforeTheNext) {
+    const struct {
+        int free, earned, purchased;
+        int freeAfter, earnedAfter, purchasedAfter;
+    } cases[] = {
+        {5, 0, 0, 0, 0, 0}, {6, 9, 9, 1, 9, 9},   {2, 2, 9, 0, 0, 8},
+        {2, 3, 0, 0, 0, 0}, {-2, 10, 0, 0, 3, 0}, // counters have no floor: a debt is paid first
+    };
+    for (const auto& c : cases) {
+        Consumables inventory;
+        inventory.incrementApples(Consumables::FREE, c.free);
+        inventory.incrementApples(Consumables::EARNED, c.earned);
+        inventory.incrementApples(Consumables::PURCHASED, c.purchased);
+        inventory.buyItem(Consumables::HINT); // 5 apples
+        EXPECT_EQ(inventory.getApples(Consumables::FREE), c.freeAfter) << c.free << "," << c.earned;
+        EXPECT_EQ(inventory.getApples(Consumables::EARNED), c.earnedAfter) << c.free << "," << c.earned;
+        EXPECT_EQ(inventory.getApples(Consumables::PURCHASED), c.purchasedAfter) << c.free << "," << c.earned;
+    }
+}

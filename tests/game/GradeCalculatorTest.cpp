@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 namespace {
 
 struct GradeCase {
@@ -100,4 +103,32 @@ TEST(GradeCalculator, GPAStatementNamesTheGradeColumnWithTwoDecimals) {
     EXPECT_EQ(GradeCalculator::buildGPAStatement(12, 10.0f / 3.0f),
               "UPDATE GradAchievements SET GPA_12=3.33");
     EXPECT_EQ(GradeCalculator::buildGPAStatement(5, 0.0f), "UPDATE GradAchievements SET GPA_5=0.00");
+}
+
+TEST(GradeCalculator, EveryGradeHasItsTextGPAAndThreshold) {
+    using G = GradeCalculator;
+    const struct {
+        G::Grade grade;
+        const char* text;
+        float gpa;
+        float threshold; // lowest GPA that grades as this grade; 0 for none
+    } table[] = {
+        {G::A, "A", 4.0f, 4.0f}, {G::A_MINUS, "A-", 3.5f, 3.7f}, {G::B_PLUS, "B+", 3.2f, 3.3f},
+        {G::B, "B", 3.0f, 3.0f}, {G::B_MINUS, "B-", 2.7f, 2.7f}, {G::C_PLUS, "C+", 2.5f, 2.3f},
+        {G::C, "C", 2.0f, 2.0f}, {G::C_MINUS, "C-", 1.7f, 1.7f}, {G::D, "D", 1.0f, 1.0f},
+        {G::F, "F", 0.0f, 0.0f}, {G::UNGRADED, "F", 0.0f, 0.0f},
+    };
+    G::Grade below = G::F;
+    for (int i = static_cast<int>(std::size(table)) - 1; i >= 0; --i) {
+        const auto& row = table[i];
+        EXPECT_EQ(G::convertGradeToString(row.grade), row.text) << row.grade;
+        EXPECT_EQ(G::calculateGPAFromGrade(row.grade), row.gpa) << row.grade;
+        if (row.threshold > 0.0f) {
+            EXPECT_EQ(G::calculateGradeFromGPA(row.threshold), row.grade) << row.threshold;
+            EXPECT_EQ(G::calculateGradeFromGPA(std::nextafter(row.threshold, 0.0f)), below) << row.threshold;
+            below = row.grade;
+        }
+    }
+    EXPECT_EQ(G::calculateGradeFromGPA(0.0f), G::F);
+    EXPECT_EQ(G::calculateGradeFromGPA(std::nanf("")), G::F);
 }
