@@ -619,7 +619,8 @@ float GameScene::tileScaleFactor() const {
     case 7:
         return 0.75f;
     default:
-        return 1.0f;
+        // Leaves the power-up columns room beside the used-words box on the 3:4 displays.
+        return 0.85f;
     }
 }
 
@@ -705,27 +706,39 @@ void GameScene::resizeImages() {
             }
         }
     }
-    // Pictures on the screen itself take the display factors; pictures inside them inherit.
+    // Pictures on the screen itself take the display factors; pictures inside them inherit. The
+    // used-words box takes its share of the horizontal factor both ways, so that its ruled rows keep
+    // room for the words on displays whose factors differ.
     for (const auto& [node, design] : mDesignScales) {
-        float factor = 1.0f;
-        if (node == mUsedWordsBox || node == mUsedWordsBoxHelp)
-            factor = tileScaleFactor();
-        node->setScale(design.x * mScaleX * factor, design.y * mScaleY * factor);
+        if (node == mUsedWordsBox || node == mUsedWordsBoxHelp) {
+            const float uniform = mScaleX * tileScaleFactor();
+            node->setScale(design.x * uniform, design.y * uniform);
+        } else {
+            node->setScale(design.x * mScaleX, design.y * mScaleY);
+        }
     }
     ScreenLayout::coverScreen(mBackground);
-    // Tiles also fit their slots in the letter box.
+    // Tiles stay square on screen (the tray may be scaled unevenly), fit their slots in the letter
+    // box and stand in it above its chalk line.
+    const float squareY = mBottomGrid && mBottomGrid->getScaleY() > 0
+                              ? mBottomGrid->getScaleX() / mBottomGrid->getScaleY()
+                              : 1.0f;
     float tileScale = tileScaleFactor();
     if (mLetterBox && mLetterBox->getParent() == mBottomGrid) {
         const float slot = mLetterBox->getContentSize().width * mLetterBox->getScaleX() *
                            (LETTER_BOX_FRACTIONS[2][1] - LETTER_BOX_FRACTIONS[2][0]);
+        const float boxHeight = mLetterBox->getContentSize().height * mLetterBox->getScaleY();
         for (Sprite* tile : mTileImages) {
-            if (tile && tile->getContentSize().width > 0)
-                tileScale = std::min(tileScale, 0.95f * slot / tile->getContentSize().width);
+            const Size size = tile ? tile->getContentSize() : Size();
+            if (size.width > 0)
+                tileScale = std::min(tileScale, 0.95f * slot / size.width);
+            if (size.height > 0)
+                tileScale = std::min(tileScale, 0.8f * boxHeight / (size.height * squareY));
         }
     }
     for (Sprite* tile : mTileImages) {
         if (tile)
-            tile->setScale(tileScale);
+            tile->setScale(tileScale, tileScale * squareY);
     }
 }
 
