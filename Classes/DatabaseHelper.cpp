@@ -43,6 +43,9 @@ std::string parentDirectory(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// How long the launch check waits for another process's write before it leaves the file alone.
+constexpr int LAUNCH_CHECK_BUSY_MS = 250;
+
 // The table a database of that kind must hold for the game to use it.
 const char* probeStatement(DatabaseHelper::DatabaseType type) {
     return type == DatabaseHelper::WORD_DB ? "select count(*) from LetterBank"
@@ -108,11 +111,16 @@ bool DatabaseHelper::isUsableFile(const std::string& path, DatabaseType type) {
     bool usable = false;
     // Read-write (never create) so a journal left by a crash is rolled back, not mistaken for damage.
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, LAUNCH_CHECK_BUSY_MS);
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, probeStatement(type), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            usable = sqlite3_column_int(statement, 0) > 0;
+        int result = sqlite3_prepare_v2(db, probeStatement(type), -1, &statement, nullptr);
+        if (result == SQLITE_OK) {
+            result = sqlite3_step(statement);
+            usable = result == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
         }
+        // A file another process is writing is in use, not damaged: it must not be set aside.
+        const int primary = result & 0xff;
+        usable = usable || primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
         sqlite3_finalize(statement);
     }
     sqlite3_close_v2(db);

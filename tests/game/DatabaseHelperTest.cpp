@@ -150,3 +150,22 @@ TEST(DatabaseHelper, CallbacksGetTheHelperAsUserData) {
                             });
     EXPECT_EQ(seen, &helper);
 }
+
+TEST(DatabaseHelper, AStoreBeingWrittenElsewhereIsNotSetAside) {
+    ModelTestArea area;
+    launch();
+    const std::string resume = area.writable() + "resume.s3db";
+    sqlite3* writer = nullptr; // another instance of the game, in the middle of a save
+    ASSERT_EQ(sqlite3_open(resume.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE ResumeFree SET hints=7;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    area.clearLog();
+    DatabaseHelper helper;
+    helper.createDBIfMissing(DatabaseHelper::RESUME_DB, DESKTOP);
+    EXPECT_EQ(area.countLog("damaged"), 0);
+    EXPECT_FALSE(std::filesystem::exists(resume + ".corrupt"));
+    sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_EQ(querySql(resume, "select hints from ResumeFree")[0][0], "7");
+}
