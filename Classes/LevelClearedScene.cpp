@@ -226,14 +226,7 @@ void LevelClearedScene::onEnter() {
     settings.setIntegerForKey("CURRENT_SCREEN", SCREEN_ID);
     settings.setIntegerForKey("LAST_SCREEN", settings.getIntegerForKey("CURRENT_SCREEN", SCREEN_ID));
 
-    ScreenLayout::logMissing("LevelClearedScene", {{"message", mMessage},
-                                                   {"letterBank", mLetterBank},
-                                                   {"completedWords1", mCompletedWords[0]},
-                                                   {"missedWords1", mMissedWords[0]},
-                                                   {"quit", mQuit},
-                                                   {"redo", mRedo},
-                                                   {"htmlBar", mHtmlBar},
-                                                   {"htmlButton", mHtmlButton}});
+    ScreenLayout::logMissing("LevelClearedScene", boundNodes());
     mWebPage.bind(mHtmlBar, mHtmlButton, mProgressBar);
     ScreenLayout::show(mHtmlBar, false);
     ScreenLayout::showItem(mHtmlButton, false);
@@ -261,6 +254,35 @@ void LevelClearedScene::onEnter() {
         persistGameData();
     mSharedGameData.clearAchievements();
     runLevelAnimation(mLevelShown, mGameOver);
+}
+
+ScreenLayout::BoundNodes LevelClearedScene::boundNodes() const {
+    ScreenLayout::BoundNodes nodes = {{"message", mMessage},
+                                      {"numStrikes", mNumStrikes},
+                                      {"required", mRequired},
+                                      {"requiredWord", mRequiredWord},
+                                      {"wordsFound", mWordsFound},
+                                      {"wordsMissed", mWordsMissed},
+                                      {"roundTotalCount", mRoundTotalCount},
+                                      {"scoreTotalCount", mScoreTotalCount},
+                                      {"letterBank", mLetterBank},
+                                      {"pointsInRound", mPointsInRound},
+                                      {"totalPoints", mTotalPoints},
+                                      {"topRectangle", mTopRectangle},
+                                      {"bus", mBus},
+                                      {"strike1", mStrike1},
+                                      {"strike2", mStrike2},
+                                      {"strike3", mStrike3},
+                                      {"htmlBar", mHtmlBar},
+                                      {"progressBar", mProgressBar},
+                                      {"quit", mQuit},
+                                      {"redo", mRedo},
+                                      {"htmlButton", mHtmlButton}};
+    for (int i = 0; i < WORD_SLOTS; ++i) {
+        nodes.emplace_back("completedWords" + std::to_string(i + 1), mCompletedWords[i]);
+        nodes.emplace_back("missedWords" + std::to_string(i + 1), mMissedWords[i]);
+    }
+    return nodes;
 }
 
 void LevelClearedScene::countGamesPlayed() {
@@ -335,6 +357,7 @@ void LevelClearedScene::onExit() {
     mSharedGameData.setRoundScore("0");
     mSharedGameData.setUsedWordList({});
     persistGameData();
+    mWebPage.releaseAnimation();
     mDatabase->closeDB(DatabaseHelper::WORD_DB);
     mDatabase->closeDB(DatabaseHelper::RESUME_DB);
     if (sharedInstance == this)

@@ -2,6 +2,7 @@
 
 #include "GameData.h"
 #include "GradeCalculator.h"
+#include "ScreenLayout.h"
 #include "WebPagePanel.h"
 
 #include "engine/Layer.h"
@@ -115,6 +116,7 @@ private:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
     void leaveTo(engine::Scene* next);
+    ScreenLayout::BoundNodes boundNodes() const;
     void countGamesPlayed();
     void showScores();
     void settleOutcome();

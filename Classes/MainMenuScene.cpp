@@ -167,12 +167,22 @@ void MainMenuScene::onEnter() {
     sharedInstance = this;
     mLeaving = false;
     writeScreenSettings();
-    ScreenLayout::logMissing("MainMenuScene", {{"solo", mSolo},
+    ScreenLayout::logMissing("MainMenuScene", {{"background", mBackground},
+                                               {"messageBox", mMessageBox},
+                                               {"soloMenu", mSoloMenu},
+                                               {"vsMenu", mVsMenu},
+                                               {"solo", mSolo},
                                                {"vs", mVs},
+                                               {"grad", mGrad},
+                                               {"freeMode", mFreeMode},
+                                               {"vsMode", mVsMode},
+                                               {"connectFree", mConnectFree},
+                                               {"connectVs", mConnectVs},
                                                {"startButton", mStartButton},
                                                {"resumeButton", mResumeButton},
                                                {"htmlBar", mHtmlBar},
-                                               {"htmlButton", mHtmlButton}});
+                                               {"htmlButton", mHtmlButton},
+                                               {"progressBar", mProgressBar}});
     mWebPage.bind(mHtmlBar, mHtmlButton, mProgressBar);
     highlightGameMode(mSharedGameData.getMode());
     ScreenLayout::show(mHtmlBar, false);

@@ -113,8 +113,7 @@ void ScreenLayout::setText(Label* label, const std::string& text) {
         label->setString(text);
 }
 
-void ScreenLayout::logMissing(const char* screen,
-                              std::initializer_list<std::pair<const char*, const void*>> nodes) {
+void ScreenLayout::logMissing(const char* screen, const BoundNodes& nodes) {
     std::string missing;
     for (const auto& [name, node] : nodes) {
         if (!node)

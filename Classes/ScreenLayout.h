@@ -1,8 +1,8 @@
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 class Label;
@@ -43,8 +43,8 @@ public:
 
     // Logs, once per screen entry, each bound node the layout did not provide (the screen goes on
     // without it).
-    static void logMissing(const char* screen,
-                           std::initializer_list<std::pair<const char*, const void*>> nodes);
+    using BoundNodes = std::vector<std::pair<std::string, const void*>>;
+    static void logMissing(const char* screen, const BoundNodes& nodes);
 
     // The screens' hand-off: depth test on, then a one-second page turn (or none) into next.
     static void pageTurnTo(engine::Scene* next);

@@ -101,7 +101,8 @@ void TrophyScene::onEnter() {
     Layer::onEnter();
     sharedInstance = this;
     mLeaving = false;
-    ScreenLayout::logMissing("TrophyScene", {{"gameCenter", mGameCenter},
+    ScreenLayout::logMissing("TrophyScene", {{"background", mBackground},
+                                             {"gameCenter", mGameCenter},
                                              {"achievements", mAchievements},
                                              {"signInLabel", mSignInLabel},
                                              {"backButton", mBackButton}});

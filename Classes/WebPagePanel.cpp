@@ -84,6 +84,11 @@ void WebPagePanel::close() {
     ScreenLayout::showItem(mHtmlButton, false);
 }
 
+void WebPagePanel::releaseAnimation() {
+    stopProgress();
+    mProgressAnimation.reset();
+}
+
 bool WebPagePanel::isOpen() const {
     return ScreenLayout::isShown(mHtmlBar) || mOpen;
 }

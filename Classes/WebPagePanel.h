@@ -35,6 +35,8 @@ public:
     // Hides the page, its bar and close button; stops loading and the animation.
     void close();
     bool isOpen() const;
+    // Lets go of the progress animation (a page opened afterwards loads without it).
+    void releaseAnimation();
     engine::WebView* getWebView() const { return mWebView; }
 
 private:
