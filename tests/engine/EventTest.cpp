@@ -55,6 +55,21 @@ TEST_F(EventTest, TopmostFirstAndSwallowStopsTheRest) {
     EXPECT_EQ(heard, (std::vector<std::string>{"top:began", "top:ended"}));
 }
 
+TEST_F(EventTest, NestedNodesHearInTheOrderTheyAreDrawnTopmostFirst) {
+    Scene* scene = runScene();
+    addTouchNode(scene, "parent", 1, true, false);
+    Node* parent = scene->getChildByName("parent");
+    addTouchNode(parent, "childAbove", 0, true, false);
+    addTouchNode(parent, "childBelow", -1, true, false);
+    addTouchNode(parent->getChildByName("childAbove"), "grandchild", 0, true, false);
+    addTouchNode(scene, "lowerSibling", 0, true, false);
+    addTouchNode(scene, "upperSibling", 2, true, false);
+    tap(Vec2(10, 10));
+    const std::vector<std::string> began(heard.begin(), heard.begin() + 6);
+    EXPECT_EQ(began, (std::vector<std::string>{"upperSibling:began", "grandchild:began", "childAbove:began",
+                                               "parent:began", "childBelow:began", "lowerSibling:began"}));
+}
+
 TEST_F(EventTest, NonSwallowingClaimsAllHearTheEndAndDisabledHearsNothing) {
     Scene* scene = runScene();
     addTouchNode(scene, "bottom", 0, true, false);

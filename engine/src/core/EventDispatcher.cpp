@@ -116,7 +116,7 @@ struct EventDispatcher::Impl {
                 auto it = order.find(e->node);
                 return it == order.end() ? -1 : it->second;
             };
-            // Later listeners on the same node come first, as if added on top.
+            // Listeners on the same node keep the order they were added in.
             std::vector<std::pair<int, const Entry*>> ranked;
             for (size_t i = 0; i < graph.size(); ++i) {
                 ranked.emplace_back(rank(graph[i]), graph[i]);
