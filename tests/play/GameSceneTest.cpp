@@ -455,6 +455,71 @@ TEST_F(PlayScreenTest, ALayoutWithoutSomeNodesIsLoggedAndStillPlays) {
     EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
 }
 
+// Every node the screen binds is missing: each entry point still runs on the empty members.
+TEST_F(PlayScreenTest, ALayoutWithoutAnyBoundNodeStillRunsEveryPath) {
+    std::ifstream in(mResources + "/Scenes/GameScene.ccbi");
+    std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"name\": \"";
+    int renamed = 0;
+    // Only node names (they follow a class); timeline names stay.
+    for (size_t at = layout.find(key); at != std::string::npos; at = layout.find(key, at + 1)) {
+        const size_t kind = layout.find("\"class\"", layout.rfind('{', at));
+        if (kind == std::string::npos || kind > at)
+            continue;
+        layout.insert(at + key.size(), "gone_");
+        ++renamed;
+    }
+    ASSERT_GT(renamed, 150);
+    const std::string dir = mArea->resources() + "bare";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/GameScene.ccbi") << layout;
+    setSearchPaths({dir});
+
+    GameScene* played = start();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(node("tile1"), nullptr);
+    played->onContinueSelected(nullptr);
+    EXPECT_TRUE(logContains("no node named bigX"));
+    ASSERT_TRUE(played->isBankLoaded());
+
+    tapAt(engine::Vec2(540, 300));
+    tapAt(engine::Vec2(540, 960));
+    played->positionLetters();
+    played->processLetterTouch();
+    played->onConfirmSelected(nullptr); // an empty word: a strike without its X on screen
+    EXPECT_EQ(mSharedGameData.getNumStrikes(), 1);
+    stepSeconds(2.1f);
+    played->onPauseSelected(nullptr);
+    played->onResumeSelected(nullptr);
+    played->freezeTimer(1.0f);
+    stepSeconds(1.1f);
+    played->onPauseSelected(nullptr);
+    played->onResumeSelected(nullptr);
+    played->storeUsedWord("PLAN");
+    played->updateScore();
+    played->processBonus(true);
+    played->removeStrike();
+    played->onLockerSelected(nullptr);
+    played->hideLocker(true);
+    played->hideLetters();
+    played->showLetters();
+    played->refreshSupplies();
+    played->refreshConsumables();
+    played->hideHelpOverlay();
+    played->updateMessage(GameScene::YOU_MISSED);
+    played->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+    played->saveBeforeQuit();
+    stepSeconds(3.0f);
+
+    // Three strikes end the game even without the strike marks.
+    for (int i = 0; i < 3 && nextScreenClass() == "GameScene"; ++i) {
+        played->onConfirmSelected(nullptr);
+        stepSeconds(2.1f);
+    }
+    stepSeconds(1.5f);
+    EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
+}
+
 TEST_F(PlayScreenTest, TouchesDuringTheTransitionAwayChangeNothing) {
     GameScene* played = start();
     spellAndConfirm("PLANET");
@@ -486,3 +551,96 @@ TEST_F(PlayScreenTest, TheLayoutCarriesTheSchoolBusTimelines) {
     for (const char* name : {"tile1", "word18", "bigX", "lockerSprite", "confirmButton", "closeIconHelp"})
         EXPECT_NE(node(name), nullptr) << name;
 }
+
+// --- layout on the design sizes
+
+struct DisplayCase {
+    float width, height, scaleX, scaleY;
+    std::vector<std::string> folders;
+};
+
+class PlayScreenLayoutTest : public PlayScreenTest, public ::testing::WithParamInterface<DisplayCase> {
+protected:
+    void SetUp() override {
+        PlayScreenTest::SetUp();
+        const DisplayCase& display = GetParam();
+        mView->setFrameSize(display.width, display.height);
+        mView->setDesignResolutionSize(display.width, display.height, engine::ResolutionPolicy::EXACT_FIT);
+        engine::UserDefault& settings = engine::UserDefault::getInstance();
+        settings.setFloatForKey("scaleX", display.scaleX);
+        settings.setFloatForKey("scaleY", display.scaleY);
+        engine::FileUtils::getInstance().setSearchResolutionsOrder(display.folders);
+    }
+
+    static engine::Rect worldRect(engine::Node* n) {
+        const engine::Size size = n->getContentSize();
+        const engine::Vec2 a = n->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 b = n->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    }
+    static bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+               inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+    }
+};
+
+TEST_P(PlayScreenLayoutTest, TheBoardFitsTheDisplay) {
+    start();
+    const float width = GetParam().width;
+    const float height = GetParam().height;
+    // The tray's green felt and the chalkboard inside the wooden frame.
+    const engine::Rect tray = worldRect(node("bottomGrid"));
+    const engine::Rect felt(tray.getMinX() + 0.03f * tray.size.width,
+                            tray.getMinY() + 0.1f * tray.size.height, 0.94f * tray.size.width,
+                            0.8f * tray.size.height);
+    const engine::Rect board(0.033f * width, 0, 0.934f * width, height);
+
+    EXPECT_TRUE(inside(worldRect(node("letterBox")), felt));
+    for (int n = 1; n <= GameScene::NUM_TILES; ++n) {
+        const engine::Rect tile = worldRect(node("tile" + std::to_string(n)));
+        EXPECT_TRUE(inside(tile, felt)) << "tile" << n;
+        EXPECT_NEAR(tile.size.width / tile.size.height, 96.0f / 98.0f, 0.03f)
+            << "tile" << n << " is not square";
+        if (n > 1) {
+            EXPECT_GT(tile.getMinX(), worldRect(node("tile" + std::to_string(n - 1))).getMaxX())
+                << "tile" << n;
+        }
+    }
+    // A spelled word lies inside the letter box.
+    spell("PLANETS");
+    for (int i = 0; i < GameScene::NUM_TILES; ++i)
+        EXPECT_TRUE(inside(worldRect(screen()->getTile(i)->getTileImage()), worldRect(node("letterBox"))))
+            << i;
+
+    const engine::Rect box = worldRect(node("usedWordsBox"));
+    for (const char* name : {"hintTile", "tutorTile", "bellTile", "shuffleTile", "eraserTile", "busTile",
+                             "bookTile", "helpTile"}) {
+        const engine::Rect item = worldRect(node(name));
+        EXPECT_TRUE(inside(item, board)) << name;
+        EXPECT_FALSE(item.intersectsRect(box)) << name;
+    }
+    // The longest words in two neighbouring rows of one column stay apart (a line's box holds its
+    // line gap, so the boxes may touch).
+    for (int n = 1; n <= GameScene::NUM_USED_WORD_SLOTS; ++n)
+        screen()->storeUsedWord("WRENCHY");
+    for (int n = 1; n <= GameScene::NUM_USED_WORD_SLOTS; ++n) {
+        const engine::Rect word = worldRect(node("word" + std::to_string(n)));
+        EXPECT_TRUE(inside(word, box)) << "word" << n;
+        if (n % 6 != 1) {
+            const engine::Rect above = worldRect(node("word" + std::to_string(n - 1)));
+            EXPECT_LT(word.getMaxY(), above.getMinY() + 0.05f * word.size.height) << "word" << n;
+        }
+        if (n > 6) {
+            EXPECT_GT(word.getMinX(), worldRect(node("word" + std::to_string(n - 6))).getMaxX())
+                << "word" << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesignSizes, PlayScreenLayoutTest,
+    ::testing::Values(
+        DisplayCase{1080, 1920, 1.0f, 1.0f, {"Assets", "Assets/widescreen", "widescreen"}},
+        DisplayCase{
+            768, 1024, 768.0f / 1080.0f, 1024.0f / 1920.0f, {"Assets", "Assets/widescreen", "widescreen"}},
+        DisplayCase{1536, 2048, 1.0f, 1.0f, {"Assets", "Assets/retina", "retina"}}));
