@@ -52,6 +52,52 @@ TEST_F(DialogBoxTest, ContentIsPlacedByFractionsOfThePicture) {
     EXPECT_EQ(dialog->getTitle()->getDimensions(), Size(0.5f * w, 0.5f * h));
 }
 
+TEST_F(DialogBoxTest, EveryPartTakesItsAnchorAndPlace) {
+    DialogBox* dialog = DialogBox::dialogBoxWithFile("dialog2.png");
+    ASSERT_NE(dialog, nullptr);
+    dialog->initDialog();
+    const float w = dialog->getWidth();
+    const float h = dialog->getHeight();
+    dialog->addTitle("norwester.ttf", "TIP", 40, Color3B::WHITE);
+    dialog->addLabel("Assets/EraserRegular.ttf", "first", 24);
+    dialog->addLabel2("Assets/EraserRegular.ttf", "second", 20, 12, 34);
+    dialog->addIcon("apple.png", 0.2f, 0.6f, 0.5f);
+    dialog->addCheckBox(5, 6);
+    struct Part {
+        const char* name;
+        const Node* node;
+        Vec2 anchor;
+        Vec2 position;
+    };
+    const Part parts[] = {
+        {"title", dialog->getTitle(), {0.5f, 1.0f}, {0.5f * w, 0.73f * h}},
+        {"label", dialog->getLabel(), {0.5f, 1.0f}, {0.5f * w, 0.42f * h}},
+        {"label 2", dialog->getLabel2(), {0.0f, 0.0f}, {12, 34}},
+        {"icon", dialog->getIcon(), {0.5f, 0.5f}, {0.2f * w, 0.6f * h}},
+        {"check box", dialog->getCheckBox(), {0.0f, 0.0f}, {5, 6}},
+        {"bus", dialog->getBus(), {0.5f, 1.0f}, {0.5f * w, 0.97f * h}},
+        {"close icon",
+         dialog->getCloseIcon(),
+         {0.0f, 0.5f},
+         {0.0f, h - 0.5f * dialog->getCloseIcon()->getContentSize().height}},
+    };
+    for (const Part& part : parts) {
+        ASSERT_NE(part.node, nullptr) << part.name;
+        EXPECT_EQ(part.node->getAnchorPoint(), part.anchor) << part.name;
+        EXPECT_NEAR(part.node->getPositionX(), part.position.x, 1e-3f) << part.name;
+        EXPECT_NEAR(part.node->getPositionY(), part.position.y, 1e-3f) << part.name;
+    }
+    EXPECT_FLOAT_EQ(dialog->getIcon()->getScaleX(), 0.5f);
+
+    dialog->addButton("btn_next.png");
+    EXPECT_EQ(dialog->getButton()->getPosition(), Vec2(0.5f * w, 0.04f * h));
+    dialog->addButton("btn_next.png", 0.7f, 0.1f, 0.8f, 1.0f, 0.0f);
+    EXPECT_EQ(dialog->getButton()->getAnchorPoint(), Vec2(1.0f, 0.0f));
+    EXPECT_EQ(dialog->getButton()->getPosition(), Vec2(0.7f * w, 0.1f * h));
+    EXPECT_FLOAT_EQ(dialog->getButton()->getScaleX(), 0.8f);
+    EXPECT_TRUE(dialog->getButton()->isTouchEnabled());
+}
+
 TEST_F(DialogBoxTest, HideAllExceptTitleSkipsWhatWasNeverAdded) {
     DialogBox* dialog = DialogBox::dialogBoxWithFile("dialog2.png");
     ASSERT_NE(dialog, nullptr);
