@@ -754,7 +754,8 @@ bool GameScene::isSoloFreePlay() const {
 }
 
 bool GameScene::isStrikeShown() const {
-    return isShown(mBigX);
+    // A layout without its X still has the strike's pending end.
+    return mBigX ? isShown(mBigX) : isScheduled(&GameScene::strikeTimer);
 }
 
 void GameScene::initialize() {
@@ -1314,7 +1315,7 @@ void GameScene::handleItemTouch(Node* node) {
 }
 
 bool GameScene::powerUpsAllowed() const {
-    return !isShown(mLocker) && !mDialogOpen && !isShown(mBigX) && !isShown(mUsedWordsBoxHelp);
+    return !isShown(mLocker) && !mDialogOpen && !isStrikeShown() && !isShown(mUsedWordsBoxHelp);
 }
 
 void GameScene::handlePowerUpTouch(Node* node) {
@@ -1393,7 +1394,7 @@ bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
 
 void GameScene::seedFromUsedWord(int slot) {
     // Like tile touches, seeding waits while the X shows and ends with the level's time.
-    if (isShown(mBigX) || mTimeRemaining <= 0)
+    if (isStrikeShown() || mTimeRemaining <= 0)
         return;
     mSharedGameData.addAchievement(GameData::WORD_DISPLAY_TOUCHED);
     mWord.removeLetters();
@@ -1413,7 +1414,7 @@ void GameScene::onTouchEnded(Touch* touch, Event* /*event*/) {
     if (!touch || touch->getId() != mActiveTouchId)
         return;
     mActiveTouchId = -1;
-    if (!isShown(mLocker) && !isShown(mBigX))
+    if (!isShown(mLocker) && !isStrikeShown())
         processLetterTouch();
     mTouchedTile = NO_TILE;
     ScreenLayout::show(mDragLettersMsg, mWord.size() == 0);
@@ -1970,7 +1971,7 @@ void GameScene::resetShuffleTile() {
 // Locker. The combination lock arrives with the locker feature; the panel stays closed until then.
 
 void GameScene::onLockerSelected(Ref* /*sender*/) {
-    if (!isShown(mLocker) && !isShown(mBigX) && !mDialogOpen && !isShown(mUsedWordsBoxHelp))
+    if (!isShown(mLocker) && !isStrikeShown() && !mDialogOpen && !isShown(mUsedWordsBoxHelp))
         showLocker();
     else
         hideLocker(true);

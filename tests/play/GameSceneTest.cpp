@@ -487,6 +487,7 @@ TEST_F(PlayScreenTest, ALayoutWithoutAnyBoundNodeStillRunsEveryPath) {
     played->positionLetters();
     played->processLetterTouch();
     played->onConfirmSelected(nullptr); // an empty word: a strike without its X on screen
+    played->onConfirmSelected(nullptr); // ignored while that strike lasts
     EXPECT_EQ(mSharedGameData.getNumStrikes(), 1);
     stepSeconds(2.1f);
     played->onPauseSelected(nullptr);
