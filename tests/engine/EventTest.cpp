@@ -192,3 +192,31 @@ TEST_F(EventTest, ObserverFilteringAndRemovalDuringDelivery) {
         center.removeAllObservers(target);
     }
 }
+
+TEST_F(EventTest, AClonedListenerHearsForItsOwnNode) {
+    Scene* scene = runScene();
+    auto* original = EventListenerTouchOneByOne::create();
+    original->setSwallowTouches(true);
+    original->onTouchBegan = [this](Touch*, Event* event) {
+        heard.push_back(event->getCurrentTarget()->getName());
+        return true;
+    };
+    std::vector<Node*> nodes;
+    for (const char* name : {"first", "second"}) {
+        Node* node = Node::create();
+        node->setName(name);
+        node->setContentSize(Size(100, 100));
+        scene->addChild(node, int(nodes.size()));
+        nodes.push_back(node);
+    }
+    auto* dispatcher = director()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(original, nodes[0]);
+    auto* copy = original->clone();
+    dispatcher->addEventListenerWithSceneGraphPriority(copy, nodes[1]);
+    EXPECT_TRUE(copy->isSwallowTouches());
+    EXPECT_EQ(copy->getSceneGraphNode(), nodes[1]);
+    tap(Vec2(10, 10));
+    nodes[1]->setLocalZOrder(-1);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(heard, (std::vector<std::string>{"second", "first"})) << "each hears for its own node, topmost";
+}

@@ -4,9 +4,12 @@
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Animation.h"
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 
@@ -165,4 +168,70 @@ TEST_F(TimeTest, ActionsOnARemovedNodeStopAndDoNotCrash) {
     EXPECT_TRUE(scene->getChildren().empty());
     EXPECT_EQ(after, 0); // the removal cleaned the node up, its sequence with it
     EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+// Each interval action halfway through (30 frames of 1 s) and at its end, read off the node;
+// fades and tints start from the node's current value.
+TEST_F(TimeTest, IntervalActionsReachHalfwayAndTheirEnd) {
+    struct Case {
+        const char* what;
+        std::function<FiniteTimeAction*()> make;
+        std::function<float(Node*)> read;
+        float halfway, end;
+    };
+    const Case cases[] = {
+        {"MoveBy", [] { return MoveBy::create(1, Vec2(100, 0)); }, [](Node* n) { return n->getPositionX(); },
+         60, 110},
+        {"MoveTo", [] { return MoveTo::create(1, Vec2(0, 50)); }, [](Node* n) { return n->getPositionY(); },
+         35, 50},
+        {"ScaleTo", [] { return ScaleTo::create(1, 3); }, [](Node* n) { return n->getScaleX(); }, 2.5f, 3},
+        {"ScaleBy", [] { return ScaleBy::create(1, 3); }, [](Node* n) { return n->getScaleY(); }, 4, 6},
+        {"RotateTo", [] { return RotateTo::create(1, 90); }, [](Node* n) { return n->getRotation(); }, 50,
+         90},
+        {"RotateBy", [] { return RotateBy::create(1, -90); }, [](Node* n) { return n->getRotation(); }, -35,
+         -80},
+        {"FadeTo", [] { return FadeTo::create(1, 55); }, [](Node* n) { return float(n->getOpacity()); }, 105,
+         55},
+        {"FadeIn", [] { return FadeIn::create(1); }, [](Node* n) { return float(n->getOpacity()); }, 205,
+         255},
+        {"FadeOut", [] { return FadeOut::create(1); }, [](Node* n) { return float(n->getOpacity()); }, 77.5f,
+         0},
+        {"TintTo", [] { return TintTo::create(1, 0, 100, 255); },
+         [](Node* n) { return float(n->getColor().g); }, 150, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene* scene = runScene();
+        Node* node = Node::create();
+        node->setPosition(Vec2(10, 20));
+        node->setScale(2);
+        node->setRotation(10);
+        node->setOpacity(155);
+        node->setColor(Color3B(255, 200, 0));
+        scene->addChild(node);
+        node->runAction(c.make());
+        step(30); // it moves on the frame it starts in
+        EXPECT_NEAR(c.read(node), c.halfway, 1.5f);
+        step(30);
+        EXPECT_NEAR(c.read(node), c.end, 0.01f);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        Director::destroyInstance();
+    }
+}
+
+TEST_F(TimeTest, AnimateShowsEachFrameForItsDelayAndCanRestoreTheFirst) {
+    Scene* scene = runScene();
+    Sprite* sprite = Sprite::create("start.png");
+    scene->addChild(sprite);
+    Animation* animation = Animation::create({"a.png", "b.png", "c.png"}, 0.25f);
+    animation->setRestoreOriginalFrame(true);
+    sprite->runAction(Animate::create(animation));
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        step();
+        if (shown.empty() || shown.back() != sprite->getImageName()) {
+            shown.push_back(sprite->getImageName());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"a.png", "b.png", "c.png", "start.png"}));
 }
