@@ -4,77 +4,22 @@ line by line on the play screen; two words and a non-word, checked on screen and
 database."""
 
 import itertools
-import json
 import os
 import shutil
 import sqlite3
-import subprocess
 import tempfile
 import unittest
 
-BIN = os.environ.get("QUILLORY_BIN", "")
-RESOURCES = os.environ.get("QUILLORY_RESOURCES", "")
+from quillory_session import BIN, Game, shown, text
+
 POINTS = {3: 25, 4: 75, 5: 200, 6: 500, 7: 1000}
-
-
-class Game:
-    def __init__(self, writable):
-        args = [BIN, "--headless", "--writable", writable, "--scene", "GameScene", "--script", "-"]
-        if RESOURCES:
-            args += ["--resources", RESOURCES]
-        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True)
-
-    def cmd(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        output = []
-        while True:
-            reply = self.proc.stdout.readline()
-            if not reply:
-                raise AssertionError(f"the game ended during: {line}")
-            reply = reply.rstrip("\n")
-            if reply == "ok":
-                return output
-            if reply.startswith("error:"):
-                raise AssertionError(f"{line}: {reply}")
-            output.append(reply)
-
-    def dump(self):
-        return json.loads(self.cmd("dump -")[-1])
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.stdin.close()
-            self.proc.wait(timeout=60)
-        self.proc.stdout.close()
-
-
-def nodes(tree):
-    yield tree
-    for child in tree.get("children", []):
-        yield from nodes(child)
-
-
-def named(tree, name):
-    return next((n for n in nodes(tree) if n.get("name") == name), None)
-
-
-def text(tree, name):
-    node = named(tree, name)
-    return node.get("text", "") if node else None
-
-
-def shown(tree, name):
-    node = named(tree, name)
-    return bool(node and node.get("visible"))
 
 
 @unittest.skipUnless(BIN and os.path.exists(BIN), "QUILLORY_BIN is not set (run through ctest)")
 class PlayScreenEndToEnd(unittest.TestCase):
     def setUp(self):
         self.writable = tempfile.mkdtemp(prefix="quillory-e2e-play-")
-        self.game = Game(self.writable)
+        self.game = Game(self.writable, "--scene", "GameScene")
 
     def tearDown(self):
         self.game.close()

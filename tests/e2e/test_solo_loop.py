@@ -3,65 +3,17 @@
 menu through levels, game over and a resumed game, checked against the databases it writes."""
 
 import itertools
-import json
 import os
 import shutil
 import sqlite3
-import subprocess
 import sys
 import tempfile
 import unittest
 
-BIN = os.environ.get("QUILLORY_BIN", "")
-RESOURCES = os.environ.get("QUILLORY_RESOURCES", "")
+from quillory_session import BIN, Game, named, nodes, shown, text
+
 POINTS = {3: 25, 4: 75, 5: 200, 6: 500, 7: 1000}
 LEVEL_CLEARED_BONUS = 5000
-
-
-class Game:
-    """One run of the program in interactive script mode."""
-
-    def __init__(self, writable):
-        args = [BIN, "--headless", "--writable", writable, "--script", "-"]
-        if RESOURCES:
-            args += ["--resources", RESOURCES]
-        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True)
-        self.writable = writable
-
-    def cmd(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        output = []
-        while True:
-            reply = self.proc.stdout.readline()
-            if not reply:
-                raise AssertionError(f"the game ended during: {line}")
-            reply = reply.rstrip("\n")
-            if reply == "ok":
-                return output
-            if reply.startswith("error:"):
-                raise AssertionError(f"{line}: {reply}")
-            output.append(reply)
-
-    def dump(self):
-        return json.loads(self.cmd("dump -")[-1])
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.stdin.close()
-            self.proc.wait(timeout=60)
-        self.proc.stdout.close()
-
-
-def nodes(tree):
-    yield tree
-    for child in tree.get("children", []):
-        yield from nodes(child)
-
-
-def named(tree, name):
-    return next((n for n in nodes(tree) if n.get("name") == name), None)
 
 
 def screen(tree):

@@ -1,0 +1,66 @@
+"""Shared by the end-to-end tests: one run of the real binary in interactive script mode, and
+helpers to read the node tree its `dump` prints."""
+
+import json
+import os
+import subprocess
+
+BIN = os.environ.get("QUILLORY_BIN", "")
+RESOURCES = os.environ.get("QUILLORY_RESOURCES", "")
+
+
+class Game:
+    """The program started headless with `--script -`; cmd() sends one line and waits for its
+    `ok`, returning the lines printed before it."""
+
+    def __init__(self, writable, *extra_args):
+        args = [BIN, "--headless", "--writable", writable, *extra_args, "--script", "-"]
+        if RESOURCES:
+            args += ["--resources", RESOURCES]
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True)
+        self.writable = writable
+
+    def cmd(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+        output = []
+        while True:
+            reply = self.proc.stdout.readline()
+            if not reply:
+                raise AssertionError(f"the game ended during: {line}")
+            reply = reply.rstrip("\n")
+            if reply == "ok":
+                return output
+            if reply.startswith("error:"):
+                raise AssertionError(f"{line}: {reply}")
+            output.append(reply)
+
+    def dump(self):
+        return json.loads(self.cmd("dump -")[-1])
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.stdin.close()
+            self.proc.wait(timeout=60)
+        self.proc.stdout.close()
+
+
+def nodes(tree):
+    yield tree
+    for child in tree.get("children", []):
+        yield from nodes(child)
+
+
+def named(tree, name):
+    return next((n for n in nodes(tree) if n.get("name") == name), None)
+
+
+def text(tree, name):
+    node = named(tree, name)
+    return node.get("text", "") if node else None
+
+
+def shown(tree, name):
+    node = named(tree, name)
+    return bool(node and node.get("visible"))
