@@ -25,8 +25,9 @@ const std::vector<OptionHelp>& optionHelp() {
          "resource folder (default: resources next to the binary, or $QUILLORY_RESOURCES)"},
         {"--scene", "NAME", "start on the named screen instead of the main menu"},
         {"--script", "FILE|-", "run automation commands from FILE, or from standard input with -"},
-        {"--tournament-server", "HOST:PORT", "play versus games through this tournament service"},
-        {"--player-name", "NAME", "the name shown to versus opponents"},
+        {"--tournament-server", "HOST:PORT",
+         "tournament service for versus play (reserved: not used by this build)"},
+        {"--player-name", "NAME", "the name shown to versus opponents (reserved)"},
         {"--help", "", "show this help and exit"},
     };
     return help;
