@@ -3,8 +3,8 @@
 // so widgets, menus and timelines run too.
 
 #include "engine/Director.h"
-#include "engine/Log.h"
 #include "engine/LayoutReader.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 #include <cstddef>

@@ -228,9 +228,10 @@ TEST_F(LayoutReaderTest, ButtonAndPotentiometerSelectorsReachTheOwner) {
 }
 
 TEST_F(LayoutReaderTest, InvalidJsonIsLoggedWithItsPlaceAndWhatWasReadIsBuilt) {
-    const std::string broken = "{\"root\": {\"class\": \"Layer\", \"children\": [\n"
-                               "  {\"class\": \"Sprite\", \"name\": \"first\", \"image\": \"fixture_tile.png\"},\n"
-                               "  {\"class\": \"Node\", \"name\": \"second\"} oops\n";
+    const std::string broken =
+        "{\"root\": {\"class\": \"Layer\", \"children\": [\n"
+        "  {\"class\": \"Sprite\", \"name\": \"first\", \"image\": \"fixture_tile.png\"},\n"
+        "  {\"class\": \"Node\", \"name\": \"second\"} oops\n";
     Node* root = reader.readNodeGraphFromString(broken, "Broken.ccbi", nullptr, Size(100, 100));
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->getChildByName("first"), nullptr);

@@ -213,8 +213,8 @@ private:
 
 enum class EasingType {
     LINEAR,
-    IN,       // t^rate
-    OUT,      // t^(1/rate)
+    IN,  // t^rate
+    OUT, // t^(1/rate)
     IN_OUT,
     SINE_IN,
     SINE_OUT,

@@ -10,7 +10,8 @@ namespace engine {
 // Frames of a sprite animation: picture file names shown for delayPerUnit each.
 class Animation : public Ref {
 public:
-    static Animation* create(const std::vector<std::string>& frameFiles, float delayPerUnit, unsigned loops = 1);
+    static Animation* create(const std::vector<std::string>& frameFiles, float delayPerUnit,
+                             unsigned loops = 1);
     bool init(const std::vector<std::string>& frameFiles, float delayPerUnit, unsigned loops);
     const std::vector<std::string>& getFrames() const { return mFrames; }
     float getDelayPerUnit() const { return mDelay; }

@@ -15,7 +15,8 @@ class MemberVariableAssigner {
 public:
     virtual ~MemberVariableAssigner() = default;
     virtual bool onAssignCCBMemberVariable(Ref* target, const char* memberVariableName, Node* node) = 0;
-    virtual bool onAssignCCBCustomProperty(Ref* /*target*/, const char* /*name*/, const LayoutValue& /*value*/) {
+    virtual bool onAssignCCBCustomProperty(Ref* /*target*/, const char* /*name*/,
+                                           const LayoutValue& /*value*/) {
         return false;
     }
 };

@@ -25,9 +25,10 @@ public:
 
     // Autoreleased root, nullptr when the file is missing or holds no root node.
     // parentSize: the size fractions of the root refer to (default: the visible size).
-    Node* readNodeGraphFromFile(const std::string& fileName, Ref* owner = nullptr, const Size& parentSize = Size());
-    Node* readNodeGraphFromString(const std::string& text, const std::string& sourceName, Ref* owner = nullptr,
-                                  const Size& parentSize = Size());
+    Node* readNodeGraphFromFile(const std::string& fileName, Ref* owner = nullptr,
+                                const Size& parentSize = Size());
+    Node* readNodeGraphFromString(const std::string& text, const std::string& sourceName,
+                                  Ref* owner = nullptr, const Size& parentSize = Size());
     // Manager of the last read file (also the root's user object). Starts the auto-play
     // timeline once the root enters the stage.
     AnimationManager* getAnimationManager() const { return mAnimationManager.get(); }

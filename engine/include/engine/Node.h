@@ -130,17 +130,21 @@ public:
     virtual void update(float dt);
 
     // Member-function forms: schedule(&GameScene::gameTimer, 1.0f)
-    template <class T> void schedule(void (T::*method)(float), float interval = 0.0f,
-                                     unsigned repeat = REPEAT_FOREVER, float delay = 0.0f) {
+    template <class T>
+    void schedule(void (T::*method)(float), float interval = 0.0f, unsigned repeat = REPEAT_FOREVER,
+                  float delay = 0.0f) {
         T* self = static_cast<T*>(this);
-        schedule([self, method](float dt) { (self->*method)(dt); }, interval, repeat, delay, memberKey(method));
+        schedule([self, method](float dt) { (self->*method)(dt); }, interval, repeat, delay,
+                 memberKey(method));
     }
     template <class T> void scheduleOnce(void (T::*method)(float), float delay) {
         T* self = static_cast<T*>(this);
         scheduleOnce([self, method](float dt) { (self->*method)(dt); }, delay, memberKey(method));
     }
     template <class T> void unschedule(void (T::*method)(float)) { unschedule(memberKey(method)); }
-    template <class T> bool isScheduled(void (T::*method)(float)) const { return isScheduled(memberKey(method)); }
+    template <class T> bool isScheduled(void (T::*method)(float)) const {
+        return isScheduled(memberKey(method));
+    }
 
     // Pause/resume this node's actions and schedules (the Director does it around transitions).
     void pause();

@@ -17,7 +17,8 @@ public:
     // Autoreleased new node.
     virtual Node* createNode(Node* parent, LayoutReader* reader) = 0;
     // A custom property this loader understands; false leaves it to the owner.
-    virtual bool onHandleCustomProperty(Node* /*node*/, const std::string& /*name*/, const LayoutValue& /*value*/) {
+    virtual bool onHandleCustomProperty(Node* /*node*/, const std::string& /*name*/,
+                                        const LayoutValue& /*value*/) {
         return false;
     }
 };

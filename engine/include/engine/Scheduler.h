@@ -20,8 +20,8 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // interval 0 = every frame; repeat REPEAT_FOREVER or n extra runs after the first (n=0: once).
-    void schedule(const ScheduleCallback& callback, void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(const ScheduleCallback& callback, void* target, float interval, unsigned repeat,
+                  float delay, bool paused, const std::string& key);
     void unschedule(const std::string& key, void* target);
     void unscheduleAllForTarget(void* target);
     void unscheduleAll();

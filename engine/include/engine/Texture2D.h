@@ -18,8 +18,10 @@ public:
     int getPixelsWide() const { return mWidth; }
     int getPixelsHigh() const { return mHeight; }
     Size getContentSize() const { return Size(float(mWidth), float(mHeight)); }
-    const std::vector<uint32_t>& getPixels() const { return mPixels; } // R,G,B,A bytes per pixel in memory order
-    const std::string& getKey() const { return mKey; }            // full path it was loaded from
+    const std::vector<uint32_t>& getPixels() const {
+        return mPixels;
+    }                                                  // R,G,B,A bytes per pixel in memory order
+    const std::string& getKey() const { return mKey; } // full path it was loaded from
     // Backend-owned upload (one per backend at a time); released with the texture.
     void* getBackendHandle() const { return mBackendHandle; }
     void setBackendHandle(void* handle, void (*destroy)(void*));
