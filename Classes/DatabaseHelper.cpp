@@ -226,18 +226,28 @@ void DatabaseHelper::commitTransaction(DatabaseType type) {
     }
 }
 
-int DatabaseHelper::executeDBCommand(DatabaseType type, std::string sql, DBCallback callback) {
+sqlite3* DatabaseHelper::connectionFor(DatabaseType type, const std::string& sql, int& failure) {
     sqlite3** handle = handleFor(type);
     if (handle == nullptr) {
         logFailure(sql, "unknown database");
-        return 1;
+        failure = 1;
+        return nullptr;
     }
     if (*handle == nullptr) {
         logFailure(sql, "database not open");
-        return SQLITE_MISUSE;
+        failure = SQLITE_MISUSE;
+    }
+    return *handle;
+}
+
+int DatabaseHelper::executeDBCommand(DatabaseType type, std::string sql, DBCallback callback) {
+    int failure = 0;
+    sqlite3* connection = connectionFor(type, sql, failure);
+    if (connection == nullptr) {
+        return failure;
     }
     char* message = nullptr;
-    const int result = sqlite3_exec(*handle, sql.c_str(), callback, this, &message);
+    const int result = sqlite3_exec(connection, sql.c_str(), callback, this, &message);
     if (result != SQLITE_OK) {
         logFailure(sql, message);
         sqlite3_free(message);
@@ -273,17 +283,14 @@ int bindAll(sqlite3_stmt* statement, const std::vector<DatabaseHelper::SqlValue>
 
 int DatabaseHelper::executeDBStatement(DatabaseType type, const std::string& sql,
                                        const std::vector<SqlValue>& params, const RowHandler& onRow) {
-    sqlite3** handle = handleFor(type);
-    if (handle == nullptr) {
-        logFailure(sql, "unknown database");
-        return 1;
-    }
-    if (*handle == nullptr) {
-        logFailure(sql, "database not open");
-        return SQLITE_MISUSE;
+    int failure = 0;
+    sqlite3* connection = connectionFor(type, sql, failure);
+    if (connection == nullptr) {
+        return failure;
     }
     sqlite3_stmt* statement = nullptr;
-    int result = sqlite3_prepare_v2(*handle, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    int result =
+        sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
     if (result == SQLITE_OK) {
         result = bindAll(statement, params);
     }
@@ -310,7 +317,7 @@ int DatabaseHelper::executeDBStatement(DatabaseType type, const std::string& sql
         }
     }
     if (result != SQLITE_OK) {
-        logFailure(sql, sqlite3_errmsg(*handle));
+        logFailure(sql, sqlite3_errmsg(connection));
     }
     sqlite3_finalize(statement);
     return result;

@@ -56,6 +56,8 @@ public:
 private:
     int openAt(DatabaseType type, const std::string& path);
     sqlite3** handleFor(DatabaseType type);
+    // The open connection of type, or nullptr with the statement's failure logged and its code set.
+    sqlite3* connectionFor(DatabaseType type, const std::string& sql, int& failure);
     uint8_t* flagFor(DatabaseType type);
     static bool isUsableFile(const std::string& path, DatabaseType type);
     static bool copyShippedFile(DatabaseType type, int platform, const std::string& path);

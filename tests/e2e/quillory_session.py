@@ -7,6 +7,8 @@ import subprocess
 
 BIN = os.environ.get("QUILLORY_BIN", "")
 RESOURCES = os.environ.get("QUILLORY_RESOURCES", "")
+# Points of a word by its number of letters.
+POINTS = {3: 25, 4: 75, 5: 200, 6: 500, 7: 1000}
 
 
 class Game:

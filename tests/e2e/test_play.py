@@ -10,9 +10,7 @@ import sqlite3
 import tempfile
 import unittest
 
-from quillory_session import BIN, Game, shown, text
-
-POINTS = {3: 25, 4: 75, 5: 200, 6: 500, 7: 1000}
+from quillory_session import BIN, POINTS, Game, shown, text
 
 
 @unittest.skipUnless(BIN and os.path.exists(BIN), "QUILLORY_BIN is not set (run through ctest)")

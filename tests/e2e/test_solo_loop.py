@@ -10,9 +10,8 @@ import sys
 import tempfile
 import unittest
 
-from quillory_session import BIN, Game, named, nodes, shown, text
+from quillory_session import BIN, POINTS, Game, nodes, shown, text
 
-POINTS = {3: 25, 4: 75, 5: 200, 6: 500, 7: 1000}
 LEVEL_CLEARED_BONUS = 5000
 
 
@@ -20,16 +19,6 @@ def screen(tree):
     """Class of the screen on the stage (the running scene's first child)."""
     children = tree.get("children", [])
     return children[0]["class"] if children else tree.get("class")
-
-
-def text(tree, name):
-    node = named(tree, name)
-    return node.get("text", "") if node else None
-
-
-def shown(tree, name):
-    node = named(tree, name)
-    return bool(node and node.get("visible"))
 
 
 class SoloLoopTest(unittest.TestCase):
