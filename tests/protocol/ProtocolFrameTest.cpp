@@ -1,0 +1,165 @@
+#include "protocol/ClientMessages.h"
+#include "protocol/Codec.h"
+#include "protocol/Limits.h"
+#include "protocol/PeerUpdate.h"
+#include "protocol/ServerMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace protocol;
+
+namespace {
+
+template <typename Message> void expectRoundTrip(const Message& message) {
+    const std::vector<uint8_t> bytes = encode(message);
+    const auto decoded = decode<Message>(bytes);
+    ASSERT_TRUE(decoded.ok()) << describe(Message::TYPE) << ": " << describe(decoded.error);
+    EXPECT_EQ(decoded.message, message) << describe(Message::TYPE);
+    // Every frame also survives being cut anywhere: the stream reader waits for the rest.
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        EXPECT_EQ(parseFrame(bytes.data(), cut).status, FrameView::Status::INCOMPLETE)
+            << describe(Message::TYPE) << " cut at " << cut;
+    }
+}
+
+PlayerInfo player(const std::string& name, const std::string& id, bool bot) {
+    return PlayerInfo{name, id, "https://img.example/" + id + ".png", bot};
+}
+
+} // namespace
+
+TEST(ProtocolFrame, everyMessageRoundTrips) {
+    Hello hello{"Ann", "1.0", Sha256::of("banks")};
+    expectRoundTrip(hello);
+    expectRoundTrip(FindMatch{});
+    expectRoundTrip(CancelMatch{});
+    expectRoundTrip(SendPeerData{"t-1", "p-1", PeerUpdate{PeerUpdate::Kind::SCORE, 1250}.toBytes()});
+    expectRoundTrip(ReportScore{"t-1", "p-1", 4294967295u});
+    expectRoundTrip(Forfeit{"t-1", "p-1"});
+    expectRoundTrip(SubmitLeaderboardScore{"total", -5});
+    expectRoundTrip(QueryLeaderboard{"total"});
+    expectRoundTrip(Ping{77});
+    expectRoundTrip(Welcome{"p-1", "1.0"});
+    expectRoundTrip(Refused{ErrorCode::BANK_MISMATCH, "your word database differs"});
+    expectRoundTrip(MatchQueued{8});
+    expectRoundTrip(MatchCancelled{});
+    expectRoundTrip(TournamentStart{
+        "t-1", "Versus", 120, 0xdeadbeef, false, {player("Ann", "p-1", false), player("Robo", "b-1", true)}});
+    expectRoundTrip(PeerData{"t-1", player("Ann", "p-1", false), {1, 2, 3}});
+    expectRoundTrip(
+        TournamentEnd{"t-1", EndReason::ALL_FINISHED, {{"p-1", "Ann", 900, false}, {"p-2", "Bo", 0, true}}});
+    expectRoundTrip(Error{ErrorCode::SCORE_DECREASED, MessageType::REPORT_SCORE, "score went down"});
+    LeaderboardTop top{"total", {}};
+    for (int i = 0; i < 20; ++i) {
+        top.entries.push_back({"player" + std::to_string(i), 1000 - i});
+    }
+    expectRoundTrip(top);
+    expectRoundTrip(Pong{77});
+}
+
+TEST(ProtocolFrame, headerBytesAreAsDocumented) {
+    const std::vector<uint8_t> bytes = encode(Ping{0x04030201});
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{7, 0, 0, 0, 1, 9, 0, 1, 2, 3, 4}));
+}
+
+TEST(ProtocolFrame, streamYieldsFramesOneAfterAnother) {
+    std::vector<uint8_t> stream = encode(Ping{1});
+    const std::vector<uint8_t> second = encode(Forfeit{"t", "p"});
+    stream.insert(stream.end(), second.begin(), second.end());
+    const FrameView first = parseFrame(stream.data(), stream.size());
+    ASSERT_EQ(first.status, FrameView::Status::FRAME);
+    EXPECT_EQ(first.type, MessageType::PING);
+    const FrameView next = parseFrame(stream.data() + first.frameSize, stream.size() - first.frameSize);
+    ASSERT_EQ(next.status, FrameView::Status::FRAME);
+    EXPECT_EQ(decode<Forfeit>(next).message, (Forfeit{"t", "p"}));
+}
+
+struct MalformedCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    DecodeError expected;
+};
+
+TEST(ProtocolFrame, malformedFramesAreRefusedWithTheirError) {
+    std::vector<uint8_t> longName = encode(Hello{"", "1", {}});
+    longName[7] = MAX_PLAYER_NAME + 1; // the name's declared byte count
+    std::vector<uint8_t> badFlag = encode(TournamentStart{"t", "n", 1, 2, false, {}});
+    badFlag[badFlag.size() - 2] = 2; // gameControlled
+    std::vector<uint8_t> manyPlayers = encode(TournamentStart{"t", "n", 1, 2, false, {}});
+    manyPlayers.back() = MAX_PLAYERS + 1;
+    std::vector<uint8_t> extra = encode(Ping{1});
+    extra.push_back(0);
+    extra[0] += 1;
+    std::vector<uint8_t> shortPing = encode(Ping{1});
+    shortPing.pop_back();
+    shortPing[0] -= 1;
+
+    const std::vector<MalformedCase> cases = {
+        {"shorter than a length", {3, 0, 0}, DecodeError::TRUNCATED},
+        {"header cut", {7, 0, 0, 0, 1, 9}, DecodeError::TRUNCATED},
+        {"declared length below the header", {2, 0, 0, 0, 1, 9}, DecodeError::LENGTH_TOO_SMALL},
+        {"1 GiB declared length", {0, 0, 0, 0x40}, DecodeError::FRAME_TOO_LARGE},
+        {"one byte over the cap", {0x01, 0x40, 0, 0, 1, 9, 0}, DecodeError::FRAME_TOO_LARGE},
+        {"version 0", {3, 0, 0, 0, 0, 2, 0}, DecodeError::BAD_VERSION},
+        {"version 2", {3, 0, 0, 0, 2, 2, 0}, DecodeError::BAD_VERSION},
+        {"unknown type 0", {3, 0, 0, 0, 1, 0, 0}, DecodeError::UNKNOWN_TYPE},
+        {"unknown type 500", {3, 0, 0, 0, 1, 0xf4, 0x01}, DecodeError::UNKNOWN_TYPE},
+        {"field cut by the length", shortPing, DecodeError::TRUNCATED},
+        {"bytes after the last field", extra, DecodeError::TRAILING_BYTES},
+        {"string above its limit", longName, DecodeError::FIELD_TOO_LONG},
+        {"flag of 2", badFlag, DecodeError::BAD_BOOL},
+        {"too many players", manyPlayers, DecodeError::TOO_MANY_ITEMS},
+        {"a whole frame plus a stray byte",
+         [] {
+             auto b = encode(Ping{1});
+             b.push_back(7);
+             return b;
+         }(),
+         DecodeError::TRAILING_BYTES},
+    };
+    for (const MalformedCase& c : cases) {
+        const uint16_t type = c.bytes.size() >= 7 ? uint16_t(c.bytes[5] | (c.bytes[6] << 8)) : 9;
+        DecodeError error = DecodeError::NONE;
+        switch (static_cast<MessageType>(type)) {
+        case MessageType::HELLO:
+            error = decode<Hello>(c.bytes).error;
+            break;
+        case MessageType::TOURNAMENT_START:
+            error = decode<TournamentStart>(c.bytes).error;
+            break;
+        default:
+            error = decode<Ping>(c.bytes).error;
+        }
+        EXPECT_EQ(error, c.expected) << c.what << ": got " << describe(error);
+    }
+}
+
+TEST(ProtocolFrame, oversizedLengthIsRefusedFromFourBytesAlone) {
+    const uint8_t declared[4] = {0xff, 0xff, 0xff, 0xff};
+    const FrameView view = parseFrame(declared, sizeof declared, 1024);
+    EXPECT_EQ(view.status, FrameView::Status::ERROR);
+    EXPECT_EQ(view.error, DecodeError::FRAME_TOO_LARGE);
+}
+
+TEST(ProtocolFrame, aFrameOfAnotherTypeIsNotTakenForTheAskedOne) {
+    EXPECT_EQ(decode<Hello>(encode(Ping{1})).error, DecodeError::WRONG_TYPE);
+}
+
+TEST(PeerUpdate, bytesMatchTheGamesMessages) {
+    EXPECT_EQ(PeerUpdate({PeerUpdate::Kind::SCORE, 1250}).toBytes(),
+              (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 0xE2, 0x04, 0, 0}));
+    EXPECT_EQ(PeerUpdate({PeerUpdate::Kind::STRIKES, 3}).toBytes(),
+              (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
+
+    const std::vector<uint8_t> version0 = {0, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 9};
+    EXPECT_EQ(PeerUpdate::fromBytes(version0), (PeerUpdate{PeerUpdate::Kind::STRIKES, 3}));
+    const std::vector<uint8_t> version2 = {2, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0};
+    const std::vector<uint8_t> kind3 = {1, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0};
+    const std::vector<uint8_t> tenBytes = {1, 0, 0, 0, 1, 0, 0, 0, 3, 0};
+    EXPECT_FALSE(PeerUpdate::fromBytes(version2));
+    EXPECT_FALSE(PeerUpdate::fromBytes(kind3));
+    EXPECT_FALSE(PeerUpdate::fromBytes(tenBytes));
+}
