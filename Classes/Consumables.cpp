@@ -72,6 +72,21 @@ bool Consumables::isInitialized() {
     return true;
 }
 
+bool Consumables::grantIfUninitialized(int freeStars, int freeApples) {
+    if (isInitialized()) {
+        return false;
+    }
+    for (ConsumableType type : {PURCHASED, EARNED, FREE}) {
+        resetApples(type);
+        resetStars(type);
+    }
+    incrementStars(FREE, freeStars);
+    incrementApples(FREE, freeApples);
+    resetAllItems();
+    writeToDisk();
+    return true;
+}
+
 int* Consumables::counter(Currency currency, ConsumableType type) {
     switch (type) {
     case PURCHASED:

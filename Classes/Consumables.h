@@ -28,6 +28,10 @@ public:
     void writeToDisk() const;
     // Loads the inventory, then reports whether every counter and power-up count has been written.
     bool isInitialized();
+    // The first-run grant of a screen: when the stored inventory is not initialised, every
+    // currency counter starts at 0 plus the free units given, every item at 10, and the result is
+    // written. Returns whether it granted.
+    bool grantIfUninitialized(int freeStars, int freeApples);
 
     int getApples(ConsumableType type) const;
     int getStars(ConsumableType type) const;

@@ -287,16 +287,7 @@ bool GameScene::init() {
 }
 
 void GameScene::loadConsumables() {
-    if (mConsumables.isInitialized())
-        return;
-    for (auto type : {Consumables::PURCHASED, Consumables::EARNED, Consumables::FREE}) {
-        mConsumables.resetApples(type);
-        mConsumables.resetStars(type);
-    }
-    mConsumables.incrementStars(Consumables::FREE, SOLO_FREE_STARS);
-    mConsumables.incrementApples(Consumables::FREE, SOLO_FREE_APPLES);
-    mConsumables.resetAllItems();
-    mConsumables.writeToDisk();
+    mConsumables.grantIfUninitialized(SOLO_FREE_STARS, SOLO_FREE_APPLES);
 }
 
 void GameScene::createBonusNodes() {

@@ -40,6 +40,9 @@ constexpr int WEB_PAGE_Z = 30;
 constexpr int CORNER_BUTTON_Z = 5;
 constexpr int DIALOG_Z = 40;
 constexpr float DIALOG_WIDTH = 0.8f; // of the visible width
+// What a new player starts with; the play screen's own grant only covers a start elsewhere.
+constexpr int FIRST_RUN_STARS = 2;
+constexpr int FIRST_RUN_APPLES = 5;
 const Color3B SELECTED_MODE(255, 255, 255);
 const Color3B UNSELECTED_MODE(150, 150, 150);
 
@@ -91,6 +94,7 @@ Scene* MainMenuScene::scene() {
 bool MainMenuScene::init() {
     if (!Layer::init())
         return false;
+    mConsumables.grantIfUninitialized(FIRST_RUN_STARS, FIRST_RUN_APPLES);
     MusicManager* music = MusicManager::getInstance();
     music->syncState();
     music->playBackgroundMusic();

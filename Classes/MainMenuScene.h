@@ -3,6 +3,7 @@
 #include "engine/Layer.h"
 #include "engine/LayoutOwner.h"
 
+#include "Consumables.h"
 #include "WebPagePanel.h"
 
 #include <string>
@@ -92,6 +93,7 @@ private:
     engine::MenuItem* mHtmlButton = nullptr;
     engine::Node* mProgressBar = nullptr;
 
+    Consumables mConsumables;
     WebPagePanel mWebPage;
     engine::Node* mTrophyButton = nullptr;
     engine::Node* mSocialButton = nullptr;

@@ -184,7 +184,7 @@ void ResumeStore::applyResumeRow(GameData& record, int columns, char** values, c
     for (int i = 0; i < columns; ++i) {
         const std::string name = valueOrEmpty(names[i]);
         const std::string value = valueOrEmpty(values[i]);
-        std::printf("%s = %s\n", name.c_str(), value.c_str());
+        engine::log("%s = %s", name.c_str(), value.c_str());
         const int number = std::atoi(value.c_str());
         if (name == "level_score") {
             record.setRoundScore(value);

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-FILE* WordDatabase::BankRows::sEcho = stdout;
-
 namespace {
 
 std::string upperCase(const char* text) {
@@ -19,10 +17,9 @@ std::string upperCase(const char* text) {
     return result;
 }
 
+// Through the log, never standard output: that belongs to the automation driver.
 void echoColumn(const char* name, const char* value) {
-    if (WordDatabase::BankRows::sEcho != nullptr) {
-        std::fprintf(WordDatabase::BankRows::sEcho, "%s = %s\n", name, value);
-    }
+    engine::log("%s = %s", name, value);
 }
 
 } // namespace

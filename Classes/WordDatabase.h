@@ -2,7 +2,6 @@
 
 #include "DatabaseHelper.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,7 +40,5 @@ public:
         void reset() { *this = BankRows(); }
         // The required word, or the first word when no row marked one.
         std::string requiredOrFirst() const;
-        // Where each handled column is echoed (standard output; nullptr for none).
-        static FILE* sEcho;
     };
 };

@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -40,14 +39,8 @@ public:
         DatabaseHelper launcher;
         launcher.createDBIfMissing(DatabaseHelper::WORD_DB, 0);
         mReady = mDb.openDB(DatabaseHelper::WORD_DB) == 0;
-        mSink = std::fopen("/dev/null", "w");
-        WordDatabase::BankRows::sEcho = mSink; // the echo is formatted, not shown
     }
     ~BenchArea() {
-        WordDatabase::BankRows::sEcho = stdout;
-        if (mSink != nullptr) {
-            std::fclose(mSink);
-        }
         mDb.closeDB(DatabaseHelper::WORD_DB);
         fs::remove_all(mRoot);
     }
@@ -57,7 +50,6 @@ public:
 private:
     fs::path mRoot;
     DatabaseHelper mDb;
-    FILE* mSink = nullptr;
     bool mReady = false;
 };
 

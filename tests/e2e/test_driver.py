@@ -106,6 +106,22 @@ class DriverTest(unittest.TestCase):
         self.assertTrue(lines[5].startswith("error: ") and "bogus" in lines[5], lines[5])
         self.assertEqual(len(lines), 6)
 
+    def test_standard_output_carries_only_the_driver_replies(self):
+        # A new game loads a bank; a resumed one reads the saved row as well.
+        writable = os.path.join(self.dir, "streams")
+        logs = []
+        for start in ("@onStartSelected:", "@onResumeSelected:"):
+            command = [BIN, "--headless", "--writable", writable, "--script", "-"]
+            if RESOURCES:
+                command += ["--resources", RESOURCES]
+            result = subprocess.run(command, input=f"tap @onFreeSelected:\ntap {start}\nwait 2.5\n",
+                                    capture_output=True, text=True, timeout=120)
+            self.assertEqual(result.returncode, 0, result.stderr[-2000:])
+            self.assertEqual(result.stdout.splitlines(), ["ok"] * 3, start)
+            logs.append(result.stderr)
+        self.assertIn("Word = ", logs[0], "the bank's rows go to the log")
+        self.assertIn("level_score = ", logs[1], "and so does the saved row")
+
     def test_help_lists_every_option_and_bad_options_exit_2(self):
         result = subprocess.run([BIN, "--help"], capture_output=True, text=True, timeout=30)
         self.assertEqual(result.returncode, 0)

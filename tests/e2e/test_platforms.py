@@ -59,6 +59,33 @@ class PlatformLaunchTest(unittest.TestCase):
                 self.assertTrue(all(t["width"] > 0 for t in tiles))
                 self.assertNotIn("not found", result.stderr)
 
+    def test_every_file_of_every_family_lives_in_its_own_writable_folder(self):
+        if not BIN or not os.path.exists(BIN):
+            self.skipTest("QUILLORY_BIN does not name the built game")
+        parent = tempfile.mkdtemp(prefix="quillory-writable-")
+        try:
+            # A solo game started in two sibling folders of each family.
+            script = "tap @onFreeSelected:\ntap @onStartSelected:\nwait 2\n"
+            for platform, frame in (("ios", "768x1024"), ("ios", "750x1334"), ("android", "1080x1920")):
+                with self.subTest(platform=platform, frame=frame):
+                    folders = [os.path.join(parent, f"{platform}-{frame}-{n}") for n in (1, 2)]
+                    for folder in folders:
+                        result = subprocess.run(
+                            [BIN, "--headless", "--platform", platform, "--frame", frame, "--writable", folder,
+                             "--script", "-"], input=script, capture_output=True, text=True, timeout=120)
+                        self.assertEqual(result.returncode, 0, result.stderr[-2000:])
+                    inside = [sorted(os.path.relpath(os.path.join(root, f), folder)
+                                     for root, _, files in os.walk(folder) for f in files) for folder in folders]
+                    self.assertEqual(inside[0], inside[1])
+                    resume = "Library/resume.s3db" if platform == "ios" else "resume.s3db"
+                    self.assertIn(resume, inside[0])
+            self.assertEqual(sorted(os.listdir(parent)),
+                             sorted(f"{p}-{f}-{n}" for p, f in (("ios", "768x1024"), ("ios", "750x1334"),
+                                                               ("android", "1080x1920")) for n in (1, 2)),
+                             "nothing is written beside the folders")
+        finally:
+            shutil.rmtree(parent, ignore_errors=True)
+
 
 if __name__ == "__main__":
     sys.exit(unittest.main())

@@ -4,28 +4,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The main menu's first-run grant.
-void grant(Consumables& inventory, int stars, int apples) {
-    for (auto type : {Consumables::PURCHASED, Consumables::EARNED, Consumables::FREE}) {
-        inventory.resetApples(type);
-        inventory.resetStars(type);
-    }
-    inventory.incrementStars(Consumables::FREE, stars);
-    inventory.incrementApples(Consumables::FREE, apples);
-    inventory.resetAllItems();
-    inventory.writeToDisk();
-}
-
-} // namespace
-
 TEST(Consumables, FirstRunGrantIsStoredAndReadBack) {
     ModelTestArea area;
     Consumables inventory;
     EXPECT_EQ(inventory.getNumberAvailable(Consumables::BELL), -1);
     EXPECT_FALSE(inventory.isInitialized());
-    grant(inventory, 2, 5);
+    ASSERT_TRUE(inventory.grantIfUninitialized(2, 5));
 
     Consumables next;
     EXPECT_TRUE(next.isInitialized());
@@ -40,20 +24,29 @@ TEST(Consumables, FirstRunGrantIsStoredAndReadBack) {
 TEST(Consumables, OneMissingCountedKeyMeansUninitialisedButLetterBanksDoesNot) {
     ModelTestArea area;
     Consumables inventory;
-    grant(inventory, 2, 5);
+    ASSERT_TRUE(inventory.grantIfUninitialized(2, 5));
     engine::UserDefault::getInstance().deleteValueForKey("LETTER_BANKS");
     EXPECT_TRUE(Consumables().isInitialized());
     engine::UserDefault::getInstance().deleteValueForKey("EARNED_STARS");
     EXPECT_FALSE(Consumables().isInitialized());
     engine::UserDefault::getInstance().setIntegerForKey("EARNED_STARS", 0);
+    engine::UserDefault::getInstance().setIntegerForKey("FREE_APPLES", 40);
+    EXPECT_FALSE(Consumables().grantIfUninitialized(2, 5)) << "an initialised inventory keeps its balances";
+    EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey("FREE_APPLES"), 40);
+
     engine::UserDefault::getInstance().deleteValueForKey("HALL_PASS");
     EXPECT_FALSE(Consumables().isInitialized());
+    EXPECT_TRUE(Consumables().grantIfUninitialized(2, 5)) << "one missing count: the grant starts over";
+    Consumables reread;
+    EXPECT_TRUE(reread.isInitialized());
+    EXPECT_EQ(reread.getApples(Consumables::ALL), 5);
+    EXPECT_EQ(reread.getNumberAvailable(Consumables::HALL_PASS), 10);
 }
 
 TEST(Consumables, SettingOfTheWrongTypeReadsAsNeverWritten) {
     ModelTestArea area;
     Consumables inventory;
-    grant(inventory, 2, 5);
+    ASSERT_TRUE(inventory.grantIfUninitialized(2, 5));
     engine::UserDefault::getInstance().setStringForKey("BUS", "lots");
     Consumables reread;
     EXPECT_FALSE(reread.isInitialized());

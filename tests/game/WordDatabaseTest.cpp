@@ -27,9 +27,7 @@ protected:
         DatabaseHelper launcher;
         launcher.createDBIfMissing(DatabaseHelper::WORD_DB, 0);
         ASSERT_EQ(mDb.openDB(DatabaseHelper::WORD_DB), 0);
-        WordDatabase::BankRows::sEcho = nullptr;
     }
-    void TearDown() override { WordDatabase::BankRows::sEcho = stdout; }
 
     WordDatabase::BankRows load(int offset) {
         WordDatabase::BankRows rows;
@@ -127,7 +125,6 @@ TEST_F(WordDatabaseTest, ResumeLoadsTheSavedBankAndCountsAreReadAndRaised) {
 }
 
 TEST(BankRows, RowsOfASecondBankAreIgnoredAndAMissingRequiredWordFallsBack) {
-    WordDatabase::BankRows::sEcho = nullptr;
     char bankColumn[] = "BankLetters", requiredColumn[] = "RequiredWord", wordColumn[] = "Word",
          difficultyColumn[] = "Difficulty";
     char* names[] = {bankColumn, requiredColumn, wordColumn, difficultyColumn};
@@ -150,7 +147,6 @@ TEST(BankRows, RowsOfASecondBankAreIgnoredAndAMissingRequiredWordFallsBack) {
     EXPECT_TRUE(bank.complete);
     EXPECT_EQ(bank.requiredWord, "");
     EXPECT_EQ(bank.requiredOrFirst(), "AAA");
-    WordDatabase::BankRows::sEcho = stdout;
 }
 
 TEST(WordDatabaseDamaged, CorruptedWordDatabaseOffersNoBank) {
@@ -160,14 +156,12 @@ TEST(WordDatabaseDamaged, CorruptedWordDatabaseOffersNoBank) {
     helper.createDBIfMissing(DatabaseHelper::WORD_DB, 0);
     helper.openDB(DatabaseHelper::WORD_DB);
     WordDatabase::BankRows rows;
-    WordDatabase::BankRows::sEcho = nullptr;
     EXPECT_NE(WordDatabase::selectLetterBank(helper, -1,
                                              [&](int n, char** values, char** names) {
                                                  rows.acceptRow(n, values, names);
                                                  return 0;
                                              }),
               0);
-    WordDatabase::BankRows::sEcho = stdout;
     EXPECT_TRUE(rows.words.empty());
     EXPECT_GE(area.countLog("DB query FAILED"), 1);
 }

@@ -1,6 +1,7 @@
 #include "MenuTestSupport.h"
 
 #include "BuildSettings.h"
+#include "Consumables.h"
 #include "MainMenuScene.h"
 #include "MusicManager.h"
 #include "ScreenLayout.h"
@@ -44,6 +45,33 @@ TEST_F(MainMenuTest, EntryRecordsTheScreenAndResetsHints) {
     EXPECT_FALSE(visible("htmlButton"));
     enter();
     EXPECT_EQ(setting("LAST_SCREEN"), 0);
+}
+
+TEST_F(MainMenuTest, ANewPlayerGetsTheMenusGrantOnceAndKeepsItIntoPlay) {
+    ASSERT_FALSE(Consumables().isInitialized());
+    enter();
+    Consumables granted;
+    ASSERT_TRUE(granted.isInitialized());
+    EXPECT_EQ(granted.getStars(Consumables::ALL), 2);
+    EXPECT_EQ(granted.getApples(Consumables::ALL), 5);
+    EXPECT_EQ(granted.getStars(Consumables::FREE), 2);
+    EXPECT_EQ(granted.getApples(Consumables::FREE), 5);
+    for (int item = Consumables::TUTOR; item <= Consumables::HALL_PASS; ++item)
+        EXPECT_EQ(granted.getNumberAvailable(static_cast<Consumables::Item>(item)), 10) << item;
+
+    // Spent since: coming back to the menu, or on to the play screen, grants nothing more.
+    granted.buyItem(Consumables::SHUFFLE);
+    granted.writeToDisk();
+    enter();
+    tap(itemFor("onFreeSelected:"));
+    tap(itemFor("onStartSelected:"));
+    stepSeconds(2.5f);
+    ASSERT_EQ(screenClass(), "GameScene");
+    Consumables later;
+    ASSERT_TRUE(later.isInitialized());
+    EXPECT_EQ(later.getApples(Consumables::ALL), 2);
+    EXPECT_EQ(later.getStars(Consumables::ALL), 2);
+    EXPECT_EQ(later.getNumberAvailable(Consumables::SHUFFLE), 11);
 }
 
 TEST_F(MainMenuTest, ChoosingAModeHighlightsItAndShowsTheStartControls) {

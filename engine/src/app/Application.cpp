@@ -116,6 +116,11 @@ int Application::run(const LaunchOptions& options) {
     if (!options.writableDir.empty()) {
         files.setWritablePath(options.writableDir);
     }
+    if (options.platform == "ios") {
+        // An iOS app writes into its container's Documents/ and keeps data in Library/ beside it,
+        // so the whole container goes inside the writable folder, never next to it.
+        files.setWritablePath(files.getWritablePath() + "Documents/");
+    }
     if (options.headless) {
         // Nothing in a headless run may need a display or a sound card.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
