@@ -1,5 +1,7 @@
 #include "DialogBox.h"
 
+#include "TouchShield.h"
+
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -20,6 +22,8 @@ DialogBox* DialogBox::dialogBoxWithFile(const std::string& image) {
     auto* dialog = new DialogBox();
     if (dialog->initWithFile(image) && dialog->getTexture() != nullptr) {
         dialog->autorelease();
+        // Modal: while shown, no touch reaches the screen under it.
+        TouchShield::attach(dialog, [dialog](const Vec2&) { return dialog->isEffectivelyVisible(); });
         return dialog;
     }
     log("DialogBox: cannot load the picture %s", image.c_str());

@@ -1,6 +1,7 @@
 #include "WebPagePanel.h"
 
 #include "ScreenLayout.h"
+#include "TouchShield.h"
 
 #include "engine/ActionInterval.h"
 #include "engine/Animation.h"
@@ -26,6 +27,9 @@ void WebPagePanel::create(Node* owner, int zOrder) {
     mWebView->setOnDidFinishLoading([this](WebView*, const std::string&) { onFinished(); });
     mWebView->setOnDidFailLoading([this](WebView*, const std::string&) { onFailed(); });
     owner->addChild(mWebView, zOrder);
+    // The open page takes every touch but its close button's, whatever lies under it.
+    TouchShield::attach(
+        mWebView, [this](const Vec2& point) { return isOpen() && !TouchShield::isOn(mHtmlButton, point); });
 
     Animation* frames = Animation::create({"progress1.png", "progress2.png", "progress3.png"}, FRAME_SECONDS);
     frames->setRestoreOriginalFrame(true);

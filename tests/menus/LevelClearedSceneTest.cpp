@@ -291,6 +291,29 @@ TEST_F(LevelClearedTest, TouchingAWordOpensItsDictionaryPage) {
     EXPECT_EQ(WebView::getOpenedAddresses().back(), std::string(BuildSettings::DICTIONARY_PREFIX) + "scat");
 }
 
+TEST_F(LevelClearedTest, OpenDictionaryPageTakesEveryTouchButItsCloseButton) {
+    WebView::setBrowserLoadTime(1.0f);
+    prepareLevel(0, 0);
+    enter();
+    tap(find("completedWords1"));
+    ASSERT_EQ(WebView::getOpenedAddresses().size(), 1u);
+    for (bool loaded : {false, true}) {
+        if (loaded)
+            stepSeconds(1.2f);
+        for (const char* under : {"redo", "quit", "missedWords1", "completedWords2"})
+            tap(find(under));
+        stepSeconds(1.2f);
+        EXPECT_EQ(screenClass(), "LevelClearedScene") << loaded;
+        EXPECT_EQ(WebView::getOpenedAddresses().size(), 1u) << loaded;
+    }
+    ASSERT_TRUE(visible("htmlButton"));
+    tap(find("htmlButton"));
+    EXPECT_FALSE(visible("htmlBar"));
+    tap(find("redo"));
+    stepSeconds(1.2f);
+    EXPECT_EQ(screenClass(), "GameScene") << "closed, NEXT LEVEL works again";
+}
+
 TEST_F(LevelClearedTest, OnlyWordsOfTheLevelReachAnAddress) {
     prepareLevel(0, 0);
     LevelClearedScene* screen = enter();

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "Consumables.h"
+#include "DialogBox.h"
 #include "MainMenuScene.h"
 #include "MusicManager.h"
 #include "ScreenLayout.h"
@@ -101,6 +102,57 @@ TEST_F(MainMenuTest, VersusWithoutATournamentServiceTellsThePlayer) {
     backKey();
     EXPECT_FALSE(visible("versusDialog")) << "the back key closes the message first";
     EXPECT_FALSE(Director::getInstance()->isEnding());
+}
+
+TEST_F(MainMenuTest, OpenVersusMessageTakesEveryTouchUntilClosed) {
+    enter();
+    tap(itemFor("onVsSelected:"));
+    tap(itemFor("onStartSelected:"));
+    ASSERT_TRUE(visible("versusDialog"));
+    mNativeCalls.clear();
+    // Everything under the message, and the bare background.
+    for (Node* under : std::vector<Node*>{itemFor("onFreeSelected:"), itemFor("onResumeSelected:"),
+                                          find("trophyButton"), find("muteButton"), find("socialButton")})
+        tap(under);
+    tapAt(Vec2(5, 5));
+    stepSeconds(1.5f);
+    EXPECT_EQ(screenClass(), "MainMenuScene");
+    EXPECT_EQ(mSharedGameData.getMode(), GameData::VERSUS_MODE);
+    EXPECT_FALSE(MusicManager::getInstance()->isMuted());
+    EXPECT_TRUE(WebView::getOpenedAddresses().empty());
+    EXPECT_TRUE(visible("versusDialog"));
+
+    auto* dialog = find<DialogBox>("versusDialog");
+    ASSERT_NE(dialog, nullptr);
+    tap(dialog->getCloseIcon());
+    EXPECT_FALSE(visible("versusDialog")) << "its own close icon still works";
+    tap(itemFor("onFreeSelected:"));
+    EXPECT_EQ(mSharedGameData.getMode(), GameData::FREE_PLAY_MODE) << "and the menu works again";
+}
+
+TEST_F(MainMenuTest, OpenSocialPageTakesEveryTouchButItsCloseButton) {
+    WebView::setBrowserLoadTime(1.0f);
+    enter();
+    tap(find("socialButton"));
+    ASSERT_TRUE(visible("htmlBar"));
+    for (bool loaded : {false, true}) {
+        if (loaded)
+            stepSeconds(1.2f);
+        for (Node* under : std::vector<Node*>{itemFor("onVsSelected:"), find("trophyButton"),
+                                              find("muteButton"), find("socialButton")})
+            tap(under);
+        stepSeconds(1.0f);
+        EXPECT_EQ(screenClass(), "MainMenuScene") << loaded;
+        EXPECT_EQ(mSharedGameData.getMode(), GameData::FREE_PLAY_MODE) << loaded;
+        EXPECT_FALSE(MusicManager::getInstance()->isMuted()) << loaded;
+        EXPECT_EQ(WebView::getOpenedAddresses().size(), 1u) << loaded;
+    }
+    ASSERT_TRUE(visible("htmlButton"));
+    tap(find("htmlButton"));
+    EXPECT_FALSE(visible("htmlBar"));
+    tap(find("trophyButton"));
+    stepSeconds(0.9f);
+    EXPECT_EQ(screenClass(), "TrophyScene") << "closed, the page lets the menu work again";
 }
 
 TEST_F(MainMenuTest, VersusMessageSitsWholeInTheMiddleOfEveryDisplay) {
