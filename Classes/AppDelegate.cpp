@@ -99,6 +99,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setOpenGLView(View::create("Quillory"));
     }
     View* view = director->getOpenGLView();
+    view->setWindowIcon(FileUtils::getInstance().getResourceRoot() + "icons/quillory-64.png");
     const Size frame = view->getFrameSize();
     log("*************Frame width =%f height = %f", static_cast<double>(frame.width),
         static_cast<double>(frame.height));

@@ -15,12 +15,14 @@ class Game:
     """The program started headless with `--script -`; cmd() sends one line and waits for its
     `ok`, returning the lines printed before it."""
 
-    def __init__(self, writable, *extra_args):
-        args = [BIN, "--headless", "--writable", writable, *extra_args, "--script", "-"]
-        if RESOURCES:
+    def __init__(self, writable, *extra_args, binary=None, wrapper=(), env=None):
+        """binary: another copy of the game (an installed one finds its own resources);
+        wrapper: a command line the game is started under."""
+        args = [binary or BIN, "--headless", "--writable", writable, *extra_args, "--script", "-"]
+        if RESOURCES and binary is None:
             args += ["--resources", RESOURCES]
-        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True)
+        self.proc = subprocess.Popen([*wrapper, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True, env=env)
         self.writable = writable
 
     def cmd(self, line):

@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::string tournamentServer;     // HOST:PORT
     std::string playerName;
     bool showHelp = false;
+    bool showVersion = false;
 
     // Returns false with error set on a bad option. argv[0] is the program.
     static bool parse(int argc, const char* const* argv, LaunchOptions& out, std::string& error);

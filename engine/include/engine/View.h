@@ -28,6 +28,10 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     bool isHeadless() const { return mHeadless; }
+    // The window's icon from a picture file (full path); nothing happens headless.
+    void setWindowIcon(const std::string& fullPath);
+    // True when a window was asked for and none could be opened.
+    bool isWindowMissing() const { return mWindowMissing; }
     // Created lazily: a headless view makes its software renderer on the first screenshot.
     Renderer* getRenderer();
     // Window events into touches and keys; false once the window was closed.
@@ -46,6 +50,7 @@ private:
     Size mDesignSize{1080, 1920};
     ResolutionPolicy mPolicy = ResolutionPolicy::EXACT_FIT;
     bool mHeadless = true;
+    bool mWindowMissing = false;
     float mWindowScale = 0;
     struct Backend;
     std::unique_ptr<Backend> mBackend;

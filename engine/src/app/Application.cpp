@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -39,6 +40,23 @@ std::string absolutePath(const std::string& path) {
 }
 
 constexpr double VIRTUAL_FRAME = 1.0 / 60.0;
+constexpr int EXIT_NO_DISPLAY = 2;
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A window needs an X or Wayland display unless SDL was pointed at another video driver.
+bool displayReachable() {
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
+}
+
+int reportNoDisplay() {
+    std::fprintf(stderr, "quillory: no display found (DISPLAY and WAYLAND_DISPLAY are not set, or the "
+                         "display refused a window); use --headless for scripted runs\n");
+    return EXIT_NO_DISPLAY;
+}
 
 // A window: real time, events every frame, a frame drawn only when something changed.
 int runWindowLoop(Director& director, View& view) {
@@ -121,6 +139,9 @@ int Application::run(const LaunchOptions& options) {
         // so the whole container goes inside the writable folder, never next to it.
         files.setWritablePath(files.getWritablePath() + "Documents/");
     }
+    if (!options.headless && !displayReachable()) {
+        return reportNoDisplay();
+    }
     if (options.headless) {
         // Nothing in a headless run may need a display or a sound card.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -136,6 +157,11 @@ int Application::run(const LaunchOptions& options) {
         return 1;
     }
     Director* director = Director::getInstance();
+    if (director->getOpenGLView() && director->getOpenGLView()->isWindowMissing()) {
+        applicationWillTerminate();
+        Director::destroyInstance();
+        return reportNoDisplay();
+    }
     int code = 0;
     if (!options.scriptPath.empty()) {
         AutomationDriver& driver = AutomationDriver::getInstance();

@@ -28,6 +28,7 @@ const std::vector<OptionHelp>& optionHelp() {
         {"--tournament-server", "HOST:PORT",
          "tournament service for versus play (reserved: not used by this build)"},
         {"--player-name", "NAME", "the name shown to versus opponents (reserved)"},
+        {"--version", "", "show the version and the word database's content hash, and exit"},
         {"--help", "", "show this help and exit"},
     };
     return help;
@@ -77,12 +78,14 @@ bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& out,
             return true;
         };
         std::string text;
-        if (arg == "--headless" || arg == "--help" || arg == "-h") {
+        if (arg == "--headless" || arg == "--help" || arg == "-h" || arg == "--version") {
             if (hasValue) {
                 error = "option " + arg + " takes no value";
                 return false;
             }
-            (arg == "--headless" ? options.headless : options.showHelp) = true;
+            (arg == "--headless"  ? options.headless
+             : arg == "--version" ? options.showVersion
+                                  : options.showHelp) = true;
         } else if (arg == "--frame") {
             if (!takeValue(text)) {
                 return false;

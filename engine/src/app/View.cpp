@@ -36,6 +36,7 @@ bool View::init(const std::string& title) {
         if (!mBackend->impl) {
             log("View: running without a window");
             mHeadless = true;
+            mWindowMissing = true;
         }
     }
     if (mHeadless) {
@@ -46,6 +47,12 @@ bool View::init(const std::string& title) {
 }
 
 View::~View() = default;
+
+void View::setWindowIcon(const std::string& fullPath) {
+    if (!mHeadless && mBackend->impl) {
+        mBackend->impl->setIcon(fullPath);
+    }
+}
 
 void View::setFrameSize(float width, float height) {
     if (width <= 0 || height <= 0) {

@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef QUILLORY_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,18 @@ namespace engine {
 namespace {
 
 bool gForceSilent = false;
+
+#ifdef QUILLORY_HAVE_ALSA
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA reports a missing sound card with a dozen lines of its own on standard error; the one
+// line we log says all a player needs.
+void silenceAlsaMessages() {
+#ifdef QUILLORY_HAVE_ALSA
+    snd_lib_error_set_handler(ignoreAlsaMessage);
+#endif
+}
 std::unique_ptr<AudioEngine>& instanceSlot() {
     static std::unique_ptr<AudioEngine> instance;
     return instance;
@@ -69,13 +84,14 @@ struct AudioEngine::Backend {
     bool sixteenBit = false;
 
     bool open() {
+        silenceAlsaMessages();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log("Audio: no audio device (%s), playing silently", SDL_GetError());
+            log("no audio device: sound off (%s)", SDL_GetError());
             return false;
         }
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-            log("Audio: could not open the mixer (%s), playing silently", Mix_GetError());
+            log("no audio device: sound off (%s)", Mix_GetError());
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;

@@ -46,14 +46,20 @@ bool isRegularFile(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
-// <exe dir>/resources, where the build assembles them.
+// <exe dir>/resources, where the build assembles them; an installed game (PREFIX/bin) keeps
+// them in PREFIX/share/quillory, found from wherever the prefix was put.
 std::string resourcesNextToBinary() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) {
         return "resources/";
     }
-    return withSlash((exe.parent_path() / "resources").string());
+    const fs::path besideBinary = exe.parent_path() / "resources";
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "quillory";
+    if (!fs::is_directory(besideBinary, ec) && fs::is_directory(installed, ec)) {
+        return withSlash(installed.lexically_normal().string());
+    }
+    return withSlash(besideBinary.string());
 }
 
 } // namespace

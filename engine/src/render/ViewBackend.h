@@ -23,6 +23,7 @@ public:
     // Turns pending window events into touches and keys; false once the window was closed.
     virtual bool pollEvents(View& view) = 0;
     virtual void waitForEvents(double seconds) = 0;
+    virtual void setIcon(const std::string& /*picturePath*/) {}
 };
 
 // nullptr when no window can be opened (no display); the caller falls back to headless.

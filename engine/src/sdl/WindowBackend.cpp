@@ -7,8 +7,10 @@
 #include "render/ViewBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <string>
 
 namespace engine::detail {
 
@@ -47,6 +49,11 @@ public:
     bool open(const std::string& title, int width, int height, float windowScale) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             log("View: no display (%s)", SDL_GetError());
+            return false;
+        }
+        if (fellBackToInvisibleDriver()) {
+            log("View: no display (SDL chose its %s video driver)", SDL_GetCurrentVideoDriver());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -155,7 +162,28 @@ public:
         SDL_WaitEventTimeout(nullptr, std::max(1, int(seconds * 1000)));
     }
 
+    void setIcon(const std::string& picturePath) override {
+        SDL_Surface* icon = IMG_Load(picturePath.c_str());
+        if (!icon) {
+            log("View: no window icon (%s)", IMG_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(mWindow, icon);
+        SDL_FreeSurface(icon);
+    }
+
 private:
+    // With no reachable display SDL quietly picks a driver that shows nothing; unless that was
+    // asked for, a window run must not go on invisibly.
+    static bool fellBackToInvisibleDriver() {
+        const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+        if (requested && *requested) {
+            return false;
+        }
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        return driver == "offscreen" || driver == "dummy";
+    }
+
     void handleWindowEvent(Uint8 type, Director& director) {
         Application* application = Application::getInstance();
         switch (type) {
