@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
+#include "VersionReport.h"
 
+#include "engine/FileUtils.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
 
@@ -15,6 +17,14 @@ int main(int argc, char** argv) {
     }
     if (options.showHelp) {
         std::fputs(engine::LaunchOptions::helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        if (!options.resourcesDir.empty()) {
+            files.setResourceRoot(options.resourcesDir);
+        }
+        std::fputs(VersionReport::describe(files.getResourceRoot()).c_str(), stdout);
         return 0;
     }
     engine::log("main: creating the application delegate");

@@ -2,9 +2,11 @@
 """The game as a Linux player installs and starts it: an installed tree and the Debian package run
 a level from anywhere, a run with no display says so, a run with no sound device says so once."""
 
+import hashlib
 import os
 import shutil
 import sqlite3
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -34,6 +36,27 @@ def source_hidden_wrapper():
     folders = sorted({d for d in (SOURCE, BUILD) if d}, key=len, reverse=True)
     hide = " && ".join(f"mount -t tmpfs none '{d}'" for d in folders)
     return ("unshare", "-m", "--propagation", "private", "sh", "-c", f'{hide} && exec "$@"', "sh")
+
+
+def bank_hash(path):
+    """The word database's bank hash as docs/PROTOCOL.md defines it, computed independently."""
+    sha = hashlib.sha256()
+
+    def field(text):
+        data = str(text).encode()
+        sha.update(struct.pack("<I", len(data)) + data)
+
+    field("quillory-banks-v1")
+    with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
+        for (letters,) in db.execute("SELECT BankLetters FROM LetterBank ORDER BY rowid"):
+            field("B")
+            field(letters)
+        for row in db.execute("SELECT BankLetters, Word, RequiredWord, CAST(Difficulty AS TEXT) "
+                              "FROM WordCombos ORDER BY rowid"):
+            field("W")
+            for column in row:
+                field(column)
+    return sha.hexdigest()
 
 
 class DesktopInstallTest(unittest.TestCase):
@@ -115,6 +138,14 @@ class DesktopInstallTest(unittest.TestCase):
         root = os.path.join(self.dir, "root")
         subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
         self.play_level(os.path.join(root, "usr", "bin", "quillory"))
+
+    def test_version_names_the_build_and_the_word_database(self):
+        run = subprocess.run([BIN, "--version"], capture_output=True, text=True, timeout=60, check=True)
+        lines = run.stdout.splitlines()
+        self.assertRegex(lines[0], r"^quillory [0-9]+\.[0-9]+\.[0-9]+")
+        resources = os.environ.get("QUILLORY_RESOURCES") or os.path.join(os.path.dirname(BIN), "resources")
+        expected = bank_hash(os.path.join(resources, "Quillory4.mp3"))
+        self.assertIn(f"bank content sha256: {expected}", lines)
 
     def test_no_display_exits_2_with_a_hint(self):
         run = subprocess.run([BIN, "--writable", os.path.join(self.dir, "w")], env=clean_env(),
