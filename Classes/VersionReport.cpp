@@ -9,7 +9,8 @@ std::string VersionReport::describe(const std::string& resourceRoot) {
     std::string error;
     const auto digest = protocol::BankContentHash::ofDatabase(database, &error);
     if (digest) {
-        text += "word database: " + database + "\nbank content sha256: " + protocol::Sha256::toHex(*digest) + "\n";
+        text += "word database: " + database + "\nbank content sha256: " + protocol::Sha256::toHex(*digest) +
+                "\n";
     } else {
         text += "word database: " + database + " unreadable (" + error + ")\n";
     }
