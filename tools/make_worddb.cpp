@@ -1,5 +1,5 @@
 // Builds the shipped word database from the committed word list.
-// Usage: make_worddb WORDS.txt OUT.db [--banks N]
+// Usage: make_worddb WORDS.txt OUT.db [--banks N] [--blocklist blocklist.txt]
 #include "BankBuilder.h"
 #include "WordDatabaseWriter.h"
 #include "WordList.h"
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 namespace {
@@ -26,27 +27,37 @@ bool parseCount(const char* text, std::size_t& count) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: make_worddb WORDS.txt OUT.db [--banks N]\n");
+    std::fprintf(stderr, "usage: make_worddb WORDS.txt OUT.db [--banks N] [--blocklist blocklist.txt]\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
+    if (argc < 3 || argc % 2 == 0) {
         return usage();
     }
     std::size_t count = DEFAULT_BANKS;
-    if (argc == 5 && (std::string(argv[3]) != "--banks" || !parseCount(argv[4], count))) {
-        return usage();
+    std::string blocklistPath;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--banks" && parseCount(argv[i + 1], count)) {
+            continue;
+        }
+        if (flag != "--blocklist") {
+            return usage();
+        }
+        blocklistPath = argv[i + 1];
     }
     WordList list;
+    std::set<std::string> blocklist;
     std::string error;
-    if (!list.load(argv[1], error)) {
+    if (!list.load(argv[1], error) ||
+        (!blocklistPath.empty() && !WordList::loadBlocklist(blocklistPath, blocklist, error))) {
         std::fprintf(stderr, "make_worddb: %s\n", error.c_str());
         return 1;
     }
-    const auto ranked = BankBuilder(list).rankedBanks();
+    const auto ranked = BankBuilder(list, blocklist).rankedBanks();
     const auto withSeven = static_cast<std::size_t>(
         std::count_if(ranked.begin(), ranked.end(), [](const Bank& b) { return b.hasSevenLetterWord; }));
     const std::vector<Bank> banks(ranked.begin(),

@@ -90,8 +90,11 @@ int main(int argc, char** argv) {
     }
     if (!options.blocklist.empty()) {
         std::set<std::string> blocked;
-        const bool loaded = WordDatabaseCheck::loadBlocklist(options.blocklist, blocked, error);
+        const bool loaded = WordList::loadBlocklist(options.blocklist, blocked, error);
         ok &= report("no blocked word", loaded && check.blockedWords(blocked).empty());
+        const std::size_t spelling = check.banksSpellingBlockedWords(blocked).size();
+        std::printf("banks that can spell a blocked word %zu\n", spelling);
+        ok &= report("no bank can spell a blocked word", loaded && spelling == 0);
     }
     if (!error.empty()) {
         std::fprintf(stderr, "worddb_check: %s\n", error.c_str());

@@ -107,6 +107,24 @@ TEST_F(BankBuilderTest, EveryBankIsCompleteAndQualifies) {
     }));
 }
 
+TEST_F(BankBuilderTest, NoBankCanSpellABlockedWord) {
+    // "snort" is no word of the fixture; "hr" is too short to be a word, "northest" too long.
+    const std::set<std::string> blocklist = {"snort", "hr", "northest"};
+    const BankBuilder builder(list, blocklist);
+    std::set<std::string> keys;
+    for (const auto& bank : builder.rankedBanks())
+        keys.insert(bank.key);
+    std::set<std::string> expected;
+    for (const auto& key : expectedKeys()) {
+        if (!LetterCounts(key).canSpell(LetterCounts("snort")))
+            expected.insert(key);
+    }
+    EXPECT_LT(expected.size(), expectedKeys().size()) << "the fixture has banks that spell it";
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(builder.spellsBlockedWord("ehnorst"));
+    EXPECT_FALSE(builder.spellsBlockedWord("aehrstx")) << "a two-letter entry blocks nothing";
+}
+
 TEST_F(BankBuilderTest, SevenLetterBankIsScrambledAndMarksTheMostCommonWord) {
     const auto banks = BankBuilder(list).rankedBanks();
     const auto it =

@@ -50,7 +50,7 @@ protected:
         std::string error;
         loaded = check->load(shipped->string(), error) &&
                  dictionary->load(worddb_test::wordListPath(), error) &&
-                 WordDatabaseCheck::loadBlocklist(worddb_test::blocklistPath(), *blocklist, error);
+                 WordList::loadBlocklist(worddb_test::blocklistPath(), *blocklist, error);
         loadError = new std::string(error);
     }
     static void TearDownTestSuite() {
@@ -126,6 +126,8 @@ TEST_F(ShippedWordDatabaseTest, OneRequiredWordPerBankTheMostCommonOfFiveOrSixLe
 TEST_F(ShippedWordDatabaseTest, NoBlockedWordAnywhere) {
     EXPECT_FALSE(blocklist->empty());
     EXPECT_EQ(check->blockedWords(*blocklist), std::vector<std::string>{});
+    // Nor a bank that could spell one: its complete list would call that real word invalid.
+    EXPECT_EQ(check->banksSpellingBlockedWords(*blocklist), std::vector<std::string>{});
     for (const auto& w : dictionary->words()) {
         EXPECT_EQ(blocklist->count(w.text), 0u) << w.text;
     }
@@ -194,7 +196,7 @@ TEST_F(ShippedWordDatabaseTest, SchemaAsTheGameReadsIt) {
 
 TEST_F(ShippedWordDatabaseTest, TwoBuildsGiveTheSameBytesAsTheShippedFile) {
     TempDir dir("worddb-build");
-    const auto banks = BankBuilder(*dictionary).build(check->banks().size());
+    const auto banks = BankBuilder(*dictionary, *blocklist).build(check->banks().size());
     std::string error;
     ASSERT_TRUE(WordDatabaseWriter().write(banks, dir.file("a.db").string(), error)) << error;
     ASSERT_TRUE(WordDatabaseWriter().write(banks, dir.file("b.db").string(), error)) << error;
@@ -235,6 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
         Tampering{"BlockedWord", "UPDATE WordCombos SET Word = 'ASSES' WHERE rowid = 3",
                   [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>& b) {
                       return c.blockedWords(b) == std::vector<std::string>{"ASSES"};
+                  }},
+        Tampering{"BankSpellsABlockedWord", "UPDATE LetterBank SET BankLetters = 'TSAXSIQ' WHERE rowid = 5",
+                  [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>& b) {
+                      return c.banksSpellingBlockedWords(b) == std::vector<std::string>{"TSAXSIQ"};
                   }},
         Tampering{"TwoRequired",
                   "UPDATE WordCombos SET RequiredWord = '1' WHERE BankLetters = "

@@ -112,10 +112,23 @@ void forEachSubMultiset(const std::string& sorted, std::size_t from, std::string
 
 } // namespace
 
-BankBuilder::BankBuilder(const WordList& list) : mWords(list.words()) {
+BankBuilder::BankBuilder(const WordList& list, const std::set<std::string>& blocklist)
+    : mWords(list.words()) {
     for (std::size_t i = 0; i < mWords.size(); ++i) {
         mAnagrams[LetterCounts(mWords[i].text).sortedLetters()].push_back(i);
     }
+    for (const auto& word : blocklist) {
+        const LetterCounts letters(word);
+        if (letters.isValid() && word.size() >= WordList::MIN_LETTERS && word.size() <= BANK_LETTERS) {
+            mBlocked.push_back(letters);
+        }
+    }
+}
+
+bool BankBuilder::spellsBlockedWord(const std::string& key) const {
+    const LetterCounts bank(key);
+    return std::any_of(mBlocked.begin(), mBlocked.end(),
+                       [&](const LetterCounts& blocked) { return bank.canSpell(blocked); });
 }
 
 std::vector<std::string> BankBuilder::candidateKeys() const {
@@ -228,7 +241,7 @@ std::vector<Bank> BankBuilder::rankedBanks() const {
     std::vector<Bank> banks;
     for (const auto& key : candidateKeys()) {
         auto words = wordsOf(key);
-        if (!qualifies(words)) {
+        if (!qualifies(words) || spellsBlockedWord(key)) {
             continue;
         }
         Bank bank;

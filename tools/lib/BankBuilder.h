@@ -1,22 +1,26 @@
 #pragma once
 
 #include "Bank.h"
+#include "LetterCounts.h"
 #include "WordList.h"
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 // Turns the dictionary into letter banks: seven-letter multisets (from seven-letter words and
-// from six-letter words plus one letter), each with its complete word list. Everything here
-// is a pure function of the word list, so the banks and their order are reproducible.
+// from six-letter words plus one letter), each with its complete word list. A multiset that can
+// spell a blocked word is never a bank: the game would judge that real word invalid. Everything
+// here is a pure function of the word list and the blocklist, so the banks and their order are
+// reproducible.
 class BankBuilder {
 public:
     static constexpr std::size_t BANK_LETTERS = 7;
     static constexpr std::size_t MIN_WORDS = 5;
     static constexpr std::size_t MAX_WORDS = 18; // the used-words board has eighteen slots
 
-    explicit BankBuilder(const WordList& list);
+    explicit BankBuilder(const WordList& list, const std::set<std::string>& blocklist = {});
 
     // Every qualifying bank in shipping order: banks holding a seven-letter word first, then
     // the rest; within each group by quality (best first), ties by their letters.
@@ -27,6 +31,8 @@ public:
     // Dictionary words of three to seven letters spellable from the multiset key, ordered by
     // length then alphabetically.
     std::vector<BankWord> wordsOf(const std::string& key) const;
+    // Whether the multiset key can spell a blocked word of three to seven letters.
+    bool spellsBlockedWord(const std::string& key) const;
 
     static int qualityScore(const Bank& bank);
     static int difficultyOf(const Bank& bank);
@@ -41,4 +47,5 @@ private:
 
     std::vector<DictionaryWord> mWords;
     std::unordered_map<std::string, std::vector<std::size_t>> mAnagrams; // sorted letters -> words
+    std::vector<LetterCounts> mBlocked;
 };

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <map>
 
 namespace {
@@ -212,21 +211,21 @@ std::vector<std::string> WordDatabaseCheck::blockedWords(const std::set<std::str
     return found;
 }
 
-bool WordDatabaseCheck::loadBlocklist(const std::string& path, std::set<std::string>& words,
-                                      std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty() && line.front() != '#') {
-            words.insert(line);
+std::vector<std::string>
+WordDatabaseCheck::banksSpellingBlockedWords(const std::set<std::string>& blocklist) const {
+    std::vector<LetterCounts> blocked;
+    for (const auto& word : blocklist) {
+        if (word.size() >= WordList::MIN_LETTERS && word.size() <= WordList::MAX_LETTERS) {
+            blocked.emplace_back(word);
         }
     }
-    return true;
+    std::vector<std::string> found;
+    for (const auto& bank : mBanks) {
+        const LetterCounts letters(bank.letters);
+        if (std::any_of(blocked.begin(), blocked.end(),
+                        [&](const LetterCounts& w) { return letters.canSpell(w); })) {
+            found.push_back(bank.letters);
+        }
+    }
+    return found;
 }

@@ -50,9 +50,9 @@ public:
     std::vector<std::string> incompleteBanks(const WordList& dictionary) const;
     // Every stored word (any case) that is in the blocklist.
     std::vector<std::string> blockedWords(const std::set<std::string>& blocklist) const;
-
-    // Reads blocklist.txt: one lower-case word a line, "#" comments and blank lines skipped.
-    static bool loadBlocklist(const std::string& path, std::set<std::string>& words, std::string& error);
+    // Letters of every bank from which a blocked word of three to seven letters can be spelled:
+    // the player who spells it would be told it is not a word.
+    std::vector<std::string> banksSpellingBlockedWords(const std::set<std::string>& blocklist) const;
 
 private:
     std::string mPath;

@@ -89,3 +89,21 @@ bool WordList::load(const std::string& path, std::string& error) {
     }
     return true;
 }
+
+bool WordList::loadBlocklist(const std::string& path, std::set<std::string>& words, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty() && line.front() != '#') {
+            words.insert(line);
+        }
+    }
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     bool empty() const { return mWords.empty(); }
 
     static bool isKnownSize(int size) { return size == 10 || size == 20 || size == 35; }
+    // Reads blocklist.txt: one lower-case word a line, "#" comments and blank lines skipped.
+    static bool loadBlocklist(const std::string& path, std::set<std::string>& words, std::string& error);
 
 private:
     bool parseLine(const std::string& line, DictionaryWord& entry, std::string& why) const;
