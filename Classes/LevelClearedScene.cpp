@@ -5,6 +5,7 @@
 #include "DatabaseHelper.h"
 #include "DisplayClassifier.h"
 #include "GameScene.h"
+#include "GamesCatalog.h"
 #include "LetterBanner.h"
 #include "LevelClearedSceneLoader.h"
 #include "MainMenuScene.h"
@@ -56,8 +57,6 @@ constexpr float REPORT_CARD_HEIGHT = 0.604f;
 constexpr int WEB_PAGE_Z = 30;
 constexpr const char* BANNER_FONT = "Assets/EraserDust.ttf";
 const Color3B BANNER_COLOUR(255, 214, 90);
-// Configured beside the other games-service identifiers of the shell.
-constexpr const char* LOOK_UP_WORD_ACHIEVEMENT = "achievement_look_it_up";
 
 void click() {
     MusicManager::getInstance()->playSoundEffect(MusicManager::CLICK);
@@ -716,7 +715,7 @@ bool LevelClearedScene::lookUpWord(const std::string& word) {
         return false;
     }
     if (NativeUtils::isSignedIn())
-        NativeUtils::unlockAchievement(LOOK_UP_WORD_ACHIEVEMENT);
+        NativeUtils::unlockAchievement(GamesCatalog::id(GamesCatalog::LOOK_IT_UP));
     openWebPage(address.c_str());
     NativeUtils::hideAd();
     return true;

@@ -129,7 +129,7 @@ TEST_F(DriverTest, TapFindsTheFirstVisibleNodeOrMenuItemInDepthFirstOrder) {
                     {"tap @onStay:", "no visible menu item with selector 'onStay:'"},
                     {"drag nobody 1 2", "no visible node named 'nobody'"},
                     {"drag target 1", "usage: drag NAME DX DY"},
-                    {"key home", "usage: key back"},
+                    {"key home", "usage: key back|backspace|enter|space|a..z"},
                     {"touch 1", "usage: touch X Y"},
                     {"wait -1", "usage: wait SECONDS"},
                     {"wait nan", "usage: wait SECONDS"},
@@ -165,8 +165,12 @@ TEST_F(DriverTest, TouchAndBackKeyReachTheirListeners) {
     EXPECT_EQ(run("touch 210 320"), "");
     EXPECT_EQ(heard, (std::vector<std::string>{"pad:began", "pad:ended"}));
     EXPECT_EQ(where[0], Vec2(210, 320)) << "origin bottom left";
-    EXPECT_EQ(run("key back"), "");
-    EXPECT_EQ(keys, std::vector<KeyCode>{KeyCode::KEY_BACK});
+    for (const char* key : {"key back", "key backspace", "key enter", "key space", "key a", "key Z"})
+        EXPECT_EQ(run(key), "") << key;
+    EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::KEY_BACK, KeyCode::KEY_BACKSPACE, KeyCode::KEY_ENTER,
+                                          KeyCode::KEY_SPACE, letterKey('a'), KeyCode::KEY_Z}));
+    EXPECT_EQ(keyLetter(KeyCode::KEY_Z), 'z');
+    EXPECT_EQ(keyLetter(KeyCode::KEY_SPACE), 0);
 }
 
 TEST_F(DriverTest, DumpReportsEffectiveVisibilityWorldBoxesAndWhatEachKindShows) {

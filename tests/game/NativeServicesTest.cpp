@@ -97,8 +97,6 @@ TEST(DesktopNativeServices, SignInIsALocalProfileFalseUntilSignedIn) {
     EXPECT_TRUE(NativeUtils::isSignedIn());
     NativeUtils::signOut();
     EXPECT_FALSE(NativeUtils::isSignedIn());
-    NativeUtils::showAd();
-    EXPECT_EQ(area.countLog("showAd ()V"), 1);
 }
 
 TEST(TournamentService, DefaultServiceReportsNoTournamentAndNeverLogsItsKey) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +53,23 @@ bool parseNumber(const std::string& text, double& value) {
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
     return !text.empty() && *end == '\0' && std::isfinite(value);
+}
+
+KeyCode keyNamed(const std::string& name) {
+    if (name.size() == 1) {
+        return letterKey(static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))));
+    }
+    static const std::pair<const char*, KeyCode> NAMED[] = {{"back", KeyCode::KEY_BACK},
+                                                            {"escape", KeyCode::KEY_ESCAPE},
+                                                            {"backspace", KeyCode::KEY_BACKSPACE},
+                                                            {"enter", KeyCode::KEY_ENTER},
+                                                            {"space", KeyCode::KEY_SPACE}};
+    for (const auto& [keyName, key] : NAMED) {
+        if (name == keyName) {
+            return key;
+        }
+    }
+    return KeyCode::KEY_NONE;
 }
 
 Scene* rootScene() {
@@ -234,12 +252,13 @@ AutomationDriver::AutomationDriver() {
         return "";
     });
     registerCommand("key", [this](const std::vector<std::string>& args, std::ostream&) -> std::string {
-        if (args.size() != 1 || args[0] != "back") {
-            return "usage: key back";
+        const KeyCode key = args.size() == 1 ? keyNamed(args[0]) : KeyCode::KEY_NONE;
+        if (key == KeyCode::KEY_NONE) {
+            return "usage: key back|backspace|enter|space|a..z";
         }
         EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-        dispatcher->dispatchKey(KeyCode::KEY_BACK, true);
-        dispatcher->dispatchKey(KeyCode::KEY_BACK, false);
+        dispatcher->dispatchKey(key, true);
+        dispatcher->dispatchKey(key, false);
         step();
         return "";
     });

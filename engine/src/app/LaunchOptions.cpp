@@ -182,7 +182,7 @@ std::string LaunchOptions::helpText() {
             "  touch X Y         tap the frame point (X, Y), origin bottom left\n"
             "  drag NAME DX DY   press on NAME, move by (DX, DY), release\n"
             "  spell WORD        tap the letter tiles that spell WORD\n"
-            "  key back          the back key\n"
+            "  key NAME          a key: back, backspace, enter, space or a letter a..z\n"
             "  shot FILE         write the current frame as a PNG\n"
             "  dump FILE|-       the running screen's node tree as JSON\n"
             "  settings FILE|-   the settings store as JSON\n";

@@ -29,6 +29,9 @@ KeyCode toKeyCode(SDL_Keycode key) {
     case SDLK_SPACE:
         return KeyCode::KEY_SPACE;
     default:
+        if (key >= SDLK_a && key <= SDLK_z) {
+            return letterKey(static_cast<char>('a' + (key - SDLK_a)));
+        }
         return KeyCode::KEY_OTHER;
     }
 }

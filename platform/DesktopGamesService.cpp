@@ -1,0 +1,243 @@
+#include "DesktopGamesService.h"
+
+#include "AchievementToast.h"
+#include "GamesCatalog.h"
+#include "GamesListOverlay.h"
+#include "ProfileNameOverlay.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* FALLBACK_NAME = "Player";
+
+std::string dateText(int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    localtime_r(&time, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return text;
+}
+
+std::vector<GamesListOverlay::Page> paged(const std::string& heading,
+                                          const std::vector<GamesListOverlay::Row>& rows,
+                                          const std::string& emptyText) {
+    std::vector<GamesListOverlay::Page> pages;
+    for (size_t first = 0; first < rows.size() || pages.empty(); first += GamesListOverlay::ROWS_PER_PAGE) {
+        GamesListOverlay::Page page{heading, {}, emptyText};
+        for (size_t i = first; i < rows.size() && i < first + GamesListOverlay::ROWS_PER_PAGE; ++i)
+            page.rows.push_back(rows[i]);
+        pages.push_back(std::move(page));
+        if (rows.empty())
+            break;
+    }
+    return pages;
+}
+
+} // namespace
+
+std::string DesktopGamesService::defaultPlayerName() {
+    std::string name;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
+        name = entry->pw_name;
+    if (name.empty() || name == "root") {
+        if (const char* user = std::getenv("USER"))
+            name = user;
+    }
+    name = ProfileNameOverlay::cleanName(name);
+    if (name.empty() || name == "root")
+        return FALLBACK_NAME;
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+GamesServiceStore& DesktopGamesService::store() {
+    const std::string path = FileUtils::getInstance().getWritablePath() + GamesServiceStore::FILE_NAME;
+    if (!mStore.isOpen() || path != mStorePath) {
+        mStore.close();
+        mStorePath = path;
+        if (!mStore.open(path))
+            log("Games service: achievements and scores will not be kept this run");
+    }
+    return mStore;
+}
+
+int64_t DesktopGamesService::now() const {
+    return mClock ? mClock() : static_cast<int64_t>(std::time(nullptr));
+}
+
+bool DesktopGamesService::isSignedIn() const {
+    return UserDefault::getInstance().getBoolForKey(SIGNED_IN_KEY, false);
+}
+
+bool DesktopGamesService::isSignInCancelled() const {
+    return UserDefault::getInstance().getBoolForKey(SIGN_IN_CANCELLED_KEY, false);
+}
+
+void DesktopGamesService::signIn() {
+    const std::string known = store().profileName();
+    if (!known.empty()) {
+        completeSignIn(known);
+        return;
+    }
+    auto* chooser = ProfileNameOverlay::create(
+        defaultPlayerName(), [this](const std::string& name) { completeSignIn(name); },
+        [] {
+            log("Games service: sign-in cancelled");
+            UserDefault& settings = UserDefault::getInstance();
+            settings.setBoolForKey(SIGN_IN_CANCELLED_KEY, true);
+            settings.flush();
+        });
+    if (!chooser || !chooser->show())
+        completeSignIn(defaultPlayerName());
+}
+
+void DesktopGamesService::completeSignIn(const std::string& name) {
+    store().setProfileName(name);
+    UserDefault& settings = UserDefault::getInstance();
+    settings.setBoolForKey(SIGNED_IN_KEY, true);
+    settings.setBoolForKey(SIGN_IN_CANCELLED_KEY, false);
+    settings.flush();
+    log("Games service: signed in as %s", name.c_str());
+}
+
+void DesktopGamesService::signOut() {
+    UserDefault& settings = UserDefault::getInstance();
+    settings.setBoolForKey(SIGNED_IN_KEY, false);
+    settings.flush();
+}
+
+void DesktopGamesService::changeProfileName() {
+    auto* chooser = ProfileNameOverlay::create(
+        store().profileName(), [this](const std::string& name) { store().setProfileName(name); }, nullptr);
+    if (chooser)
+        chooser->show();
+}
+
+void DesktopGamesService::unlockAchievement(const std::string& id) {
+    if (const GamesCatalog::AchievementInfo* info = knownAchievement(id))
+        record(*info, info->steps);
+}
+
+void DesktopGamesService::incrementAchievement(const std::string& id, int steps) {
+    const GamesCatalog::AchievementInfo* info = knownAchievement(id);
+    if (!info)
+        return;
+    if (steps <= 0) {
+        log("Games service: %d steps for \"%s\"; ignored", steps, id.c_str());
+        return;
+    }
+    record(*info, steps);
+}
+
+const GamesCatalog::AchievementInfo* DesktopGamesService::knownAchievement(const std::string& id) const {
+    const GamesCatalog::AchievementInfo* info = GamesCatalog::findAchievement(id);
+    if (!info)
+        log("Games service: no achievement \"%s\"; ignored", id.c_str());
+    return info;
+}
+
+void DesktopGamesService::record(const GamesCatalog::AchievementInfo& info, int steps) {
+    if (!isSignedIn()) {
+        log("Games service: signed out; achievement \"%s\" not recorded", info.id);
+        return;
+    }
+    if (store().increment(info.id, steps, info.steps, now()))
+        announceUnlock(info);
+}
+
+void DesktopGamesService::announceUnlock(const GamesCatalog::AchievementInfo& info) {
+    log("Achievement unlocked: %s", info.title);
+    if (auto* toast =
+            AchievementToast::create(std::string("Achievement unlocked: ") + info.title, info.picture))
+        toast->show();
+}
+
+void DesktopGamesService::submitScore(const std::string& leaderboardId, int64_t score) {
+    if (!GamesCatalog::findLeaderboard(leaderboardId)) {
+        log("Games service: no leaderboard \"%s\"; ignored", leaderboardId.c_str());
+        return;
+    }
+    if (!isSignedIn()) {
+        log("Games service: signed out; score for \"%s\" not recorded", leaderboardId.c_str());
+        return;
+    }
+    store().submitScore(leaderboardId, store().profileName(), score, now());
+}
+
+void DesktopGamesService::showAchievements() {
+    GamesServiceStore& games = store();
+    std::vector<GamesListOverlay::Row> rows;
+    int unlocked = 0;
+    int points = 0;
+    for (const GamesCatalog::AchievementInfo& info : GamesCatalog::ACHIEVEMENTS) {
+        const auto state = games.achievement(info.id);
+        GamesListOverlay::Row row{info.picture, info.title, info.description, "", "", true};
+        if (state && state->unlockedAt) {
+            ++unlocked;
+            points += info.points;
+            row.greyed = false;
+            row.valueDetail = dateText(*state->unlockedAt);
+            row.value = std::to_string(info.points) + " pts";
+        } else {
+            row.value = info.steps > 1
+                            ? std::to_string(state ? state->steps : 0) + "/" + std::to_string(info.steps)
+                            : "Locked";
+        }
+        rows.push_back(std::move(row));
+    }
+    const std::string heading = std::to_string(unlocked) + " of " + std::to_string(rows.size()) +
+                                " unlocked, " + std::to_string(points) + " points";
+    auto* overlay = GamesListOverlay::create("Achievements", paged(heading, rows, ""));
+    if (!overlay)
+        return;
+    if (isSignedIn())
+        overlay->setFooter("Player: " + games.profileName(), [this] { changeProfileName(); });
+    else
+        overlay->setFooter("Signed out: sign in to earn achievements", nullptr);
+    overlay->show();
+}
+
+void DesktopGamesService::showLeaderboards() {
+    showLeaderboard("");
+}
+
+void DesktopGamesService::showLeaderboard(const std::string& leaderboardId) {
+    GamesServiceStore& games = store();
+    std::vector<GamesListOverlay::Page> pages;
+    size_t firstPage = 0;
+    for (const GamesCatalog::LeaderboardInfo& board : GamesCatalog::LEADERBOARDS) {
+        if (leaderboardId == board.id)
+            firstPage = pages.size();
+        std::vector<GamesListOverlay::Row> rows;
+        int rank = 0;
+        for (const GamesServiceStore::Score& score : games.topScores(board.id)) {
+            rows.push_back({"", std::to_string(++rank) + ". " + score.player, dateText(score.submittedAt),
+                            std::to_string(score.score), "", false});
+        }
+        for (GamesListOverlay::Page& page : paged(board.title, rows, "No scores yet: play a game!"))
+            pages.push_back(std::move(page));
+    }
+    auto* overlay = GamesListOverlay::create("Leaderboards", std::move(pages));
+    if (!overlay)
+        return;
+    overlay->showPage(firstPage);
+    if (isSignedIn())
+        overlay->setFooter("Player: " + games.profileName(), [this] { changeProfileName(); });
+    else
+        overlay->setFooter("Signed out: sign in to post scores", nullptr);
+    overlay->show();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "GamesCatalog.h"
+#include "GamesServiceStore.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The games service of a desktop build: a local profile (a name chosen on the first sign-in),
+// achievements and leaderboards in the writable area, a toast for each unlock and the game's own
+// overlay screens listing them. Signed out, nothing is recorded.
+class DesktopGamesService {
+public:
+    static constexpr const char* SIGNED_IN_KEY = "desktopProfileSignedIn";
+    static constexpr const char* SIGN_IN_CANCELLED_KEY = "desktopProfileSignInCancelled";
+
+    using Clock = std::function<int64_t()>;
+
+    bool isSignedIn() const;
+    bool isSignInCancelled() const;
+    // First sign-in asks for a name (the system's user name to start with) when a screen is shown;
+    // with none, the default name is taken at once.
+    void signIn();
+    void signOut();
+
+    void unlockAchievement(const std::string& id);
+    void incrementAchievement(const std::string& id, int steps);
+    void submitScore(const std::string& leaderboardId, int64_t score);
+
+    void showAchievements();
+    void showLeaderboards();
+    // "" or an unknown id opens the first leaderboard.
+    void showLeaderboard(const std::string& leaderboardId);
+    // Opens the name chooser; the name is kept on confirm.
+    void changeProfileName();
+
+    // The store in the current writable area (opened, or reopened after the area changed).
+    GamesServiceStore& store();
+    void setClock(Clock clock) { mClock = std::move(clock); }
+    static std::string defaultPlayerName();
+
+private:
+    int64_t now() const;
+    void completeSignIn(const std::string& name);
+    const GamesCatalog::AchievementInfo* knownAchievement(const std::string& id) const;
+    void record(const GamesCatalog::AchievementInfo& info, int steps);
+    void announceUnlock(const GamesCatalog::AchievementInfo& info);
+
+    GamesServiceStore mStore;
+    std::string mStorePath;
+    Clock mClock;
+};

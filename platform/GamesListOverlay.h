@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/Layer.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class Sprite;
+} // namespace engine
+
+// The desktop games service's own screen over the running one: a card with a title, one page of
+// rows at a time (arrows turn the pages) and a close button. It takes every touch while shown,
+// and the back key closes it.
+class GamesListOverlay : public engine::Layer {
+public:
+    static constexpr int Z_ORDER = 10000;
+    static constexpr const char* NODE_NAME = "gamesOverlay";
+
+    struct Row {
+        std::string picture; // "" for none
+        std::string title;
+        std::string detail;
+        std::string value; // right-aligned: points, a score, progress
+        std::string valueDetail; // small, under the value: a date
+        bool greyed = false;
+    };
+    struct Page {
+        std::string heading;
+        std::vector<Row> rows;
+        std::string emptyText; // shown when there are no rows
+    };
+
+    static GamesListOverlay* create(const std::string& title, std::vector<Page> pages);
+    // Adds it over the running screen; false when there is none.
+    bool show();
+    void close();
+    void showPage(size_t index);
+    size_t getPageIndex() const { return mPage; }
+    size_t getPageCount() const { return mPages.size(); }
+    // The line under the title ("Player: ..."); a touch on it calls onFooter when set.
+    void setFooter(const std::string& text, std::function<void()> onTouched);
+
+    bool init(const std::string& title, std::vector<Page> pages);
+    const char* getClassName() const override { return "GamesListOverlay"; }
+
+    static constexpr size_t ROWS_PER_PAGE = 8;
+
+private:
+    void build();
+    void layoutRows();
+    void onTouchEnded(const engine::Vec2& point);
+
+    std::string mTitle;
+    std::vector<Page> mPages;
+    size_t mPage = 0;
+    engine::Node* mCard = nullptr;
+    engine::Node* mRows = nullptr;
+    engine::Label* mHeading = nullptr;
+    engine::Label* mFooter = nullptr;
+    engine::Sprite* mClose = nullptr;
+    engine::Sprite* mPrevious = nullptr;
+    engine::Sprite* mNext = nullptr;
+    std::function<void()> mOnFooter;
+    bool mClosed = false;
+};
