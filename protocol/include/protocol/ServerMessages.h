@@ -86,6 +86,7 @@ enum class EndReason : uint8_t {
     TIME_UP = 1,
     ALL_FINISHED = 2, // every player forfeited or left
     SERVER_STOPPING = 3,
+    FORFEITED = 4, // to the player who forfeited; the others play on
 };
 
 struct RankEntry {

@@ -1,0 +1,179 @@
+#include "app/RedisConnection.h"
+
+#include "service/Log.h"
+
+#include <hiredis/async.h>
+#include <hiredis/hiredis.h>
+
+namespace server {
+
+struct RedisConnection::Hooks {
+    static RedisConnection* self(void* data) { return static_cast<RedisConnection*>(data); }
+    static void addRead(void* data) {
+        self(data)->mWantRead = true;
+        self(data)->armRead();
+    }
+    static void delRead(void* data) { self(data)->mWantRead = false; }
+    static void addWrite(void* data) {
+        self(data)->mWantWrite = true;
+        self(data)->armWrite();
+    }
+    static void delWrite(void* data) { self(data)->mWantWrite = false; }
+    static void cleanup(void* data) {
+        RedisConnection* connection = self(data);
+        connection->mWantRead = connection->mWantWrite = false;
+        connection->mContext = nullptr;
+        if (connection->mDescriptor) {
+            connection->mDescriptor->release(); // hiredis closes its own descriptor
+        }
+    }
+};
+
+RedisConnection::RedisConnection(asio::io_context& io) : mIo(io) {}
+
+RedisConnection::~RedisConnection() {
+    *mAlive = false;
+    if (mContext != nullptr) {
+        redisAsyncContext* context = mContext;
+        Hooks::cleanup(this);
+        context->ev.data = nullptr;
+        context->ev.cleanup = nullptr;
+        redisAsyncFree(context);
+    }
+}
+
+bool RedisConnection::connect(const std::string& host, uint16_t port) {
+    mContext = redisAsyncConnect(host.c_str(), port);
+    if (mContext == nullptr || mContext->err) {
+        Log::write(LogLevel::ERROR, "redis " + host + ":" + std::to_string(port) + ": " +
+                                        (mContext ? mContext->errstr : "out of memory"));
+        if (mContext != nullptr) {
+            redisAsyncFree(mContext);
+            mContext = nullptr;
+        }
+        return false;
+    }
+    mContext->data = this;
+    mContext->ev.data = this;
+    mContext->ev.addRead = Hooks::addRead;
+    mContext->ev.delRead = Hooks::delRead;
+    mContext->ev.addWrite = Hooks::addWrite;
+    mContext->ev.delWrite = Hooks::delWrite;
+    mContext->ev.cleanup = Hooks::cleanup;
+    mDescriptor = std::make_unique<asio::posix::stream_descriptor>(mIo, mContext->c.fd);
+    redisAsyncSetDisconnectCallback(mContext, &RedisConnection::onDisconnect);
+    return true;
+}
+
+void RedisConnection::onDisconnect(const redisAsyncContext* context, int status) {
+    if (status != REDIS_OK) {
+        Log::write(LogLevel::ERROR,
+                   std::string("redis connection lost: ") + (context->errstr ? context->errstr : "?"));
+    }
+}
+
+void RedisConnection::armRead() {
+    if (mReadArmed || !mWantRead || !mDescriptor) {
+        return;
+    }
+    mReadArmed = true;
+    mDescriptor->async_wait(asio::posix::stream_descriptor::wait_read,
+                            [this, alive = mAlive](const asio::error_code& error) {
+                                if (!*alive) {
+                                    return;
+                                }
+                                mReadArmed = false;
+                                if (error || mContext == nullptr || !mWantRead) {
+                                    return;
+                                }
+                                redisAsyncHandleRead(mContext);
+                                armRead();
+                            });
+}
+
+void RedisConnection::armWrite() {
+    if (mWriteArmed || !mWantWrite || !mDescriptor) {
+        return;
+    }
+    mWriteArmed = true;
+    mDescriptor->async_wait(asio::posix::stream_descriptor::wait_write,
+                            [this, alive = mAlive](const asio::error_code& error) {
+                                if (!*alive) {
+                                    return;
+                                }
+                                mWriteArmed = false;
+                                if (error || mContext == nullptr || !mWantWrite) {
+                                    return;
+                                }
+                                redisAsyncHandleWrite(mContext);
+                                armWrite();
+                            });
+}
+
+namespace {
+
+void replied(redisAsyncContext*, void* reply, void* data) {
+    std::unique_ptr<RedisConnection::ReplyHandler> handler(static_cast<RedisConnection::ReplyHandler*>(data));
+    if (*handler) {
+        (*handler)(static_cast<redisReply*>(reply));
+    }
+}
+
+void published(redisAsyncContext*, void* reply, void* data) {
+    auto* handler = static_cast<std::function<void(const std::string&)>*>(data);
+    auto* message = static_cast<redisReply*>(reply);
+    if (message == nullptr || message->type != REDIS_REPLY_ARRAY || message->elements != 3) {
+        return;
+    }
+    const redisReply* kind = message->element[0];
+    const redisReply* payload = message->element[2];
+    if (kind->type == REDIS_REPLY_STRING && std::string(kind->str, kind->len) == "message" &&
+        payload->type == REDIS_REPLY_STRING) {
+        (*handler)(std::string(payload->str, payload->len));
+    }
+}
+
+} // namespace
+
+void RedisConnection::command(const std::vector<std::string>& arguments, ReplyHandler done) {
+    if (mContext == nullptr) {
+        if (done) {
+            done(nullptr);
+        }
+        return;
+    }
+    std::vector<const char*> pointers;
+    std::vector<size_t> lengths;
+    for (const std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+        lengths.push_back(argument.size());
+    }
+    auto handler = std::make_unique<ReplyHandler>(std::move(done));
+    if (redisAsyncCommandArgv(mContext, replied, handler.get(), static_cast<int>(arguments.size()),
+                              pointers.data(), lengths.data()) != REDIS_OK) {
+        if (*handler) {
+            (*handler)(nullptr);
+        }
+        return;
+    }
+    handler.release(); // hiredis hands it back to replied(), which owns it from there
+}
+
+void RedisConnection::subscribe(const std::string& channel,
+                                std::function<void(const std::string&)> onMessage) {
+    mSubscriber = std::make_unique<std::function<void(const std::string&)>>(std::move(onMessage));
+    if (mContext == nullptr) {
+        return;
+    }
+    const char* arguments[] = {"SUBSCRIBE", channel.c_str()};
+    const size_t lengths[] = {9, channel.size()};
+    redisAsyncCommandArgv(mContext, published, mSubscriber.get(), 2, arguments, lengths);
+}
+
+void RedisConnection::close() {
+    if (mContext != nullptr) {
+        redisAsyncDisconnect(mContext);
+    }
+}
+
+} // namespace server

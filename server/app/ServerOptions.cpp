@@ -1,0 +1,131 @@
+#include "app/ServerOptions.h"
+
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace server {
+
+namespace {
+
+template <typename Number>
+bool parseNumber(const std::string& text, Number& out, Number minimum, Number maximum) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+} // namespace
+
+bool parseHostPort(const std::string& text, std::string& host, uint16_t& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    std::string name = text.substr(0, colon);
+    if (name.front() == '[' && name.back() == ']') {
+        name = name.substr(1, name.size() - 2);
+    }
+    uint16_t number = 0;
+    if (name.empty() || !parseNumber<uint16_t>(text.substr(colon + 1), number, 0, 65535)) {
+        return false;
+    }
+    host = name;
+    port = number;
+    return true;
+}
+
+std::string ServerOptions::helpText() {
+    return "Usage: quillory-server [OPTIONS]\n"
+           "The Quillory tournament service: matchmaking, tournaments and the relay between players.\n\n"
+           "  --listen HOST:PORT        address to listen on (default 127.0.0.1:7477; port 0 picks one)\n"
+           "  --port-file PATH          write the port listened on to PATH once listening\n"
+           "  --db PATH                 SQLite file for recorded games and leaderboards\n"
+           "                            (default quillory-server.db)\n"
+           "  --word-db PATH            the word database whose bank hash clients must match\n"
+           "                            (default resources/Quillory4.mp3 next to this program)\n"
+           "  --bot-wait SECONDS        wait for a person before a bot opponent joins (default 8)\n"
+           "  --no-bots                 never offer a bot opponent\n"
+           "  --tournament-seconds N    length of a tournament (default 120)\n"
+           "  --redis HOST:PORT         share the queue and the relay with other processes via Redis\n"
+           "  --server-id ID            this process's id in a Redis set (default random)\n"
+           "  --max-frame BYTES         largest frame a client may declare (default 16384)\n"
+           "  --max-output BYTES        unsent bytes kept for a client before it is dropped (default 65536)\n"
+           "  --socket-buffer BYTES     kernel send buffer per connection (default: the system's)\n"
+           "  --idle-timeout SECONDS    close a connection that sends nothing this long (default 60)\n"
+           "  --read-timeout SECONDS    close a connection that leaves a frame unfinished this long\n"
+           "                            (default 10)\n"
+           "  --rate N                  messages a second per connection (default 50)\n"
+           "  --burst N                 messages above the rate taken at once (default 100)\n"
+           "  --max-connections N       connections served at once (default 20000)\n"
+           "  --log-level LEVEL         error, warn, info or debug (default info)\n"
+           "  --help                    this text\n\n"
+           "It logs one line per connection, match and tournament end to standard error and stops\n"
+           "cleanly on SIGINT or SIGTERM.\n";
+}
+
+std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv) {
+    ServerOptions options;
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> withValue = {
+        {"--listen",
+         [&](const std::string& v) { return parseHostPort(v, options.listenHost, options.listenPort); }},
+        {"--port-file", [&](const std::string& v) { return options.portFile = v, !v.empty(); }},
+        {"--db", [&](const std::string& v) { return options.dbPath = v, !v.empty(); }},
+        {"--word-db", [&](const std::string& v) { return options.wordDbPath = v, !v.empty(); }},
+        {"--bot-wait",
+         [&](const std::string& v) { return parseNumber(v, options.botWaitSeconds, 0.0, 3600.0); }},
+        {"--tournament-seconds",
+         [&](const std::string& v) { return parseNumber(v, options.tournamentSeconds, 1, 86400); }},
+        {"--redis",
+         [&](const std::string& v) { return parseHostPort(v, options.redisHost, options.redisPort); }},
+        {"--server-id",
+         [&](const std::string& v) { return options.serverId = v, !v.empty() && v.size() <= 24; }},
+        {"--max-frame",
+         [&](const std::string& v) { return parseNumber<uint32_t>(v, options.maxFrame, 64, 1 << 24); }},
+        {"--max-output",
+         [&](const std::string& v) {
+             return parseNumber<size_t>(v, options.maxOutput, 1024, size_t(1) << 30);
+         }},
+        {"--socket-buffer",
+         [&](const std::string& v) { return parseNumber(v, options.socketBuffer, 0, 1 << 26); }},
+        {"--idle-timeout",
+         [&](const std::string& v) { return parseNumber(v, options.idleTimeoutSeconds, 0.1, 86400.0); }},
+        {"--read-timeout",
+         [&](const std::string& v) { return parseNumber(v, options.readTimeoutSeconds, 0.1, 86400.0); }},
+        {"--rate", [&](const std::string& v) { return parseNumber(v, options.rate, 0.1, 1e7); }},
+        {"--burst", [&](const std::string& v) { return parseNumber(v, options.burst, 1.0, 1e7); }},
+        {"--max-connections",
+         [&](const std::string& v) { return parseNumber<size_t>(v, options.maxConnections, 1, 10000000); }},
+        {"--log-level", [&](const std::string& v) { return Log::parseLevel(v, options.logLevel); }},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (name == "--no-bots") {
+            options.bots = false;
+            continue;
+        }
+        auto setter = withValue.find(name);
+        if (setter == withValue.end()) {
+            std::fprintf(stderr, "quillory-server: unknown option %s (see --help)\n", name.c_str());
+            return std::nullopt;
+        }
+        if (i + 1 >= argc || !setter->second(argv[i + 1])) {
+            std::fprintf(stderr, "quillory-server: %s needs a valid value (see --help)\n", name.c_str());
+            return std::nullopt;
+        }
+        ++i;
+    }
+    return options;
+}
+
+} // namespace server

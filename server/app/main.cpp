@@ -1,0 +1,154 @@
+// quillory-server: the tournament service over TCP.
+
+#include "app/Listener.h"
+#include "app/ServerOptions.h"
+#include "protocol/BankContentHash.h"
+#include "service/AsioTimers.h"
+#include "service/Log.h"
+#include "service/Service.h"
+#ifdef QUILLORY_HAVE_HIREDIS
+#include "app/RedisCluster.h"
+#endif
+
+#include <asio/io_context.hpp>
+#include <asio/signal_set.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+
+using namespace server;
+
+namespace {
+
+std::string defaultWordDb() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return ((error ? std::filesystem::path(".") : exe.parent_path()) / "resources" / "Quillory4.mp3")
+        .string();
+}
+
+std::string randomServerId() {
+    std::random_device random;
+    char id[16];
+    std::snprintf(id, sizeof id, "%08x", random());
+    return id;
+}
+
+// Every connection is a descriptor; the soft limit is often far below what the cap allows.
+void raiseDescriptorLimit(size_t wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    const rlim_t target = wanted + 64;
+    if (limit.rlim_cur < target) {
+        rlimit raised{target, std::max(limit.rlim_max, target)};
+        // Above the hard limit only a privileged process may go; otherwise take what is allowed.
+        if (setrlimit(RLIMIT_NOFILE, &raised) != 0) {
+            raised = {std::min(limit.rlim_max, target), limit.rlim_max};
+            setrlimit(RLIMIT_NOFILE, &raised);
+        }
+    }
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < wanted) {
+        Log::write(LogLevel::WARN, "descriptor limit " + std::to_string(limit.rlim_cur) +
+                                       " is below --max-connections; accepts will fail beyond it");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = ServerOptions::parse(argc, argv);
+    if (!parsed) {
+        return 2;
+    }
+    const ServerOptions options = *parsed;
+    if (options.help) {
+        std::fputs(ServerOptions::helpText().c_str(), stdout);
+        return 0;
+    }
+    Log::setLevel(options.logLevel);
+    raiseDescriptorLimit(options.maxConnections);
+
+    ServiceConfig config;
+    config.serverId = options.serverId.empty() ? randomServerId() : options.serverId;
+    config.dbPath = options.dbPath;
+    config.tournamentLength = std::chrono::seconds(options.tournamentSeconds);
+    config.botWait = std::chrono::milliseconds(static_cast<int64_t>(options.botWaitSeconds * 1000));
+    config.botsEnabled = options.bots;
+    config.messageRate = options.rate;
+    config.messageBurst = options.burst;
+    config.maxFrame = options.maxFrame;
+    const std::string wordDb = options.wordDbPath.empty() ? defaultWordDb() : options.wordDbPath;
+    std::string error;
+    const auto hash = protocol::BankContentHash::ofDatabase(wordDb, &error);
+    if (!hash) {
+        Log::write(LogLevel::ERROR, "cannot read the word database " + wordDb + ": " + error);
+        return 1;
+    }
+    config.bankHash = *hash;
+
+    asio::io_context io(1);
+    AsioTimers timers(io);
+    std::unique_ptr<MatchQueue> queue;
+#ifdef QUILLORY_HAVE_HIREDIS
+    std::unique_ptr<RedisCluster> cluster;
+    if (!options.redisHost.empty()) {
+        cluster = std::make_unique<RedisCluster>(io, options.redisHost, options.redisPort, config.serverId);
+        if (!cluster->connect()) {
+            return 1;
+        }
+        queue = cluster->makeQueue();
+    }
+#else
+    if (!options.redisHost.empty()) {
+        Log::write(LogLevel::ERROR, "this build has no Redis support (hiredis was not found)");
+        return 1;
+    }
+#endif
+    Service service(config, timers, std::move(queue));
+#ifdef QUILLORY_HAVE_HIREDIS
+    if (cluster) {
+        cluster->attach(service.lobby());
+    }
+#endif
+    Listener listener(io, service, options);
+    if (!listener.open()) {
+        return 1;
+    }
+    Log::write(LogLevel::INFO, "quillory-server " + config.serverId + " listening on " + options.listenHost +
+                                   ":" + std::to_string(listener.port()) + ", word banks " +
+                                   protocol::Sha256::toHex(config.bankHash).substr(0, 12) +
+                                   (options.redisHost.empty() ? std::string()
+                                                              : ", redis " + options.redisHost + ":" +
+                                                                    std::to_string(options.redisPort)));
+    if (!options.portFile.empty()) {
+        const std::string temporary = options.portFile + ".tmp";
+        std::ofstream(temporary) << listener.port() << "\n";
+        std::filesystem::rename(temporary, options.portFile);
+    }
+
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&](const asio::error_code& e, int signal) {
+        if (e) {
+            return;
+        }
+        Log::write(LogLevel::INFO,
+                   std::string("signal ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": stopping");
+        listener.stop([&] {
+#ifdef QUILLORY_HAVE_HIREDIS
+            if (cluster) {
+                cluster->close();
+            }
+#endif
+            io.stop();
+        });
+    });
+    io.run();
+    Log::write(LogLevel::INFO, "stopped");
+    return 0;
+}

@@ -1,0 +1,14 @@
+#include "service/Service.h"
+
+namespace server {
+
+Service::Service(ServiceConfig config, Timers& timers, std::unique_ptr<MatchQueue> queue)
+    : mConfig(std::move(config)), mTimers(timers),
+      mQueue(queue ? std::move(queue) : std::make_unique<LocalMatchQueue>()), mRecordings(mConfig.dbPath),
+      mLeaderboards(mConfig.dbPath), mLobby(mConfig, mTimers, mRecordings, *mQueue) {}
+
+std::string Service::newPlayerId() {
+    return mConfig.serverId + "-p" + std::to_string(mNextPlayer++);
+}
+
+} // namespace server

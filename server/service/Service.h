@@ -1,0 +1,44 @@
+#pragma once
+
+#include "service/LeaderboardStore.h"
+#include "service/Lobby.h"
+#include "service/MatchQueue.h"
+#include "service/RecordingStore.h"
+#include "service/ServiceConfig.h"
+#include "service/Timers.h"
+
+#include <memory>
+#include <string>
+
+namespace server {
+
+// The tournament service without its transport: the lobby with its tournaments and bots, the
+// recordings and leaderboards, and the ids it hands out. quillory-server puts sockets in front of
+// it; the game's embedded service puts an in-memory link. Everything runs on the thread that runs
+// the timers.
+class Service {
+public:
+    // queue: the shared queue of a scaled-out service; by default this process's own.
+    Service(ServiceConfig config, Timers& timers, std::unique_ptr<MatchQueue> queue = nullptr);
+
+    const ServiceConfig& config() const { return mConfig; }
+    Timers& timers() { return mTimers; }
+    Lobby& lobby() { return mLobby; }
+    RecordingStore& recordings() { return mRecordings; }
+    LeaderboardStore& leaderboards() { return mLeaderboards; }
+
+    std::string newPlayerId();
+    // Ends every tournament (the server stops).
+    void stop() { mLobby.stopAll(); }
+
+private:
+    ServiceConfig mConfig;
+    Timers& mTimers;
+    std::unique_ptr<MatchQueue> mQueue;
+    RecordingStore mRecordings;
+    LeaderboardStore mLeaderboards;
+    Lobby mLobby;
+    uint64_t mNextPlayer = 1;
+};
+
+} // namespace server

@@ -1,0 +1,121 @@
+#include "ServerProcess.h"
+
+#include "protocol/BankContentHash.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+std::string ServerProcess::binary() {
+    const char* game = std::getenv("QUILLORY_BIN");
+    return game != nullptr ? (fs::path(game).parent_path() / "quillory-server").string() : "quillory-server";
+}
+
+protocol::Sha256Digest ServerProcess::writeWordDatabase(const std::string& path) {
+    fs::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(
+        db,
+        "CREATE TABLE LetterBank (BankLetters TEXT NOT NULL, TimesUsed INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE WordCombos (BankLetters TEXT NOT NULL, RequiredWord TEXT NOT NULL, Word TEXT NOT NULL,"
+        " Difficulty INTEGER NOT NULL);"
+        "INSERT INTO LetterBank (BankLetters) VALUES ('AERTSLP'), ('ONIGRST');"
+        "INSERT INTO WordCombos VALUES ('AERTSLP', '1', 'PLATES', 2), ('ONIGRST', '1', 'STRING', 3);",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return *protocol::BankContentHash::ofDatabase(path);
+}
+
+ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string name) {
+    static int counter = 0;
+    mDirectory = (fs::temp_directory_path() /
+                  ("quillory-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                     .string();
+    fs::remove_all(mDirectory);
+    fs::create_directories(mDirectory);
+    const std::string wordDb = mDirectory + "/words.db";
+    mBankHash = writeWordDatabase(wordDb);
+    const std::string portFile = mDirectory + "/port";
+    std::vector<std::string> arguments = {
+        binary(),    "--listen", "127.0.0.1:0", "--port-file", portFile, "--db", mDirectory + "/server.db",
+        "--word-db", wordDb};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string logPath = mDirectory + "/log";
+    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int rc = posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        mPid = -1;
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream file(portFile);
+        unsigned port = 0;
+        if (file >> port && port != 0) {
+            mPort = static_cast<uint16_t>(port);
+            return;
+        }
+        int status = 0;
+        if (waitpid(mPid, &status, WNOHANG) == mPid) {
+            mPid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+int ServerProcess::stop() {
+    if (mPid < 0) {
+        return -1;
+    }
+    kill(mPid, SIGTERM);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(mPid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, &status, 0);
+            mPid = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    mPid = -1;
+    mPort = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ServerProcess::~ServerProcess() {
+    stop();
+    fs::remove_all(mDirectory);
+}
+
+std::string ServerProcess::log() const {
+    std::ifstream file(mDirectory + "/log");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "protocol/Sha256.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A real quillory-server on a loopback port it picks, with its own database and a small word
+// database, stopped (SIGTERM) when the object goes.
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> extraArguments, std::string name = "server");
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool running() const { return mPort != 0; }
+    uint16_t port() const { return mPort; }
+    const protocol::Sha256Digest& bankHash() const { return mBankHash; }
+    // SIGTERM and wait; the exit status (-1 when it had to be killed).
+    int stop();
+    std::string log() const;
+    const std::string& directory() const { return mDirectory; }
+
+    static std::string binary();
+    // A word database of two banks, and its hash.
+    static protocol::Sha256Digest writeWordDatabase(const std::string& path);
+
+private:
+    pid_t mPid = -1;
+    uint16_t mPort = 0;
+    std::string mDirectory;
+    protocol::Sha256Digest mBankHash{};
+};
