@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Label;
+class Node;
+} // namespace engine
+class BellCountdown;
+class PlayScreenHost;
+
+// The notepad that explains the power-ups: touching a power-up's twin beside it shows what the
+// power-up does. The round stands still while it shows.
+class HelpOverlay {
+public:
+    static constexpr int NUM_ENTRIES = 7;
+    static constexpr const char* INTRODUCTION =
+        "Click on the items located to left and right to learn what the item does.";
+    // Descriptions by help tile, in the order of HELP_TILES.
+    static const std::array<const char*, NUM_ENTRIES> mUsedWordsHints;
+    static const std::array<const char*, NUM_ENTRIES> HELP_TILES;
+
+    HelpOverlay(PlayScreenHost& host, BellCountdown& bell) : mHost(host), mBell(bell) {}
+    void bind();
+
+    bool isShown() const;
+    void show();
+    void hide();
+    // A touch on one of the overlay's nodes; false when the node is not the overlay's.
+    bool handleTouch(engine::Node* node);
+    // The nodes whose touches come to handleTouch.
+    std::array<engine::Node*, NUM_ENTRIES + 1> touchTargets() const;
+
+private:
+    void showTiles(bool shown);
+
+    PlayScreenHost& mHost;
+    BellCountdown& mBell;
+    // Owned by the layout
+    engine::Node* mBox = nullptr;
+    engine::Label* mMessage = nullptr;
+    engine::Node* mCloseIcon = nullptr;
+    std::array<engine::Node*, NUM_ENTRIES> mTiles{};
+};

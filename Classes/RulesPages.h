@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+#include <array>
+
+namespace engine {
+class Button;
+class Node;
+class Sprite;
+} // namespace engine
+
+// The three rules pages shown on the pause and resume panels, turned with two arrows.
+class RulesPages {
+public:
+    static constexpr int NUM_PAGES = 3;
+    static const std::array<const char*, NUM_PAGES> g_helpImages;
+    static constexpr const char* PAGE_NAME = "rules";
+    static constexpr const char* LEFT_NAME = "rulesLeft";
+    static constexpr const char* RIGHT_NAME = "rulesRight";
+
+    RulesPages();
+    ~RulesPages();
+    RulesPages(const RulesPages&) = delete;
+    RulesPages& operator=(const RulesPages&) = delete;
+
+    // Makes the page and its arrows on the screen, hidden.
+    void attach(engine::Node* screen, int z);
+    void show();
+    void hide();
+    void turnLeft();
+    void turnRight();
+    int getPage() const { return mPage; }
+    bool isShown() const;
+
+private:
+    void loadPage();
+    void updateArrows();
+
+    engine::RefPtr<engine::Sprite> mPageImage;
+    engine::RefPtr<engine::Button> mLeft;
+    engine::RefPtr<engine::Button> mRight;
+    int mPage = 0;
+};
