@@ -795,7 +795,7 @@ def rules3():
         ((lambda: icons.locker(100, 100), 100, 100), ["Touch the locker, turn the dial to", "an item and press the button to buy it."]),
         ((icons.bell, 100, 100), ["The bell adds ten seconds", "to the level."]),
         ((icons.shuffle, 100, 100), ["Shuffle mixes up the letters."]),
-        ((icons.bus, 200, 110), ["The school bus drops a 2x to 5x", "multiplier on a letter."]),
+        ((icons.bus, 200, 110), ["The school bus drops a 2x to 4x", "multiplier on a letter."]),
     ], "Page 3 of 3")
 
 
