@@ -71,7 +71,9 @@ public:
     void resetShuffleTile();
 
     HallPass& getHallPass() { return mHallPass; }
+    const HallPass& getHallPass() const { return mHallPass; }
     BellCountdown& getBell() { return mBell; }
+    const BellCountdown& getBell() const { return mBell; }
     BusTimelines& getTimelines() { return mTimelines; }
     Carrier& getCarrier() { return mCarrier; }
     CustomSprite* tileFor(Consumables::Item item) const;
