@@ -68,3 +68,18 @@ def text(tree, name):
 def shown(tree, name):
     node = named(tree, name)
     return bool(node and node.get("visible"))
+
+
+def close_dialogs(game, attempts=5):
+    """Dismisses the dialogs that show over the screen (the tips at a level's start) by their close
+    icons; fails on a dialog that has none."""
+    for _ in range(attempts):
+        tree = game.dump()
+        dialog = next((n for n in nodes(tree) if n.get("class") == "DialogBox" and n.get("visible")), None)
+        if not dialog:
+            return
+        close = next((n for n in nodes(dialog) if n.get("image") == "close.png" and n.get("visible")), None)
+        if close is None:
+            raise AssertionError("a dialog without a close icon")
+        game.cmd(f"touch {close['x']} {close['y']}")
+        game.cmd("wait 0.5")

@@ -10,7 +10,7 @@ import sqlite3
 import tempfile
 import unittest
 
-from quillory_session import BIN, POINTS, Game, shown, text
+from quillory_session import BIN, POINTS, Game, close_dialogs, shown, text
 
 
 @unittest.skipUnless(BIN and os.path.exists(BIN), "QUILLORY_BIN is not set (run through ctest)")
@@ -36,6 +36,7 @@ class PlayScreenEndToEnd(unittest.TestCase):
     def test_two_words_and_a_non_word(self):
         game = self.game
         game.cmd("wait 0.5")
+        close_dialogs(game)
         tree = game.dump()
         letters = "".join(text(tree, f"tile{n}Letter") for n in range(1, 8))
         self.assertEqual(len(letters), 7)

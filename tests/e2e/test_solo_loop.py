@@ -10,7 +10,7 @@ import sys
 import tempfile
 import unittest
 
-from quillory_session import BIN, POINTS, Game, nodes, shown, text
+from quillory_session import BIN, POINTS, Game, close_dialogs, shown, text
 
 LEVEL_CLEARED_BONUS = 5000
 
@@ -60,16 +60,7 @@ class SoloLoopTest(unittest.TestCase):
             return db.execute("SELECT TimesUsed FROM LetterBank WHERE BankLetters = ?", (letters,)).fetchone()[0]
 
     def close_dialogs(self, game):
-        """Dismisses the tip dialogs the play screen opens, by their close icons."""
-        for _ in range(5):
-            tree = game.dump()
-            dialog = next((n for n in nodes(tree) if n.get("class") == "DialogBox" and n.get("visible")), None)
-            if not dialog:
-                return
-            close = next((n for n in nodes(dialog) if n.get("image") == "close.png" and n.get("visible")), None)
-            self.assertIsNotNone(close, "a dialog without a close icon")
-            game.cmd(f"touch {close['x']} {close['y']}")
-            game.cmd("wait 0.5")
+        close_dialogs(game)
 
     def play_solo(self, game, selector="@onStartSelected:"):
         game.cmd("tap @onFreeSelected:")
