@@ -1,5 +1,6 @@
 #include "Locker.h"
 
+#include "GamesCatalog.h"
 #include "MessageDialog.h"
 #include "MusicManager.h"
 #include "NativeUtils.h"
@@ -132,7 +133,7 @@ void Locker::onLockerSelected() {
 void Locker::showLocker() {
     NativeUtils::showAd();
     if (NativeUtils::isSignedIn())
-        NativeUtils::unlockAchievement(ACHIEVEMENT_OPENED);
+        NativeUtils::unlockAchievement(GamesCatalog::id(GamesCatalog::LOCKER_OPENED));
     UserDefault::getInstance().setBoolForKey("CLICK_ME", false);
     ScreenLayout::show(mClickMe, false);
     playSound(MusicManager::LOCKER_OPENED);
@@ -242,7 +243,7 @@ void Locker::buy(const Offer& offer) {
     mPowerUps.refreshSupplies();
     mPowerUps.highlightItem(true, offer.item);
     if (NativeUtils::isSignedIn())
-        NativeUtils::unlockAchievement(ACHIEVEMENT_PURCHASE);
+        NativeUtils::unlockAchievement(GamesCatalog::id(GamesCatalog::LOCKER_PURCHASE));
     mHost.refreshConsumables();
 }
 

@@ -40,8 +40,6 @@ public:
     };
     static const std::array<Offer, 7> OFFERS;
     static constexpr const char* LABEL_NAME = "lockLabel";
-    static constexpr const char* ACHIEVEMENT_OPENED = "achievement_locker_opened";
-    static constexpr const char* ACHIEVEMENT_PURCHASE = "achievement_locker_purchase";
 
     Locker(PlayScreenHost& host, PowerUps& powerUps);
     ~Locker();

@@ -21,13 +21,13 @@
 using namespace engine;
 
 const std::array<PowerUps::TileSpec, PowerUps::NUM_TILES> PowerUps::TILES = {{
-    {Consumables::HINT, "hintTile", "hintIconCount", "hintIconCountHelp", "achievement_hint_used"},
-    {Consumables::TUTOR, "tutorTile", "tutorCount", "tutorCountHelp", "achievement_tutor_used"},
-    {Consumables::BELL, "bellTile", "bellCount", "bellCountHelp", "achievement_bell_used"},
-    {Consumables::SHUFFLE, "shuffleTile", "shuffleCount", "shuffleCountHelp", "achievement_shuffle_used"},
-    {Consumables::ERASER, "eraserTile", "eraserCount", "eraserCountHelp", "achievement_eraser_used"},
-    {Consumables::BUS, "busTile", "busCount", "busCountHelp", "achievement_bus_used"},
-    {Consumables::HALL_PASS, "bookTile", "bookCount", "bookCountHelp", "achievement_hall_pass_used"},
+    {Consumables::HINT, "hintTile", "hintIconCount", "hintIconCountHelp", GamesCatalog::HINT_USED},
+    {Consumables::TUTOR, "tutorTile", "tutorCount", "tutorCountHelp", GamesCatalog::TUTOR_USED},
+    {Consumables::BELL, "bellTile", "bellCount", "bellCountHelp", GamesCatalog::BELL_USED},
+    {Consumables::SHUFFLE, "shuffleTile", "shuffleCount", "shuffleCountHelp", GamesCatalog::SHUFFLE_USED},
+    {Consumables::ERASER, "eraserTile", "eraserCount", "eraserCountHelp", GamesCatalog::ERASER_USED},
+    {Consumables::BUS, "busTile", "busCount", "busCountHelp", GamesCatalog::BUS_USED},
+    {Consumables::HALL_PASS, "bookTile", "bookCount", "bookCountHelp", GamesCatalog::HALL_PASS_USED},
 }};
 
 namespace {
@@ -169,7 +169,7 @@ void PowerUps::unlockAchievement(Consumables::Item item) const {
         return;
     for (const TileSpec& spec : TILES) {
         if (spec.item == item)
-            NativeUtils::unlockAchievement(spec.achievement);
+            NativeUtils::unlockAchievement(GamesCatalog::id(spec.achievement));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "BusTimelines.h"
 #include "Carrier.h"
 #include "Consumables.h"
+#include "GamesCatalog.h"
 #include "HallPass.h"
 #include "MessageDialog.h"
 
@@ -28,7 +29,7 @@ public:
         const char* tile;
         const char* count;
         const char* helpCount;
-        const char* achievement;
+        GamesCatalog::Achievement achievement;
     };
     static const std::array<TileSpec, NUM_TILES> TILES;
 

@@ -1,6 +1,7 @@
 #include "VersusDialogs.h"
 
 #include "DialogBox.h"
+#include "GamesCatalog.h"
 #include "NativeUtils.h"
 #include "PlayScreenHost.h"
 #include "ScreenLayout.h"
@@ -65,7 +66,7 @@ void VersusDialogs::showResultsDialog() {
     if (mResults)
         return;
     if (NativeUtils::isSignedIn())
-        NativeUtils::unlockAchievement(ACHIEVEMENT_FINISHED);
+        NativeUtils::unlockAchievement(GamesCatalog::id(GamesCatalog::VERSUS_FINISHED));
     mHost.setDialogOpen(true);
     mHost.setTouchEnabled(false);
     DialogBox* box = createBox(RESULTS_NAME);

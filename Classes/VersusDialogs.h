@@ -17,7 +17,6 @@ class VersusDialogs {
 public:
     static constexpr const char* RESULTS_NAME = "resultsDialog";
     static constexpr const char* WAITING_NAME = "waitingDialog";
-    static constexpr const char* ACHIEVEMENT_FINISHED = "achievement_versus_finished";
 
     explicit VersusDialogs(PlayScreenHost& host);
     ~VersusDialogs();
