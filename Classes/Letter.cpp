@@ -76,12 +76,21 @@ void Letter::setColor(const engine::Color3B& color) {
     if (mTileImage != nullptr) {
         mTileImage->setColor(color);
     }
+    if (!hasPicture()) {
+        setTextColor(color);
+    }
 }
 
+// Without its picture the tile is only its letter on the dark board, where the dark text colour
+// vanishes: the letter then shows the tile's own colour (white, green or sky blue).
 void Letter::setTextColor(const engine::Color3B& color) {
     if (mLetterLabel != nullptr) {
-        mLetterLabel->setTextColor(engine::Color4B(color, 255));
+        mLetterLabel->setTextColor(engine::Color4B(hasPicture() ? color : getColor(), 255));
     }
+}
+
+bool Letter::hasPicture() const {
+    return mTileImage == nullptr || mTileImage->getTexture() != nullptr;
 }
 
 bool Letter::isGreen() const {
@@ -106,7 +115,13 @@ engine::Rect Letter::getRect() const {
     if (mTileImage == nullptr) {
         return {};
     }
-    const engine::Size size = mTileImage->getTextureRect().size;
+    engine::Size size = mTileImage->getTextureRect().size;
+    if (!hasPicture() && mLetterLabel != nullptr) {
+        // The letter alone is what can be seen, and touched.
+        size = mLetterLabel->getContentSize();
+        size.width *= mLetterLabel->getScaleX();
+        size.height *= mLetterLabel->getScaleY();
+    }
     const engine::Vec2 centre = mTileImage->getPosition();
     return {centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
 }

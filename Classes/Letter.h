@@ -34,6 +34,8 @@ public:
     engine::Color3B getColor() const;
     void setColor(const engine::Color3B& color);
     void setTextColor(const engine::Color3B& color);
+    // False when the tile picture could not be loaded: the letter then keeps readable by itself.
+    bool hasPicture() const;
     bool isGreen() const;
     // Sky blue marks a tutor tile; the name is the one the play screen uses.
     bool isYellow() const;

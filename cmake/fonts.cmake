@@ -2,7 +2,7 @@
 # each with its package's copyright file beside it (see resources/fonts/LICENSES.md).
 function(quillory_font dest file_name package)
   find_file(font_${package}_${file_name} ${file_name} PATHS /usr/share/fonts PATH_SUFFIXES
-            opentype/bebas-neue opentype/comic-neue truetype/fifthhorseman NO_DEFAULT_PATH)
+            opentype/bebas-neue opentype/comic-neue truetype/fifthhorseman truetype/dejavu NO_DEFAULT_PATH)
   set(source ${font_${package}_${file_name}})
   set(copyright /usr/share/doc/${package}/copyright)
   if(NOT source OR NOT EXISTS ${copyright})
@@ -26,3 +26,5 @@ endfunction()
 quillory_font(norwester.ttf BebasNeue-Bold.otf fonts-bebas-neue)
 quillory_font(Assets/EraserRegular.ttf ComicNeue-Bold.otf fonts-comic-neue)
 quillory_font(Assets/EraserDust.ttf dkgBd.ttf fonts-dkg-handwriting)
+# The engine's default face, which draws any text whose own font is missing.
+quillory_font(DefaultFont.ttf DejaVuSans-Bold.ttf fonts-dejavu-core)

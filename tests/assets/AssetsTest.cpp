@@ -217,7 +217,7 @@ TEST_F(AssetsTest, sharedPicturesAtTheRootOfAssets) {
 }
 
 TEST_F(AssetsTest, fontsAreFontFilesWithTheirLicences) {
-    for (const char* name : {"norwester", "Assets/EraserRegular", "Assets/EraserDust"}) {
+    for (const char* name : {"norwester", "Assets/EraserRegular", "Assets/EraserDust", "DefaultFont"}) {
         const fs::path font = root / (std::string(name) + ".ttf");
         const std::vector<uint8_t> head = readBytes(font, 4);
         ASSERT_EQ(head.size(), 4u) << font;

@@ -15,14 +15,15 @@ class Game:
     """The program started headless with `--script -`; cmd() sends one line and waits for its
     `ok`, returning the lines printed before it."""
 
-    def __init__(self, writable, *extra_args, binary=None, wrapper=(), env=None):
+    def __init__(self, writable, *extra_args, binary=None, wrapper=(), env=None, resources=None, log=None):
         """binary: another copy of the game (an installed one finds its own resources);
-        wrapper: a command line the game is started under."""
+        wrapper: a command line the game is started under; resources: another resource folder;
+        log: an open file that takes the game's log."""
         args = [binary or BIN, "--headless", "--writable", writable, *extra_args, "--script", "-"]
-        if RESOURCES and binary is None:
-            args += ["--resources", RESOURCES]
+        if resources or (RESOURCES and binary is None):
+            args += ["--resources", resources or RESOURCES]
         self.proc = subprocess.Popen([*wrapper, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, env=env)
+                                     stderr=log or subprocess.DEVNULL, text=True, env=env)
         self.writable = writable
 
     def cmd(self, line):

@@ -176,24 +176,41 @@ TEST_F(DirectorTest, SpritesDrawTintedAndPlacedWithTheOriginAtTheBottomLeft) {
     EXPECT_NEAR(half[0], 128, 2);
 }
 
-TEST_F(DirectorTest, MissingPictureAndFontAreLoggedOnceAndDrawNothing) {
-    Renderer* renderer = useHeadlessView();
-    Scene* scene = runScene();
-    Sprite* first = Sprite::create("Assets/none.png");
-    Sprite* second = Sprite::create("Assets/none.png");
-    Label* label = Label::createWithTTF("Hello", "fonts/none.ttf", 40);
-    Label* again = Label::createWithTTF("Again", "fonts/none.ttf", 40);
-    for (Node* node : {static_cast<Node*>(first), static_cast<Node*>(second), static_cast<Node*>(label),
-                       static_cast<Node*>(again)}) {
-        scene->addChild(node);
+TEST_F(DirectorTest, MissingPictureDrawsNothingAndMissingFontTheDefaultFontBothLoggedOnce) {
+    const std::string face = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(face)) {
+        GTEST_SKIP() << "no system font";
     }
-    director()->drawScene(renderer);
-    director()->drawScene(renderer);
-    EXPECT_EQ(renderer->getDrawCallCount(), 0u);
-    EXPECT_EQ(logLinesContaining("Assets/none.png"), 1u);
-    EXPECT_EQ(logLinesContaining("fonts/none.ttf"), 1u);
-    EXPECT_EQ(first->getImageName(), "Assets/none.png");
-    EXPECT_GT(label->getContentSize().width, 0.0f) << "estimated from the font size";
+    // Without the engine's default font too, the text cannot be drawn at all.
+    for (bool withDefault : {true, false}) {
+        Director::destroyInstance();
+        TextureCache::getInstance().removeAllTextures();
+        mLog.clear();
+        const std::string defaultFont = mDir + "res/" + Label::DEFAULT_FONT;
+        std::filesystem::remove(defaultFont);
+        if (withDefault) {
+            std::filesystem::copy_file(face, defaultFont);
+        }
+        Renderer* renderer = useHeadlessView();
+        Scene* scene = runScene();
+        Sprite* first = Sprite::create("Assets/none.png");
+        Sprite* second = Sprite::create("Assets/none.png");
+        Label* label = Label::createWithTTF("Hello", "fonts/none.ttf", 40);
+        Label* again = Label::createWithTTF("Again", "fonts/none.ttf", 40);
+        for (Node* node : {static_cast<Node*>(first), static_cast<Node*>(second), static_cast<Node*>(label),
+                           static_cast<Node*>(again)}) {
+            scene->addChild(node);
+        }
+        director()->drawScene(renderer);
+        director()->drawScene(renderer);
+        EXPECT_EQ(renderer->getDrawCallCount(), withDefault ? 2u : 0u) << "the two labels, once each";
+        EXPECT_EQ(logLinesContaining("Assets/none.png"), 1u);
+        EXPECT_EQ(logLinesContaining("fonts/none.ttf"), 1u);
+        EXPECT_EQ(logLinesContaining("default font"), 1u);
+        EXPECT_EQ(first->getImageName(), "Assets/none.png");
+        EXPECT_GT(label->getContentSize().width, 0.0f);
+        EXPECT_GT(label->getContentSize().height, 0.0f);
+    }
 }
 
 TEST_F(DirectorTest, LabelMeasuresWrapsAndAlignsWithoutARenderer) {

@@ -6,6 +6,7 @@
 #include "engine/Label.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,11 @@ namespace {
 class Tiles : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One plain 100 x 120 picture for every tile.
+        engine::Texture2D* picture = engine::Texture2D::createWithPixels(
+            100, 120, std::vector<uint32_t>(100 * 120, 0xffffffffu), "tile");
         for (int i = 0; i < 7; ++i) {
-            engine::Sprite* image = engine::Sprite::create();
-            image->setTextureRect(engine::Rect(0, 0, 100, 120));
+            engine::Sprite* image = engine::Sprite::createWithTexture(picture);
             image->setPosition(100.7f * i + 50, 300.9f);
             image->retain();
             engine::Label* letter = engine::Label::create();
@@ -99,6 +102,30 @@ TEST_F(Tiles, ColoursAreReadBackFromTheTileImage) {
     EXPECT_FALSE(tile.isGreen());
     tile.setTextColor(TileColor::DARK_GREY);
     EXPECT_EQ(tile.getLetterLabel()->getTextColor(), engine::Color4B(61, 62, 66, 255));
+}
+
+TEST_F(Tiles, WithoutItsPictureATileShowsItsLetterInTheTileColourAndCanStillBeTouched) {
+    engine::Sprite* image = engine::Sprite::create("Assets/no-such-tile.png");
+    image->setPosition(200, 300);
+    engine::Label* letter = engine::Label::createWithTTF("Q", "norwester.ttf", 40);
+    image->addChild(letter);
+    image->retain();
+    Letter tile(image, letter, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(tile.hasPicture());
+    EXPECT_TRUE(mTiles[0]->hasPicture());
+
+    // The dark text colour would vanish on the dark board: the letter keeps the tile's colour.
+    for (const engine::Color3B& colour : {TileColor::WHITE, TileColor::GREEN, TileColor::SKY_BLUE}) {
+        tile.setColor(colour);
+        tile.setTextColor(TileColor::DARK_GREY);
+        EXPECT_EQ(letter->getTextColor(), engine::Color4B(colour, 255));
+        EXPECT_EQ(tile.getColor(), colour);
+    }
+    const engine::Rect rect = tile.getRect();
+    EXPECT_GT(rect.size.width, 0.0f);
+    EXPECT_GT(rect.size.height, 0.0f);
+    EXPECT_TRUE(rect.containsPoint(engine::Vec2(200 + rect.size.width / 3, 300 - rect.size.height / 3)));
+    image->release();
 }
 
 TEST_F(Tiles, BankFindsFreeTilesInBankOrder) {

@@ -254,7 +254,6 @@ TEST_F(LayoutReaderTest, FaultsAreLoggedWithTheirPathAndSkipped) {
         {R"({"class": "Sprite", "name": "x", "position": "left"})", "/root/children/0/position", "expected"},
         {R"({"class": "Sprite", "name": "x", "opacity": 300})", "/root/children/0/opacity", "out of range"},
         {R"({"class": "Sprite", "name": "x", "text": "hi"})", "/root/children/0/text", "unknown key"},
-        {R"({"class": "Label", "name": "x", "font": "missing.ttf"})", "/root/children/0/font", "missing.ttf"},
         {R"({"name": "x"})", "/root/children/0", "without a class"},
         {R"(42)", "/root/children/0", "object"},
     };

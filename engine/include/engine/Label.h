@@ -8,10 +8,14 @@
 namespace engine {
 
 // TrueType text. Content size is the measured text (or the dimensions, when set), known without
-// any renderer so layout works headless. A missing font is logged once and the label draws nothing
-// (its content size is then estimated from the font size).
+// any renderer so layout works headless. A font that cannot be found or opened is logged once and
+// replaced by the engine's default font; only when that is missing too does the label draw
+// nothing (its content size is then estimated from the font size).
 class Label : public Node {
 public:
+    // The engine's own face, shipped among the resources under this name.
+    static constexpr const char* DEFAULT_FONT = "DefaultFont.ttf";
+
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 const Size& dimensions = Size(0, 0),

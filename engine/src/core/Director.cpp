@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include "EngineInternal.h"
+#include "FontCache.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Renderer.h"
 #include "engine/TransitionScene.h"
@@ -56,6 +57,8 @@ Director::~Director() {
         settings->flush();
     }
     mView.reset();
+    // Fonts are found by file name; the next director may search other resources.
+    detail::closeAllFonts();
     gDirector = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "FontCache.h"
 
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 
 #include <SDL_ttf.h>
@@ -15,7 +16,8 @@ namespace {
 
 struct Fonts {
     std::map<std::pair<std::string, int>, TTF_Font*> open;
-    std::set<std::string> reported;
+    // Files that could not be opened: drawn with the default font from then on.
+    std::set<std::string> replaced;
     ~Fonts() { closeAll(); }
     void closeAll() {
         for (auto& [key, font] : open) {
@@ -43,6 +45,20 @@ bool ensureTtf() {
     return ready;
 }
 
+// The face at its full path, or nullptr with the reason in why.
+TTF_Font* openFont(const std::string& fontFile, int points, std::string& why) {
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(fontFile);
+    if (fullPath.empty()) {
+        why = "font '" + fontFile + "' not found";
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(fullPath.c_str(), points);
+    if (!font) {
+        why = "cannot open font '" + fullPath + "': " + TTF_GetError();
+    }
+    return font;
+}
+
 } // namespace
 
 TTF_Font* findFont(const std::string& fontFile, float size) {
@@ -51,35 +67,32 @@ TTF_Font* findFont(const std::string& fontFile, float size) {
     }
     const int points = std::max(1, int(std::lround(size)));
     Fonts& cache = fonts();
+    const bool isDefault = fontFile == Label::DEFAULT_FONT;
+    if (cache.replaced.count(fontFile)) {
+        return isDefault ? nullptr : findFont(Label::DEFAULT_FONT, size);
+    }
     auto key = std::make_pair(fontFile, points);
     auto it = cache.open.find(key);
     if (it != cache.open.end()) {
         return it->second;
     }
-    if (cache.reported.count(fontFile)) {
+    std::string why;
+    if (TTF_Font* font = openFont(fontFile, points, why)) {
+        cache.open[key] = font;
+        return font;
+    }
+    cache.replaced.insert(fontFile);
+    if (isDefault) {
+        log("Label: %s; text set in a missing font is not drawn", why.c_str());
         return nullptr;
     }
-    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(fontFile);
-    TTF_Font* font = nullptr;
-    if (fullPath.empty()) {
-        log("Label: font '%s' not found", fontFile.c_str());
-    } else {
-        font = TTF_OpenFont(fullPath.c_str(), points);
-        if (!font) {
-            log("Label: cannot open font '%s': %s", fullPath.c_str(), TTF_GetError());
-        }
-    }
-    if (!font) {
-        cache.reported.insert(fontFile);
-        return nullptr;
-    }
-    cache.open[key] = font;
-    return font;
+    log("Label: %s; drawing its text in the default font", why.c_str());
+    return findFont(Label::DEFAULT_FONT, size);
 }
 
 void closeAllFonts() {
     fonts().closeAll();
-    fonts().reported.clear();
+    fonts().replaced.clear();
 }
 
 } // namespace engine::detail

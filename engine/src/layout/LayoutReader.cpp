@@ -408,12 +408,10 @@ struct LayoutReader::Impl {
 
     void applyLabel(Keys& keys, Label* label) {
         std::string font;
-        if (keys.string("font", font) && !font.empty()) {
-            if (FileUtils::getInstance().isFileExist(font))
-                label->setFontFile(font);
-            else
-                fault(keys.path("font"), "font " + inQuotes(font) + " not found, skipped");
-        }
+        // A font file that is missing is no fault of the layout: the label draws in the default
+        // font, and the font cache says so once for the whole run.
+        if (keys.string("font", font) && !font.empty())
+            label->setFontFile(font);
         float fontSize = 0;
         if (keys.number("fontSize", fontSize, 0.0, kMaxFontSize) && fontSize > 0)
             label->setFontSize(fontSize);
