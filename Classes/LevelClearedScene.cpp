@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "CustomLabel.h"
 #include "DatabaseHelper.h"
+#include "DefinitionPanel.h"
 #include "DisplayClassifier.h"
 #include "GameScene.h"
 #include "GamesCatalog.h"
@@ -16,6 +17,7 @@
 #include "TournamentService.h"
 #include "TournamentStartData.h"
 #include "WordDatabase.h"
+#include "WordDefinitions.h"
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -55,6 +57,7 @@ constexpr int BANNER_Z = 15;
 constexpr float REPORT_CARD_WIDTH = 0.864f;
 constexpr float REPORT_CARD_HEIGHT = 0.604f;
 constexpr int WEB_PAGE_Z = 30;
+constexpr int DEFINITION_Z = 40;
 constexpr const char* BANNER_FONT = "Assets/EraserDust.ttf";
 const Color3B BANNER_COLOUR(255, 214, 90);
 
@@ -702,11 +705,34 @@ bool LevelClearedScene::isListedWord(const std::string& word) const {
 }
 
 bool LevelClearedScene::lookUpWord(const std::string& word) {
-    // Only the game's own words reach an address, and only under the configured prefix.
+    // Only the game's own words are looked up, and only they reach an address.
     if (!isPlainWord(word) || !isListedWord(word)) {
         log("Not looking up \"%s\": not a word of this level", word.c_str());
         return false;
     }
+    click();
+    if (NativeUtils::isSignedIn())
+        NativeUtils::unlockAchievement(GamesCatalog::id(GamesCatalog::LOOK_IT_UP));
+    return showDefinition(word);
+}
+
+bool LevelClearedScene::showDefinition(const std::string& word) {
+    if (mDefinition)
+        mDefinition->close();
+    mDefinition = DefinitionPanel::create(
+        word, WordDefinitions::lookUp(word),
+        [this, word] {
+            mDefinition = nullptr;
+            openOnlineDictionary(word);
+        },
+        [this] { mDefinition = nullptr; });
+    if (!mDefinition)
+        return false;
+    addChild(mDefinition, DEFINITION_Z);
+    return true;
+}
+
+bool LevelClearedScene::openOnlineDictionary(const std::string& word) {
     click();
     const std::string prefix = BuildSettings::DICTIONARY_PREFIX;
     const std::string address = prefix + lowerCase(word);
@@ -714,8 +740,6 @@ bool LevelClearedScene::lookUpWord(const std::string& word) {
         log("Not looking up \"%s\": no dictionary address is configured", word.c_str());
         return false;
     }
-    if (NativeUtils::isSignedIn())
-        NativeUtils::unlockAchievement(GamesCatalog::id(GamesCatalog::LOOK_IT_UP));
     openWebPage(address.c_str());
     NativeUtils::hideAd();
     return true;

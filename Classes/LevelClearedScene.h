@@ -24,6 +24,7 @@ class WebView;
 } // namespace engine
 
 class CustomLabel;
+class DefinitionPanel;
 class DatabaseHelper;
 class LetterBanner;
 
@@ -87,7 +88,10 @@ public:
     // The word slot at a point of the screen ("" for none or an empty slot).
     std::string wordAt(const engine::Vec2& point) const;
     // Opens the dictionary page of a listed word; false (and nothing opened) for anything else.
+    // Shows the word's offline definition; its button opens the online dictionary page.
     bool lookUpWord(const std::string& word);
+    bool openOnlineDictionary(const std::string& word);
+    DefinitionPanel* getDefinitionPanel() const { return mDefinition; }
 
     // Versus tournament events
     void registerForEvents();
@@ -150,7 +154,10 @@ private:
     engine::MenuItem* mRedo = nullptr;
     engine::MenuItem* mHtmlButton = nullptr;
 
+    bool showDefinition(const std::string& word);
+
     WebPagePanel mWebPage;
+    DefinitionPanel* mDefinition = nullptr; // child while shown
     int mLevelShown = 0;
     std::unique_ptr<DatabaseHelper> mDatabase;
     engine::EventListenerTouchOneByOne* mTouchListener = nullptr;

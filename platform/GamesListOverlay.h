@@ -23,7 +23,7 @@ public:
         std::string picture; // "" for none
         std::string title;
         std::string detail;
-        std::string value; // right-aligned: points, a score, progress
+        std::string value;       // right-aligned: points, a score, progress
         std::string valueDetail; // small, under the value: a date
         bool greyed = false;
     };

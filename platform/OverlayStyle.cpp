@@ -38,3 +38,16 @@ bool OverlayStyle::hits(const Node* node, const Vec2& worldPoint) {
         return false;
     return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(worldPoint));
 }
+
+Node* OverlayStyle::button(Node* parent, const std::string& text, const Color4B& colour, const Size& size,
+                           const Vec2& centre, const char* name, float fontSize) {
+    LayerColor* filled = rectangle(colour, size.width, size.height);
+    filled->setAnchorPoint(Vec2(0.5f, 0.5f));
+    filled->setPosition(centre);
+    parent->addChild(filled, 1, name);
+    Label* caption = label(text, TITLE_FONT, fontSize, WHITE);
+    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
+    caption->setPosition(size.width / 2, size.height / 2);
+    filled->addChild(caption, 1, "buttonText");
+    return filled;
+}

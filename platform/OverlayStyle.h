@@ -30,6 +30,10 @@ public:
     static engine::LayerColor* rectangle(const engine::Color4B& colour, float width, float height);
     static engine::Label* label(const std::string& text, const char* font, float size,
                                 const engine::Color4B& colour);
+    // A flat button: a filled rectangle centred on centre with a white caption, child of parent.
+    static engine::Node* button(engine::Node* parent, const std::string& text, const engine::Color4B& colour,
+                                const engine::Size& size, const engine::Vec2& centre, const char* name,
+                                float fontSize);
     // Whether a visible node's box holds the world point.
     static bool hits(const engine::Node* node, const engine::Vec2& worldPoint);
 };

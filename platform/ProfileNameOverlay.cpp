@@ -29,16 +29,6 @@ Label* addLabel(Node* parent, const std::string& text, const char* font, float s
     return label;
 }
 
-Node* addButton(Node* parent, const std::string& text, const Color4B& colour, const Size& size,
-                const Vec2& centre, const char* name, float fontSize) {
-    LayerColor* button = OverlayStyle::rectangle(colour, size.width, size.height);
-    button->setAnchorPoint(Vec2(0.5f, 0.5f));
-    button->setPosition(centre);
-    parent->addChild(button, 1, name);
-    addLabel(button, text, OverlayStyle::TITLE_FONT, fontSize, OverlayStyle::WHITE,
-             Vec2(size.width / 2, size.height / 2), "buttonText");
-    return button;
-}
 } // namespace
 
 std::string ProfileNameOverlay::cleanName(const std::string& name) {
@@ -125,10 +115,10 @@ void ProfileNameOverlay::build() {
                           field->getPosition(), "profileName");
 
     const Size buttonSize(card.width * 0.34f, card.height * 0.16f);
-    mCancel = addButton(panel, "Cancel", CANCEL_BLUE, buttonSize,
-                        Vec2(card.width * 0.28f, card.height * 0.18f), "profileCancel", 48 * k);
-    mOk = addButton(panel, "OK", OK_GREEN, buttonSize, Vec2(card.width * 0.72f, card.height * 0.18f),
-                    "profileOk", 48 * k);
+    mCancel = OverlayStyle::button(panel, "Cancel", CANCEL_BLUE, buttonSize,
+                                   Vec2(card.width * 0.28f, card.height * 0.18f), "profileCancel", 48 * k);
+    mOk = OverlayStyle::button(panel, "OK", OK_GREEN, buttonSize,
+                               Vec2(card.width * 0.72f, card.height * 0.18f), "profileOk", 48 * k);
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "CustomLabel.h"
+#include "DefinitionPanel.h"
 #include "LetterBanner.h"
 #include "LevelClearedScene.h"
 
@@ -41,6 +42,12 @@ protected:
     bool visible(const std::string& name) const {
         const Node* node = find(name);
         return node && node->isEffectivelyVisible();
+    }
+    // A word's definition, then its online page from the definition's button.
+    void lookUpOnline(const std::string& slot) {
+        tap(find(slot));
+        ASSERT_NE(find(DefinitionPanel::NODE_NAME), nullptr) << slot;
+        tap(find("definitionOnline"));
     }
     std::vector<std::string> column(const std::string& prefix) const {
         std::vector<std::string> words;
@@ -268,13 +275,39 @@ TEST_F(LevelClearedTest, EmptyWordListsShowEmptyColumnsAndTouchesDoNothing) {
     EXPECT_FALSE(visible("htmlBar"));
 }
 
+TEST_F(LevelClearedTest, TouchingAWordShowsItsOfflineDefinitionAtOnce) {
+    prepareLevel(0, 0);
+    mSharedGameData.setUsedWordList({"CATS", "ACT"});
+    mSharedGameData.setWordList({"CATS", "ACT", "QZXV"});
+    enter();
+    tap(find("completedWords1"));
+    auto* panel = find<DefinitionPanel>(DefinitionPanel::NODE_NAME);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(text("definitionWord"), "CATS");
+    EXPECT_EQ(panel->getShownText().rfind("noun (cat): feline mammal", 0), 0u) << panel->getShownText();
+    EXPECT_TRUE(WebView::getOpenedAddresses().empty()) << "no network needed";
+    for (const char* under : {"redo", "quit", "missedWords1"})
+        tap(find(under));
+    EXPECT_EQ(find<DefinitionPanel>(DefinitionPanel::NODE_NAME), panel) << "the panel takes every touch";
+    backKey();
+    EXPECT_EQ(find(DefinitionPanel::NODE_NAME), nullptr);
+    EXPECT_EQ(screenClass(), "LevelClearedScene") << "the back key closed the panel only";
+
+    tap(find("missedWords1"));
+    EXPECT_EQ(find<DefinitionPanel>(DefinitionPanel::NODE_NAME)->getShownText(),
+              DefinitionPanel::NO_ENTRY_TEXT);
+    tap(find("definitionClose"));
+    EXPECT_EQ(find(DefinitionPanel::NODE_NAME), nullptr);
+    EXPECT_TRUE(WebView::getOpenedAddresses().empty());
+}
+
 TEST_F(LevelClearedTest, TouchingAWordOpensItsDictionaryPage) {
     prepareLevel(0, 0);
     mSharedGameData.setUsedWordList({"Cat", "ACT"});
     mSharedGameData.setWordList({"Cat", "ACT", "SCAT"});
     mSignedIn = true;
     enter();
-    tap(find("completedWords1"));
+    lookUpOnline("completedWords1");
     ASSERT_EQ(WebView::getOpenedAddresses().size(), 1u);
     EXPECT_EQ(WebView::getOpenedAddresses().back(), std::string(BuildSettings::DICTIONARY_PREFIX) + "cat");
     EXPECT_TRUE(called("unlockAchievement achievement_look_it_up"));
@@ -287,7 +320,7 @@ TEST_F(LevelClearedTest, TouchingAWordOpensItsDictionaryPage) {
     tap(find("htmlButton"));
     EXPECT_FALSE(visible("htmlBar"));
     EXPECT_FALSE(visible("htmlButton"));
-    tap(find("missedWords1"));
+    lookUpOnline("missedWords1");
     EXPECT_EQ(WebView::getOpenedAddresses().back(), std::string(BuildSettings::DICTIONARY_PREFIX) + "scat");
 }
 
@@ -295,7 +328,7 @@ TEST_F(LevelClearedTest, OpenDictionaryPageTakesEveryTouchButItsCloseButton) {
     WebView::setBrowserLoadTime(1.0f);
     prepareLevel(0, 0);
     enter();
-    tap(find("completedWords1"));
+    lookUpOnline("completedWords1");
     ASSERT_EQ(WebView::getOpenedAddresses().size(), 1u);
     for (bool loaded : {false, true}) {
         if (loaded)
@@ -320,6 +353,7 @@ TEST_F(LevelClearedTest, OnlyWordsOfTheLevelReachAnAddress) {
     for (const char* word : {"DOG", "", "CAT/../x", "CAT?q=1", "C AT"})
         EXPECT_FALSE(screen->lookUpWord(word)) << word;
     EXPECT_TRUE(WebView::getOpenedAddresses().empty());
+    EXPECT_EQ(find(DefinitionPanel::NODE_NAME), nullptr);
     EXPECT_TRUE(screen->lookUpWord("SCAT")) << "a missed word of the bank";
 }
 
@@ -327,7 +361,7 @@ TEST_F(LevelClearedTest, SlowPageIsStoppedAfterThirtySecondsAndTheLocalPageShown
     WebView::setBrowserLoadTime(60.0f);
     prepareLevel(0, 0);
     LevelClearedScene* screen = enter();
-    tap(find("completedWords1"));
+    lookUpOnline("completedWords1");
     stepSeconds(29.5f);
     EXPECT_TRUE(screen->getWebView()->isLoading());
     EXPECT_TRUE(visible("progressBar"));
@@ -343,7 +377,7 @@ TEST_F(LevelClearedTest, SlowPageIsStoppedAfterThirtySecondsAndTheLocalPageShown
 TEST_F(LevelClearedTest, BackKeyClosesThePageThenLeavesForTheMenu) {
     prepareLevel(0, 0);
     enter();
-    tap(find("completedWords2"));
+    lookUpOnline("completedWords2");
     ASSERT_TRUE(visible("htmlBar"));
     mNativeCalls.clear();
     backKey();
