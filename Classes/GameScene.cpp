@@ -558,7 +558,7 @@ MenuCallback GameScene::onResolveCCBCCMenuItemSelector(Ref* /*target*/, const ch
         return nullptr;
     for (const auto& [name, handler] : selectors) {
         if (std::string(name) == selectorName)
-            return [this, handler](Ref* sender) { (this->*handler)(sender); };
+            return [this, method = handler](Ref* sender) { (this->*method)(sender); };
     }
     return nullptr;
 }
