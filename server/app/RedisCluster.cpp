@@ -179,6 +179,11 @@ std::unique_ptr<MatchQueue> RedisCluster::makeQueue() {
     return std::make_unique<RedisMatchQueue>(mCommands, mServerId);
 }
 
+void RedisCluster::attach(Lobby& lobby) {
+    mLobby = &lobby;
+    lobby.setCluster(this);
+}
+
 void RedisCluster::close() {
     mSubscriber.close();
     mCommands.close();

@@ -25,7 +25,7 @@ public:
     // Checks that Redis answers, then opens the command and subscriber connections.
     bool connect();
     std::unique_ptr<MatchQueue> makeQueue();
-    void attach(Lobby& lobby) { mLobby = &lobby; }
+    void attach(Lobby& lobby);
     void close();
 
     std::unique_ptr<Participant> remotePlayer(const QueueEntry& entry,

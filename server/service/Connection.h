@@ -42,6 +42,7 @@ public:
     bool welcomed() const { return !mPlayerId.empty(); }
     const std::string& playerId() const { return mPlayerId; }
     const std::string& closeReason() const { return mCloseReason; }
+    const std::string& peer() const { return mPeer; }
     // For the read time-out: a frame begun and not finished, and since when.
     bool hasPartialFrame() const { return !mPending.empty(); }
     TimePoint partialSince() const { return mPartialSince; }

@@ -119,3 +119,14 @@ std::string ServerProcess::log() const {
     text << file.rdbuf();
     return text.str();
 }
+
+long ServerProcess::residentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(mPid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}

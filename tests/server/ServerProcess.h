@@ -19,6 +19,9 @@ public:
 
     bool running() const { return mPort != 0; }
     uint16_t port() const { return mPort; }
+    pid_t pid() const { return mPid; }
+    // The server's resident set size in KiB, from /proc.
+    long residentKiB() const;
     const protocol::Sha256Digest& bankHash() const { return mBankHash; }
     // SIGTERM and wait; the exit status (-1 when it had to be killed).
     int stop();
