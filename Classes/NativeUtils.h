@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuildSettings.h"
+
 #include <array>
 #include <string>
 
@@ -7,8 +9,8 @@
 // static method of the shell's bridge class; nothing comes back but the two sign-in queries.
 class NativeUtils {
 public:
-    // Fully qualified path of the shell's bridge class.
-    static constexpr const char* BRIDGE_CLASS = "org/quillory/app/QuilloryNativeBridge";
+    // Fully qualified path of the shell's bridge class (a build setting).
+    static constexpr const char* BRIDGE_CLASS = BuildSettings::BRIDGE_CLASS;
 
     enum Operation {
         IS_SIGNED_IN,
