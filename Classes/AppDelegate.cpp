@@ -17,6 +17,30 @@
 
 using namespace engine;
 
+namespace {} // namespace
+
+std::string AppDelegate::sUnwritableDataFolder;
+
+std::string AppDelegate::dataFolderNotice() {
+    if (sUnwritableDataFolder.empty()) {
+        return "";
+    }
+    return "The game's data folder cannot be written: " + sUnwritableDataFolder +
+           ". Nothing you do will be saved; solo play runs from the game's own words.";
+}
+
+void AppDelegate::checkDataFolder() {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string folder = files.getWritablePath();
+    sUnwritableDataFolder.clear();
+    if (!files.canWriteTo(folder)) {
+        sUnwritableDataFolder = folder;
+        log("%s", dataFolderNotice().c_str());
+        return;
+    }
+    files.removeStaleTemporaries(folder);
+}
+
 namespace {
 
 void makeSureDatabasesExist(int platform) {
@@ -108,6 +132,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     UserDefault::getInstance().setFloatForKey("fontScaleX", fontScale);
     log("*********Font scaleX = %f", static_cast<double>(fontScale));
 
+    checkDataFolder();
     adaptToDisplay(frame.width, frame.height);
     UserDefault::getInstance().flush();
 

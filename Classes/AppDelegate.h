@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 class Scene;
@@ -27,11 +28,19 @@ public:
     // Stores "scaleX" and "scaleY" for the design size of the display class.
     static void calculateImageScalingFactor(float frameWidth, float frameHeight, float designWidth,
                                             float designHeight);
+    // The game's data folder when the launch found that it cannot be written; empty otherwise.
+    static const std::string& unwritableDataFolder() { return sUnwritableDataFolder; }
+    // What the player is told about it (empty when there is nothing to tell).
+    static std::string dataFolderNotice();
 
 private:
     void adaptToDisplay(float width, float height);
     void startServices();
     engine::Scene* createFirstScene() const;
 
+    // Leftovers of a stopped run, a folder that cannot be written: checked before the databases.
+    static void checkDataFolder();
+
     int32_t mPhoneType = DisplayClass::UNSET;
+    static std::string sUnwritableDataFolder;
 };

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 
 const std::string DatabaseHelper::sqlQuerySelectLetterBank =
     "select WordCombos.BankLetters, WordCombos.RequiredWord, WordCombos.Word, WordCombos.Difficulty from "
@@ -46,10 +47,43 @@ std::string parentDirectory(const std::string& path) {
 // How long the launch check waits for another process's write before it leaves the file alone.
 constexpr int LAUNCH_CHECK_BUSY_MS = 250;
 
-// The table a database of that kind must hold for the game to use it.
-const char* probeStatement(DatabaseHelper::DatabaseType type) {
-    return type == DatabaseHelper::WORD_DB ? "select count(*) from LetterBank"
-                                           : "select count(*) from ResumeFree";
+// The first integer of a statement's first row, or the failure's SQLite code through result.
+int firstInteger(sqlite3* db, const char* sql, int& result) {
+    sqlite3_stmt* statement = nullptr;
+    int value = 0;
+    result = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            value = sqlite3_column_int(statement, 0);
+            result = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// "ok" from the file's own check, or the failure's SQLite code through result.
+bool passesCheck(sqlite3* db, const char* pragma, int& result) {
+    sqlite3_stmt* statement = nullptr;
+    bool ok = false;
+    result = sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr);
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            ok = verdict != nullptr && std::strcmp(verdict, "ok") == 0;
+            result = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+// Damage is what the file says of itself; a lock, a full disk or a permission is not damage.
+bool isDamage(int result) {
+    const int primary = result & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 } // namespace
@@ -106,25 +140,56 @@ bool DatabaseHelper::isOpen(DatabaseType type) const {
     return type == WORD_DB ? mWordDBOpen == 1 : type == RESUME_DB && mResumeDBOpen == 1;
 }
 
-bool DatabaseHelper::isUsableFile(const std::string& path, DatabaseType type) {
+DatabaseHelper::FileState DatabaseHelper::checkFile(const std::string& path, DatabaseType type) {
     sqlite3* db = nullptr;
-    bool usable = false;
     // Read-write (never create) so a journal left by a crash is rolled back, not mistaken for damage.
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    FileState state = FileState::UNAVAILABLE;
+    if (result == SQLITE_OK) {
         sqlite3_busy_timeout(db, LAUNCH_CHECK_BUSY_MS);
-        sqlite3_stmt* statement = nullptr;
-        int result = sqlite3_prepare_v2(db, probeStatement(type), -1, &statement, nullptr);
-        if (result == SQLITE_OK) {
-            result = sqlite3_step(statement);
-            usable = result == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
-        }
-        // A file another process is writing is in use, not damaged: it must not be set aside.
-        const int primary = result & 0xff;
-        usable = usable || primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-        sqlite3_finalize(statement);
+        state = checkContent(db, type);
     }
     sqlite3_close_v2(db);
-    return usable;
+    return state;
+}
+
+DatabaseHelper::FileState DatabaseHelper::checkContent(sqlite3* db, DatabaseType type) {
+    int result = SQLITE_OK;
+    // The word database is large: the quick check reads every page but skips the index contents.
+    const bool sound =
+        passesCheck(db, type == WORD_DB ? "PRAGMA quick_check" : "PRAGMA integrity_check", result);
+    if (result != SQLITE_OK) {
+        return isDamage(result) ? FileState::DAMAGED : FileState::UNAVAILABLE;
+    }
+    if (!sound) {
+        return FileState::DAMAGED;
+    }
+    // A statement on a missing table fails with SQLITE_ERROR: the file is sound but lacks it.
+    auto missing = [&](const std::string& sql, FileState whenMissing, FileState& outcome) {
+        const int rows = firstInteger(db, sql.c_str(), result);
+        if (result == SQLITE_OK && rows > 0) {
+            return false;
+        }
+        outcome = result == SQLITE_OK || (result & 0xff) == SQLITE_ERROR || isDamage(result)
+                      ? whenMissing
+                      : FileState::UNAVAILABLE;
+        return true;
+    };
+    FileState outcome = FileState::USABLE;
+    if (type == WORD_DB) {
+        // Without banks the game cannot be played: an empty copy is replaced like a damaged one.
+        if (missing("select count(*) from LetterBank", FileState::DAMAGED, outcome) ||
+            missing("select count(*) from (select 1 from WordCombos limit 1)", FileState::DAMAGED, outcome)) {
+            return outcome;
+        }
+        return FileState::USABLE;
+    }
+    for (const std::string& table : ResumeStore::tableNames()) {
+        if (missing("select count(*) from " + table, FileState::INCOMPLETE, outcome)) {
+            return outcome;
+        }
+    }
+    return FileState::USABLE;
 }
 
 bool DatabaseHelper::copyShippedFile(DatabaseType type, int platform, const std::string& path) {
@@ -146,53 +211,110 @@ bool DatabaseHelper::copyShippedFile(DatabaseType type, int platform, const std:
     return true;
 }
 
+bool DatabaseHelper::buildResumeStore(int platform, const std::string& path) {
+    // Built under a temporary name and renamed into place: a stop half-way leaves no store that
+    // looks whole, and the next launch builds it again.
+    const std::string building = engine::FileUtils::temporaryNameFor(path);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.removeFile(building);
+    files.removeFile(building + "-journal");
+    if (!copyShippedFile(RESUME_DB, platform, building)) {
+        return false;
+    }
+    engine::log("Initializing RESUME_DB");
+    bool built = false;
+    {
+        DatabaseHelper helper;
+        built = helper.openAt(RESUME_DB, building, SQLITE_OPEN_READWRITE) == SQLITE_OK &&
+                ResumeStore::createTables(helper);
+        helper.closeDB(RESUME_DB);
+    }
+    if (built && std::rename(building.c_str(), path.c_str()) == 0) {
+        return true;
+    }
+    engine::log("Resume store could not be made at %s; the next launch tries again", path.c_str());
+    files.removeFile(building);
+    files.removeFile(building + "-journal");
+    return false;
+}
+
 void DatabaseHelper::createDBIfMissing(DatabaseType type, int platform) {
     const std::string path = getDBPath(type, platform);
     engine::log("Create DB if missing (%s)", path.c_str());
     engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!isKnown(type)) {
+        return;
+    }
     if (files.isFileExist(path)) {
-        if (!isKnown(type) || isUsableFile(path, type)) {
+        switch (checkFile(path, type)) {
+        case FileState::USABLE:
             return;
+        case FileState::UNAVAILABLE:
+            // In use by another process, or the disk or the folder refuses now: not damage.
+            engine::log("Database(%s) cannot be checked now; left as it is", path.c_str());
+            return;
+        case FileState::INCOMPLETE:
+            engine::log("Database(%s) lacks a table or a row; repairing it", path.c_str());
+            repairResumeStore(path);
+            return;
+        case FileState::DAMAGED:
+            engine::log("Database(%s) is empty or damaged; set aside as %s.corrupt", path.c_str(),
+                        path.c_str());
+            if (!files.setAside(path)) {
+                return;
+            }
+            break;
         }
-        // An empty or damaged copy would leave the game without banks or saves for good.
-        engine::log("Database(%s) is empty or damaged; set aside as %s.corrupt", path.c_str(), path.c_str());
-        files.removeFile(path + ".corrupt");
-        std::rename(path.c_str(), (path + ".corrupt").c_str());
     } else {
         engine::log("Database(%s) does not exist", path.c_str());
     }
-    if (!isKnown(type) || !copyShippedFile(type, platform, path)) {
-        return;
-    }
     if (type == RESUME_DB) {
-        engine::log("Initializing RESUME_DB");
-        DatabaseHelper helper;
-        if (helper.openAt(RESUME_DB, path) == SQLITE_OK) {
-            ResumeStore::createTables(helper);
-        }
-        helper.closeDB(RESUME_DB);
+        buildResumeStore(platform, path);
+    } else {
+        copyShippedFile(type, platform, path);
     }
+}
+
+void DatabaseHelper::repairResumeStore(const std::string& path) {
+    DatabaseHelper helper;
+    if (helper.openAt(RESUME_DB, path, SQLITE_OPEN_READWRITE) != SQLITE_OK ||
+        !ResumeStore::repairTables(helper)) {
+        engine::log("Resume store at %s could not be repaired now", path.c_str());
+    }
+    helper.closeDB(RESUME_DB);
 }
 
 int DatabaseHelper::openDB(DatabaseType type) {
-    return openAt(type, getDBPath(type, currentPlatform()));
+    const int platform = currentPlatform();
+    const std::string path = getDBPath(type, platform);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (type == WORD_DB && !isOpen(type) && !files.isFileExist(path)) {
+        // No copy could be made (a folder that cannot be written, a full disk): play goes on from
+        // the shipped file, without usage counts.
+        const std::string shipped = files.fullPathForFilename(getShippedName(type, platform));
+        if (!shipped.empty()) {
+            engine::log("Word database: no copy at %s; reading the shipped file read-only", path.c_str());
+            return openAt(type, shipped, SQLITE_OPEN_READONLY);
+        }
+    }
+    return openAt(type, path, SQLITE_OPEN_READWRITE);
 }
 
-int DatabaseHelper::openAt(DatabaseType type, const std::string& path) {
+int DatabaseHelper::openAt(DatabaseType type, const std::string& path, int flags) {
     if (!isKnown(type) || isOpen(type)) {
         engine::log("Database error (DatabaseHelper::openDB)!");
         return -1;
     }
     engine::log("Database path =%s", path.c_str());
     sqlite3* db = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (result != SQLITE_OK) {
         engine::log("Database error (DatabaseHelper::openDB)!");
         sqlite3_close_v2(db);
         db = nullptr;
     } else {
         *flagFor(type) = 1;
-        if (type == WORD_DB) {
+        if (type == WORD_DB && (flags & SQLITE_OPEN_READWRITE) != 0) {
             // Usage counts are raised after every level: a write-ahead log makes that commit cheap,
             // and a lost count after a power cut costs nothing but a little variety.
             sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
@@ -221,9 +343,20 @@ void DatabaseHelper::beginTransaction(DatabaseType type) {
 }
 
 void DatabaseHelper::commitTransaction(DatabaseType type) {
-    if (sqlite3** handle = handleFor(type)) {
-        sqlite3_exec(*handle, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3** handle = handleFor(type);
+    if (handle == nullptr || *handle == nullptr || sqlite3_get_autocommit(*handle) != 0) {
+        return;
     }
+    if (sqlite3_exec(*handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The file keeps the state before the transaction; the next save writes it again.
+        engine::log("Database error: COMMIT failed (%s); rolled back", sqlite3_errmsg(*handle));
+        sqlite3_exec(*handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+int DatabaseHelper::changes(DatabaseType type) {
+    sqlite3** handle = handleFor(type);
+    return handle != nullptr && *handle != nullptr ? sqlite3_changes(*handle) : 0;
 }
 
 sqlite3* DatabaseHelper::connectionFor(DatabaseType type, const std::string& sql, int& failure) {

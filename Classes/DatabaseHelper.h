@@ -27,12 +27,15 @@ public:
     DatabaseHelper& operator=(const DatabaseHelper&) = delete;
 
     // Copies the shipped file (or, for the resume database, creates the tables and default rows)
-    // unless a usable file is already there. platform is the engine's target-platform code.
+    // unless a usable file is already there; a damaged file is set aside first, a resume store
+    // that lacks a table or a row is repaired in place. platform is the engine's target-platform code.
     void createDBIfMissing(DatabaseType type, int platform);
     // 0 on success, an SQLite code on failure, -1 when already open or for an unknown selector.
     int openDB(DatabaseType type);
     int closeDB(DatabaseType type);
     bool isOpen(DatabaseType type) const;
+    // Rows changed by the connection's last statement.
+    int changes(DatabaseType type);
     void beginTransaction(DatabaseType type);
     void commitTransaction(DatabaseType type);
     // Runs SQL text; failures are logged with the statement and SQLite's message.
@@ -53,13 +56,20 @@ public:
     static const std::string sqlUpdatePart1;
     static const std::string sqlUpdatePart2;
 
+    // What the launch check finds in a run-time file. Only damage sets a file aside; a file that
+    // cannot be read now (a lock, a full disk, a permission) stays where it is.
+    enum class FileState { USABLE, INCOMPLETE, DAMAGED, UNAVAILABLE };
+    static FileState checkFile(const std::string& path, DatabaseType type);
+
 private:
-    int openAt(DatabaseType type, const std::string& path);
+    int openAt(DatabaseType type, const std::string& path, int flags);
+    static FileState checkContent(sqlite3* db, DatabaseType type);
+    static bool buildResumeStore(int platform, const std::string& path);
+    static void repairResumeStore(const std::string& path);
     sqlite3** handleFor(DatabaseType type);
     // The open connection of type, or nullptr with the statement's failure logged and its code set.
     sqlite3* connectionFor(DatabaseType type, const std::string& sql, int& failure);
     uint8_t* flagFor(DatabaseType type);
-    static bool isUsableFile(const std::string& path, DatabaseType type);
     static bool copyShippedFile(DatabaseType type, int platform, const std::string& path);
 
     sqlite3* mWordDB = nullptr;

@@ -20,10 +20,6 @@ constexpr const char* RESUME_COLUMNS = "(level_score,total_score,timer,hints,hin
 constexpr const char* GPA_COLUMNS =
     "(GPA_K,GPA_1,GPA_2,GPA_3,GPA_4,GPA_5,GPA_6,GPA_7,GPA_8,GPA_9,GPA_10,GPA_11,GPA_12)";
 
-int ignoreRow(void*, int, char**, char**) {
-    return 0;
-}
-
 std::string usedWordColumns() {
     std::string columns = "(";
     for (int i = 1; i <= ResumeStore::MAX_USED_WORDS; ++i) {
@@ -78,6 +74,71 @@ std::string rowUpdate(const char* table, bool withTimesUsed) {
     return withTimesUsed ? sql + ",times_used=?" : sql;
 }
 
+const char* valueOrEmpty(char* value) {
+    return value != nullptr ? value : "";
+}
+
+// One table of the store, its columns and the default row it must hold.
+struct TableSpec {
+    const char* name;
+    std::string columns;
+    std::string defaults;
+};
+
+const std::vector<TableSpec>& tableSpecs() {
+    static const std::vector<TableSpec> specs = {
+        {"ResumeFree", RESUME_COLUMNS, "('0','0',120,3,0,1,0,'BLANK','BLANK',0,0)"},
+        {"ResumeGrad", RESUME_COLUMNS, "('0','0',120,3,0,0,0,'BLANK','BLANK',0,0)"},
+        {"GradAchievements", GPA_COLUMNS, "(0,0,0,0,0,0,0,0,0,0,0,0,0)"},
+        {"UsedWordsFree", usedWordColumns(), emptyUsedWordValues()},
+        {"UsedWordsGrad", usedWordColumns(), emptyUsedWordValues()},
+    };
+    return specs;
+}
+
+const TableSpec* specOf(const std::string& table) {
+    for (const TableSpec& spec : tableSpecs()) {
+        if (table == spec.name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+int insertDefaultRow(DatabaseHelper& db, const TableSpec& spec) {
+    return db.executeDBCommand(DatabaseHelper::RESUME_DB,
+                               std::string("INSERT INTO ") + spec.name + " " + spec.columns + " VALUES " +
+                                   spec.defaults + "; ",
+                               nullptr);
+}
+
+int countRows(DatabaseHelper& db, const std::string& sql, const std::vector<DatabaseHelper::SqlValue>& params,
+              int& count) {
+    return db.executeDBStatement(DatabaseHelper::RESUME_DB, sql, params,
+                                 [&](int columns, char** values, char**) {
+                                     count = columns > 0 && values[0] != nullptr ? std::atoi(values[0]) : 0;
+                                     return 0;
+                                 });
+}
+
+// Every table holds exactly one row, so an update that changes none means the row is gone: that
+// is logged, the default row is put back and the update runs again, so the save is not lost.
+int updateTheRow(DatabaseHelper& db, const std::string& table, const std::string& sql,
+                 const std::vector<DatabaseHelper::SqlValue>& values) {
+    int result = db.executeDBStatement(DatabaseHelper::RESUME_DB, sql, values);
+    if (result != 0 || db.changes(DatabaseHelper::RESUME_DB) > 0) {
+        return result;
+    }
+    const TableSpec* spec = specOf(table);
+    engine::log("Resume store: %s has no row; the default row is restored and the save repeated",
+                table.c_str());
+    if (spec == nullptr || (result = insertDefaultRow(db, *spec)) != 0) {
+        return result != 0 ? result : 1;
+    }
+    result = db.executeDBStatement(DatabaseHelper::RESUME_DB, sql, values);
+    return result != 0 || db.changes(DatabaseHelper::RESUME_DB) > 0 ? result : 1;
+}
+
 // All 24 slots are always named, so the statement stays valid whatever the number of words.
 int updateUsedWords(DatabaseHelper& db, const char* table, const std::vector<std::string>& words) {
     if (words.size() > static_cast<size_t>(ResumeStore::MAX_USED_WORDS)) {
@@ -91,11 +152,23 @@ int updateUsedWords(DatabaseHelper& db, const char* table, const std::vector<std
         const bool filled = static_cast<size_t>(i) < words.size();
         values.emplace_back(filled ? words[static_cast<size_t>(i)] : std::string(ResumeStore::EMPTY_SLOT));
     }
-    return db.executeDBStatement(DatabaseHelper::RESUME_DB, sql, values);
+    return updateTheRow(db, table, sql, values);
 }
 
-const char* valueOrEmpty(char* value) {
-    return value != nullptr ? value : "";
+// Runs body inside a savepoint: all of its statements land, or none does. Nests inside a caller's
+// transaction.
+template <typename Body> bool inSavepoint(DatabaseHelper& db, const char* name, Body body) {
+    const std::string savepoint = name;
+    if (db.executeDBCommand(DatabaseHelper::RESUME_DB, "SAVEPOINT " + savepoint, nullptr) != 0) {
+        return false;
+    }
+    const bool done = body();
+    if (!done) {
+        db.executeDBCommand(DatabaseHelper::RESUME_DB, "ROLLBACK TO " + savepoint, nullptr);
+    }
+    const bool released =
+        db.executeDBCommand(DatabaseHelper::RESUME_DB, "RELEASE " + savepoint, nullptr) == 0;
+    return done && released;
 }
 
 } // namespace
@@ -108,62 +181,95 @@ const char* ResumeStore::usedWordsTable(GameData::GameMode mode) {
     return mode == GameData::GRADUATION_MODE ? "UsedWordsGrad" : "UsedWordsFree";
 }
 
-void ResumeStore::createTables(DatabaseHelper& db) {
+bool ResumeStore::createTables(DatabaseHelper& db) {
     const auto resume = DatabaseHelper::RESUME_DB;
-    const std::string wordColumns = usedWordColumns();
-    const std::pair<const char*, std::string> tables[] = {
-        {"ResumeFree", RESUME_COLUMNS}, {"ResumeGrad", RESUME_COLUMNS}, {"GradAchievements", GPA_COLUMNS},
-        {"UsedWordsFree", wordColumns}, {"UsedWordsGrad", wordColumns},
-    };
-    for (const auto& [table, columns] : tables) {
-        db.executeDBCommand(resume, std::string("DROP TABLE ") + table, nullptr);
-        db.executeDBCommand(resume, std::string("CREATE TABLE ") + table + " " + columns + ";", ignoreRow);
-    }
-    db.executeDBCommand(resume,
-                        std::string("INSERT INTO ResumeFree ") + RESUME_COLUMNS +
-                            " VALUES ('0','0',120,3,0,1,0,'BLANK','BLANK',0,0); ",
-                        nullptr);
-    db.executeDBCommand(resume,
-                        std::string("INSERT INTO ResumeGrad ") + RESUME_COLUMNS +
-                            " VALUES ('0','0',120,3,0,0,0,'BLANK','BLANK',0,0); ",
-                        nullptr);
-    db.executeDBCommand(resume,
-                        std::string("INSERT INTO GradAchievements ") + GPA_COLUMNS +
-                            " VALUES (0,0,0,0,0,0,0,0,0,0,0,0,0); ",
-                        nullptr);
-    for (const char* table : {"UsedWordsFree", "UsedWordsGrad"}) {
-        db.executeDBCommand(resume,
-                            std::string("INSERT INTO ") + table + " " + wordColumns + " VALUES " +
-                                emptyUsedWordValues() + "; ",
-                            nullptr);
-    }
+    return inSavepoint(db, "createTables", [&] {
+        for (const TableSpec& spec : tableSpecs()) {
+            // A copied file may hold these tables already; a new one holds none, and that is no failure.
+            if (db.executeDBCommand(resume, std::string("DROP TABLE IF EXISTS ") + spec.name, nullptr) != 0 ||
+                db.executeDBCommand(resume,
+                                    std::string("CREATE TABLE ") + spec.name + " " + spec.columns + ";",
+                                    nullptr) != 0) {
+                return false;
+            }
+        }
+        for (const TableSpec& spec : tableSpecs()) {
+            if (insertDefaultRow(db, spec) != 0) {
+                return false;
+            }
+            engine::log("Resume store: created %s with its default row", spec.name);
+        }
+        return true;
+    });
 }
 
-void ResumeStore::persistGameData(DatabaseHelper& db, const GameData& record,
+bool ResumeStore::repairTables(DatabaseHelper& db) {
+    const auto resume = DatabaseHelper::RESUME_DB;
+    return inSavepoint(db, "repairTables", [&] {
+        for (const TableSpec& spec : tableSpecs()) {
+            int tables = 0;
+            if (countRows(db, "select count(*) from sqlite_master where type='table' and name=?",
+                          {std::string(spec.name)}, tables) != 0) {
+                return false;
+            }
+            if (tables == 0) {
+                if (db.executeDBCommand(resume,
+                                        std::string("CREATE TABLE ") + spec.name + " " + spec.columns + ";",
+                                        nullptr) != 0) {
+                    return false;
+                }
+                engine::log("Resume store: table %s was missing; created", spec.name);
+            }
+            int rows = 0;
+            if (countRows(db, std::string("select count(*) from ") + spec.name, {}, rows) != 0) {
+                return false;
+            }
+            if (rows == 0) {
+                if (insertDefaultRow(db, spec) != 0) {
+                    return false;
+                }
+                engine::log("Resume store: %s had no row; its default row is restored", spec.name);
+            }
+        }
+        return true;
+    });
+}
+
+std::vector<std::string> ResumeStore::tableNames() {
+    std::vector<std::string> names;
+    for (const TableSpec& spec : tableSpecs()) {
+        names.emplace_back(spec.name);
+    }
+    return names;
+}
+
+bool ResumeStore::persistGameData(DatabaseHelper& db, const GameData& record,
                                   const std::vector<std::string>& usedWords) {
     const GameData::GameMode mode = record.getMode();
     std::vector<DatabaseHelper::SqlValue> values = rowValues(record);
     values.emplace_back(int64_t{record.getTimesUsed()});
     // Both updates land together or not at all, even inside a caller's transaction: a row saved
     // without its words would resume with the words of an earlier level.
-    if (db.executeDBCommand(DatabaseHelper::RESUME_DB, "SAVEPOINT persistGameData", nullptr) != 0) {
-        return;
-    }
-    const bool rowSaved =
-        db.executeDBStatement(DatabaseHelper::RESUME_DB, rowUpdate(resumeTable(mode), true), values) == 0;
-    const bool wordsSaved = rowSaved && updateUsedWords(db, usedWordsTable(mode), usedWords) == 0;
-    if (!wordsSaved) {
-        db.executeDBCommand(DatabaseHelper::RESUME_DB, "ROLLBACK TO persistGameData", nullptr);
-    }
-    db.executeDBCommand(DatabaseHelper::RESUME_DB, "RELEASE persistGameData", nullptr);
+    return inSavepoint(db, "persistGameData", [&] {
+        return updateTheRow(db, resumeTable(mode), rowUpdate(resumeTable(mode), true), values) == 0 &&
+               updateUsedWords(db, usedWordsTable(mode), usedWords) == 0;
+    });
 }
 
-void ResumeStore::persistLevelCleared(DatabaseHelper& db, const GameData& record) {
+bool ResumeStore::persistLevelCleared(DatabaseHelper& db, const GameData& record) {
     const GameData::GameMode mode = record.getMode();
-    db.beginTransaction(DatabaseHelper::RESUME_DB);
-    db.executeDBStatement(DatabaseHelper::RESUME_DB, rowUpdate(resumeTable(mode), false), rowValues(record));
-    updateUsedWords(db, usedWordsTable(mode), {});
-    db.commitTransaction(DatabaseHelper::RESUME_DB);
+    return inSavepoint(db, "persistLevelCleared", [&] {
+        return updateTheRow(db, resumeTable(mode), rowUpdate(resumeTable(mode), false), rowValues(record)) ==
+                   0 &&
+               updateUsedWords(db, usedWordsTable(mode), {}) == 0;
+    });
+}
+
+bool ResumeStore::persistLevelWon(DatabaseHelper& db, const GameData& record) {
+    GameData next = record;
+    next.setLevel(record.getLevel() + 1);
+    next.nextLevel();
+    return persistLevelCleared(db, next);
 }
 
 void ResumeStore::persistLevel(DatabaseHelper& db, GameData& record) {
@@ -171,12 +277,11 @@ void ResumeStore::persistLevel(DatabaseHelper& db, GameData& record) {
     char sql[257];
     std::snprintf(sql, sizeof sql, "UPDATE %s SET level=%d", resumeTable(record.getMode()),
                   record.getLevel());
-    db.executeDBCommand(DatabaseHelper::RESUME_DB, sql, nullptr);
+    updateTheRow(db, resumeTable(record.getMode()), sql, {});
 }
 
 void ResumeStore::persistGPA(DatabaseHelper& db, int gradeLevel, float gpa) {
-    db.executeDBCommand(DatabaseHelper::RESUME_DB, GradeCalculator::buildGPAStatement(gradeLevel, gpa),
-                        nullptr);
+    updateTheRow(db, "GradAchievements", GradeCalculator::buildGPAStatement(gradeLevel, gpa), {});
 }
 
 void ResumeStore::applyResumeRow(GameData& record, int columns, char** values, char** names,

@@ -16,14 +16,22 @@ public:
     static const char* resumeTable(GameData::GameMode mode);
     static const char* usedWordsTable(GameData::GameMode mode);
 
-    // First launch: drop, create and fill every table with its default row.
-    static void createTables(DatabaseHelper& db);
+    // First launch: drop, create and fill every table with its default row, all in one step.
+    static bool createTables(DatabaseHelper& db);
+    // A store that lacks a table or a row gets them (with default rows); the rest is left as it is.
+    static bool repairTables(DatabaseHelper& db);
+    static std::vector<std::string> tableNames();
 
+    // Each save lands whole or not at all (false, logged, when it did not).
     // The play screen's save: the whole row (with times used) and the used words in order.
-    static void persistGameData(DatabaseHelper& db, const GameData& record,
+    static bool persistGameData(DatabaseHelper& db, const GameData& record,
                                 const std::vector<std::string>& usedWords);
     // The level-cleared screen's save: the row without times used, all used-word slots emptied.
-    static void persistLevelCleared(DatabaseHelper& db, const GameData& record);
+    static bool persistLevelCleared(DatabaseHelper& db, const GameData& record);
+    // The play screen's save of a level just won, before the results show: the game as the results
+    // screen stores it (next level, no bank, no words), so a stop in between resumes on the next
+    // level, never on the solved bank, and the level is counted once.
+    static bool persistLevelWon(DatabaseHelper& db, const GameData& record);
     // Sets the record's last level to level - 1, then stores the level.
     static void persistLevel(DatabaseHelper& db, GameData& record);
     static void persistGPA(DatabaseHelper& db, int gradeLevel, float gpa);

@@ -34,6 +34,16 @@ public:
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
     bool removeFile(const std::string& fullPath) const;
     bool createDirectory(const std::string& fullPath) const;
+    // Whether a file can be created in the directory (made when missing).
+    bool canWriteTo(const std::string& directory) const;
+    // Moves a damaged file, with its SQLite journal and log, to "<path>.corrupt", replacing the
+    // copy an earlier launch set aside, so only the latest is kept.
+    bool setAside(const std::string& fullPath) const;
+    // Removes "<name>.tmp<PID>" files (and their SQLite side files) in the directory whose process
+    // is gone: what a write killed half-way leaves. Returns how many were removed.
+    int removeStaleTemporaries(const std::string& directory) const;
+    // The name writeDataToFile writes to before the rename; also for files built in place.
+    static std::string temporaryNameFor(const std::string& fullPath);
 
     // Ends with '/'; created on first use. Desktop: $XDG_DATA_HOME/quillory/ (~/.local/share/quillory/).
     std::string getWritablePath() const;

@@ -8,6 +8,8 @@
 #include "engine/UserDefault.h"
 #include "engine/WebView.h"
 
+#include "core/WriteFaults.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -126,6 +128,7 @@ Application::Platform Application::getTargetPlatform() const {
 }
 
 int Application::run(const LaunchOptions& options) {
+    detail::installWriteFaults();
     mOptions = options;
     FileUtils& files = FileUtils::getInstance();
     if (!options.resourcesDir.empty()) {

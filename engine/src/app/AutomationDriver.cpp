@@ -28,6 +28,8 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int DRAG_STEPS = 12;
 constexpr int DRIVER_TOUCH_ID = 90;
+// A script that asks for more game time than this has a typo; refusing it beats running for days.
+constexpr double MAX_WAIT_SECONDS = 24 * 60 * 60;
 
 using Json = nlohmann::ordered_json;
 
@@ -193,6 +195,10 @@ AutomationDriver::AutomationDriver() {
         double seconds = 0;
         if (args.size() != 1 || !parseNumber(args[0], seconds) || seconds < 0) {
             return "usage: wait SECONDS";
+        }
+        if (seconds > MAX_WAIT_SECONDS) {
+            return "wait is limited to " + std::to_string(int(MAX_WAIT_SECONDS)) +
+                   " seconds (a day) of game time";
         }
         advance(seconds);
         return "";

@@ -2,12 +2,18 @@
 
 #include "engine/Log.h"
 
+#include "WriteFaults.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -152,16 +158,26 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     return writeDataToFile(std::vector<uint8_t>(data.begin(), data.end()), fullPath);
 }
 
+std::string FileUtils::temporaryNameFor(const std::string& fullPath) {
+    return fullPath + ".tmp" + std::to_string(::getpid());
+}
+
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
-    const std::string temporary = fullPath + ".tmp" + std::to_string(::getpid());
+    const std::string temporary = temporaryNameFor(fullPath);
+    detail::countWriteStep();
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
         log("FileUtils: cannot write '%s': %s", temporary.c_str(), std::strerror(errno));
         return false;
     }
-    const bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    // Two halves, so a crash test can stop the copy in the middle.
+    const size_t half = data.size() / 2;
+    bool written = std::fwrite(data.data(), 1, half, file) == half;
+    detail::countWriteStep();
+    written = written && std::fwrite(data.data() + half, 1, data.size() - half, file) == data.size() - half;
     const bool synced = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     const bool closed = std::fclose(file) == 0;
+    detail::countWriteStep();
     if (!written || !synced || !closed || std::rename(temporary.c_str(), fullPath.c_str()) != 0) {
         log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(errno));
         std::remove(temporary.c_str());
@@ -173,6 +189,88 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 bool FileUtils::removeFile(const std::string& fullPath) const {
     std::error_code ec;
     return fs::remove(fullPath, ec);
+}
+
+namespace {
+
+const char* const SQLITE_SIDE_FILES[] = {"-journal", "-wal", "-shm"};
+
+// The process id of a temporary's name ("x.tmp123" or "x.tmp123-journal"), or 0 when it is none.
+pid_t temporaryOwner(const std::string& name) {
+    const size_t mark = name.rfind(".tmp");
+    if (mark == std::string::npos || mark == 0) {
+        return 0;
+    }
+    size_t end = mark + 4;
+    while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) {
+        ++end;
+    }
+    if (end == mark + 4 || end - mark - 4 > 9) {
+        return 0;
+    }
+    const std::string rest = name.substr(end);
+    const bool sideFile =
+        rest.empty() || std::any_of(std::begin(SQLITE_SIDE_FILES), std::end(SQLITE_SIDE_FILES),
+                                    [&](const char* side) { return rest == side; });
+    return sideFile ? static_cast<pid_t>(std::stol(name.substr(mark + 4, end - mark - 4))) : 0;
+}
+
+bool processIsAlive(pid_t pid) {
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+bool FileUtils::canWriteTo(const std::string& directory) const {
+    if (!createDirectory(directory)) {
+        return false;
+    }
+    const std::string probe = withSlash(directory) + ".write-probe" + std::to_string(::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+bool FileUtils::setAside(const std::string& fullPath) const {
+    const std::string kept = fullPath + ".corrupt";
+    std::error_code ec;
+    fs::remove(kept, ec);
+    for (const char* side : SQLITE_SIDE_FILES) {
+        fs::remove(kept + side, ec);
+    }
+    if (std::rename(fullPath.c_str(), kept.c_str()) != 0) {
+        log("FileUtils: cannot set '%s' aside: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    // A journal left beside the new file would be played back into it.
+    for (const char* side : SQLITE_SIDE_FILES) {
+        if (fs::exists(fullPath + side, ec)) {
+            std::rename((fullPath + side).c_str(), (kept + side).c_str());
+        }
+    }
+    return true;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& directory) const {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t owner = temporaryOwner(name);
+        if (owner <= 0 || processIsAlive(owner) || !it->is_regular_file(ec)) {
+            continue;
+        }
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) {
+            log("FileUtils: removed '%s', left by a run that was stopped", it->path().c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool FileUtils::createDirectory(const std::string& fullPath) const {

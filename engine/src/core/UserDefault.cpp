@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -39,15 +40,34 @@ UserDefault* liveUserDefault() {
 }
 } // namespace detail
 
+namespace {
+
+// How long a read or a save may wait for another process holding the file. The launch may wait
+// a little; a save at the end of a frame must not stall the frame, so it gives up quickly and the
+// values are saved on a later try.
+constexpr int OPEN_BUSY_MS = 250;
+constexpr int FLUSH_BUSY_MS = 3;
+constexpr int LAST_FLUSH_BUSY_MS = 1000;
+constexpr auto RETRY_INTERVAL = std::chrono::milliseconds(100);
+
+} // namespace
+
 struct UserDefault::Impl {
     struct Value {
         std::string type;
         std::string text;
     };
+    // Why the file could not be used: damage sets it aside; anything else (a full disk, a lock,
+    // a permission) leaves it where it is and the values live in memory until it can be used.
+    enum class Failure { NONE, DAMAGED, UNAVAILABLE };
+
     sqlite3* db = nullptr;
     std::string path;
     std::map<std::string, Value> values;
     std::set<std::string> dirty;
+    bool loaded = false;
+    bool failing = false; // a save or a read failed and was logged; the next success is logged too
+    std::chrono::steady_clock::time_point retryAt{};
 
     ~Impl() { close(); }
 
@@ -58,87 +78,131 @@ struct UserDefault::Impl {
         }
     }
 
-    bool exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            log("UserDefault: '%s' failed: %s", sql, error ? error : "unknown error");
-            sqlite3_free(error);
-            return false;
-        }
-        return true;
+    static Failure failureOf(int code) {
+        const int primary = code & 0xff;
+        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Failure::DAMAGED
+                                                                     : Failure::UNAVAILABLE;
     }
 
-    // Opens, checks and loads the file; false when it is not a sound settings store.
-    bool openAndLoad() {
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK) {
-            log("UserDefault: cannot open '%s': %s", path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
-            close();
-            return false;
+    int exec(const char* sql) {
+        char* error = nullptr;
+        const int result = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+        if (result != SQLITE_OK && !failing) {
+            log("UserDefault: '%s' failed: %s", sql, error ? error : "unknown error");
         }
-        sqlite3_busy_timeout(db, 2000);
-        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
-            !exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value TEXT "
-                  "NOT NULL)")) {
-            close();
-            return false;
-        }
+        sqlite3_free(error);
+        return result;
+    }
+
+    // The file's verdict on itself: NONE when it passes its check.
+    Failure checkIntegrity() {
         sqlite3_stmt* check = nullptr;
-        bool healthy = false;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW) {
-            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            healthy = verdict && std::string(verdict) == "ok";
+        int result = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        Failure failure = result == SQLITE_OK ? Failure::NONE : failureOf(result);
+        if (result == SQLITE_OK) {
+            result = sqlite3_step(check);
+            if (result == SQLITE_ROW) {
+                const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+                failure = verdict && std::string(verdict) == "ok" ? Failure::NONE : Failure::DAMAGED;
+            } else {
+                failure = failureOf(result);
+            }
         }
         sqlite3_finalize(check);
-        if (!healthy) {
+        if (failure == Failure::DAMAGED) {
             log("UserDefault: '%s' failed its integrity check", path.c_str());
-            close();
-            return false;
         }
+        return failure;
+    }
+
+    Failure readAll(std::map<std::string, Value>& into) {
         sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr) !=
-            SQLITE_OK) {
-            log("UserDefault: cannot read '%s': %s", path.c_str(), sqlite3_errmsg(db));
-            close();
-            return false;
-        }
-        int rc;
-        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            if ((rc = sqlite3_step(select)) != SQLITE_ROW) {
+                break;
+            }
             auto text = [&](int column) {
                 const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
                 return std::string(value ? value : "");
             };
-            values[text(0)] = Value{text(1), text(2)};
+            into[text(0)] = Value{text(1), text(2)};
         }
         sqlite3_finalize(select);
         if (rc != SQLITE_DONE) {
             log("UserDefault: reading '%s' failed: %s", path.c_str(), sqlite3_errmsg(db));
-            values.clear();
-            close();
-            return false;
+            return failureOf(rc);
         }
-        return true;
+        return Failure::NONE;
+    }
+
+    // Opens, checks and reads the file into `into`; on failure the connection is closed.
+    Failure openAndRead(std::map<std::string, Value>& into, int busyMs) {
+        const int opened =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (opened != SQLITE_OK) {
+            if (!failing) {
+                log("UserDefault: cannot open '%s': %s", path.c_str(),
+                    db ? sqlite3_errmsg(db) : "out of memory");
+            }
+            close();
+            return Failure::UNAVAILABLE;
+        }
+        sqlite3_busy_timeout(db, busyMs);
+        int result = exec("PRAGMA journal_mode=WAL");
+        result = result == SQLITE_OK ? exec("PRAGMA synchronous=FULL") : result;
+        result = result == SQLITE_OK
+                     ? exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT "
+                            "NOT NULL, value TEXT NOT NULL)")
+                     : result;
+        Failure failure = result == SQLITE_OK ? checkIntegrity() : failureOf(result);
+        if (failure == Failure::NONE) {
+            failure = readAll(into);
+        }
+        if (failure != Failure::NONE) {
+            close();
+        }
+        return failure;
     }
 
     void open() {
         path = FileUtils::getInstance().getWritablePath() + "settings.db";
-        if (openAndLoad()) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec) {
+            log("UserDefault: '%s' is empty (0 bytes); starting with default settings", path.c_str());
+        }
+        Failure failure = openAndRead(values, OPEN_BUSY_MS);
+        if (failure == Failure::DAMAGED && FileUtils::getInstance().setAside(path)) {
+            log("UserDefault: settings file was unreadable; kept as '%s.corrupt', starting empty",
+                path.c_str());
+            values.clear();
+            failure = openAndRead(values, OPEN_BUSY_MS);
+        }
+        if (failure == Failure::NONE) {
+            loaded = true;
             return;
         }
-        // Keep the damaged file for inspection and start over with an empty store.
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        if (fs::exists(path, ec)) {
-            const std::string kept = path + ".corrupt";
-            fs::rename(path, kept, ec);
-            fs::remove(path + "-wal", ec);
-            fs::remove(path + "-shm", ec);
-            log("UserDefault: settings file was unreadable; kept as '%s', starting empty", kept.c_str());
+        values.clear();
+        failing = true;
+        retryAt = std::chrono::steady_clock::now() + RETRY_INTERVAL;
+        log("UserDefault: '%s' cannot be used now; settings are kept in memory and saved once it can be",
+            path.c_str());
+    }
+
+    // A store that could not be read at launch is read as soon as it can be. Its saved values win
+    // over the ones this run set without them: they are the player's, this run's were defaults.
+    bool reconnect(int busyMs) {
+        std::map<std::string, Value> saved;
+        if (openAndRead(saved, busyMs) != Failure::NONE) {
+            return false;
         }
-        if (!openAndLoad()) {
-            log("UserDefault: settings will not be saved this run");
+        for (auto& [key, value] : saved) {
+            values[key] = value;
+            dirty.erase(key);
         }
+        loaded = true;
+        log("UserDefault: '%s' can be used again; %zu saved settings read", path.c_str(), saved.size());
+        return true;
     }
 
     const Value* find(const std::string& key, const char* type) const {
@@ -159,13 +223,7 @@ struct UserDefault::Impl {
         dirty.insert(key);
     }
 
-    void flush() {
-        if (dirty.empty() || !db) {
-            return;
-        }
-        if (!exec("BEGIN IMMEDIATE")) {
-            return;
-        }
+    bool writeDirty() {
         sqlite3_stmt* upsert = nullptr;
         sqlite3_stmt* erase = nullptr;
         bool ok =
@@ -183,16 +241,43 @@ struct UserDefault::Impl {
             }
             ok = sqlite3_step(statement) == SQLITE_DONE;
         }
-        if (!ok) {
+        if (!ok && !failing) {
             log("UserDefault: saving settings failed: %s", sqlite3_errmsg(db));
         }
         sqlite3_finalize(upsert);
         sqlite3_finalize(erase);
-        if (ok && exec("COMMIT")) {
-            dirty.clear();
-        } else {
-            exec("ROLLBACK");
+        return ok;
+    }
+
+    // busyMs bounds the wait for another process's lock; a failed save keeps the values changed and
+    // is tried again after RETRY_INTERVAL, so a stuck file never stalls frames.
+    void flush(int busyMs, bool ignoreRetryTime) {
+        const auto now = std::chrono::steady_clock::now();
+        if ((dirty.empty() && loaded) || (!ignoreRetryTime && now < retryAt)) {
+            return;
         }
+        bool saved = db || reconnect(busyMs);
+        if (saved && !dirty.empty()) {
+            sqlite3_busy_timeout(db, busyMs);
+            saved = exec("BEGIN IMMEDIATE") == SQLITE_OK;
+            if (saved && !(writeDirty() && exec("COMMIT") == SQLITE_OK)) {
+                exec("ROLLBACK");
+                saved = false;
+            }
+        }
+        if (!saved) {
+            if (!failing) {
+                log("UserDefault: settings not saved yet; trying again shortly");
+            }
+            failing = true;
+            retryAt = now + RETRY_INTERVAL;
+            return;
+        }
+        dirty.clear();
+        if (failing) {
+            log("UserDefault: settings saved again");
+        }
+        failing = false;
     }
 };
 
@@ -213,7 +298,7 @@ UserDefault::UserDefault() : mImpl(std::make_unique<Impl>()) {
 }
 
 UserDefault::~UserDefault() {
-    mImpl->flush();
+    mImpl->flush(LAST_FLUSH_BUSY_MS, true);
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -287,11 +372,11 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 }
 
 void UserDefault::flush() {
-    mImpl->flush();
+    mImpl->flush(FLUSH_BUSY_MS, false);
 }
 
 bool UserDefault::hasUnflushedChanges() const {
-    return !mImpl->dirty.empty();
+    return !mImpl->dirty.empty() || !mImpl->loaded;
 }
 
 std::string UserDefault::toJson() {

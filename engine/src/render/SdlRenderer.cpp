@@ -247,6 +247,22 @@ void SdlRenderer::endFrame() {
     }
 }
 
+namespace {
+
+// The file is closed here so that a write that fails only when its buffer is flushed (a full
+// disk) is reported too.
+bool writePng(SDL_Surface* surface, const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    const bool encoded = IMG_SavePNG_RW(surface, file, 0) == 0;
+    const bool closed = SDL_RWclose(file) == 0;
+    return encoded && closed;
+}
+
+} // namespace
+
 bool SdlRenderer::saveFrameToPng(const std::string& path) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) {
@@ -264,8 +280,8 @@ bool SdlRenderer::saveFrameToPng(const std::string& path) {
     bool ok = read == 0;
     if (!ok) {
         log("Renderer: cannot read the frame: %s", SDL_GetError());
-    } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
-        log("Renderer: cannot write '%s': %s", path.c_str(), IMG_GetError());
+    } else if (!writePng(shot, path)) {
+        log("Renderer: cannot write '%s': %s", path.c_str(), SDL_GetError());
         ok = false;
     }
     SDL_FreeSurface(shot);
