@@ -70,6 +70,7 @@ constexpr int REQUIRED_WORD_APPLES = 2;
 constexpr int CURRENT_SCREEN_ID = 2;
 constexpr int FOURTH_LETTER_WORD_SECOND = 2;
 constexpr int FOURTH_LETTER_WORD_THIRD = 3;
+constexpr int MAX_STRIKES = 3;
 constexpr const char* NO_BANK_MESSAGE = "NO LETTER BANK COULD BE LOADED";
 constexpr const char* WAITING_FOR_OPPONENT = "Awesome job! Let's wait for your opponent to finish playing.";
 
@@ -1049,14 +1050,19 @@ void GameScene::refreshTimer() {
     enableItem(mPauseButton, false);
     if (wasRequiredWordFound()) {
         updateLevelResults();
-        if (!isVersus())
+        if (!isVersus()) {
+            saveLevelWon();
             scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_DELAY);
+        }
     } else {
         updateMessage(YOU_MISSED);
         show(mBigXRequired);
         setText(mMissedWord, mRequiredWord);
         show(mMissedWord);
         addStrike(static_cast<float>(MISSED_REQUIRED_STRIKE_SECONDS));
+        // The level ends after this strike, on the results or (third strike) on game over.
+        if (isSoloFreePlay() && mSharedGameData.isInProgress())
+            saveLevelWon();
     }
     if (isVersus())
         showResultsDialog();
@@ -1072,8 +1078,18 @@ void GameScene::updateLevelResults() {
 }
 
 void GameScene::persistGameData() {
+    if (mLevelWonSaved) {
+        log("The level is over and saved as won; later saves of it are skipped");
+        return;
+    }
     mSharedGameData.setTimeRemaining(mTimeRemaining);
     ResumeStore::persistGameData(mDb, mSharedGameData, mUsedWords);
+}
+
+void GameScene::saveLevelWon() {
+    // Saved as the results screen will save it, before the banner's wait: a stop in between
+    // resumes on the next level, never on the solved bank.
+    mLevelWonSaved = ResumeStore::persistLevelWon(mDb, mSharedGameData);
 }
 
 void GameScene::saveLevelInPlay() {
@@ -1587,6 +1603,7 @@ void GameScene::judgeWord() {
             showWaitingDialog(WAITING_FOR_OPPONENT);
         } else {
             pauseTimer();
+            saveLevelWon();
             scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_DELAY);
         }
     }
@@ -1614,6 +1631,10 @@ void GameScene::addStrike(float seconds) {
     GameData& record = mSharedGameData;
     if (!isHallPassEnabled())
         record.setNumStrikes(record.getNumStrikes() + 1);
+    // The third strike ends the game when its X goes: saved so already, a stop under the X
+    // never resumes a game that is lost.
+    if (record.getNumStrikes() >= MAX_STRIKES && !isVersus())
+        record.setInProgress(0);
     show(mBigX);
     ScreenLayout::showItem(mPauseButton, false);
     refreshStrikes();

@@ -135,6 +135,7 @@ public:
     void persistGameData();
     // Saves the level being played, if any (leaving for the main menu).
     void saveLevelInPlay();
+    void saveLevelWon();
     // The program is being closed (window closed, stop signal): keep the level in play, unless
     // a strike is showing (it was saved when it was given).
     void saveBeforeQuit();
@@ -336,6 +337,7 @@ private:
     std::string mRequiredWord;
     bool mRequiredWordFound = false;
     bool mBankLoaded = false;
+    bool mLevelWonSaved = false; // the saved game already moved on to the next level
 
     // Tiles and words
     std::array<std::unique_ptr<Letter>, NUM_TILES> mTiles;
