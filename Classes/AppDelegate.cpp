@@ -20,6 +20,14 @@ using namespace engine;
 namespace {} // namespace
 
 std::string AppDelegate::sUnwritableDataFolder;
+bool AppDelegate::sNoticeTaken = false;
+
+std::string AppDelegate::takeDataFolderNotice() {
+    if (sNoticeTaken)
+        return "";
+    sNoticeTaken = true;
+    return dataFolderNotice();
+}
 
 std::string AppDelegate::dataFolderNotice() {
     if (sUnwritableDataFolder.empty()) {
@@ -33,6 +41,7 @@ void AppDelegate::checkDataFolder() {
     FileUtils& files = FileUtils::getInstance();
     const std::string folder = files.getWritablePath();
     sUnwritableDataFolder.clear();
+    sNoticeTaken = false;
     if (!files.canWriteTo(folder)) {
         sUnwritableDataFolder = folder;
         log("%s", dataFolderNotice().c_str());
@@ -44,6 +53,12 @@ void AppDelegate::checkDataFolder() {
 namespace {
 
 void makeSureDatabasesExist(int platform) {
+    // The databases may live in a folder of their own (iOS keeps them in Library/).
+    const std::string path = DatabaseHelper::getDBPath(DatabaseHelper::WORD_DB, platform);
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    if (folder != FileUtils::getInstance().getWritablePath() &&
+        FileUtils::getInstance().createDirectory(folder))
+        FileUtils::getInstance().removeStaleTemporaries(folder);
     DatabaseHelper helper;
     helper.createDBIfMissing(DatabaseHelper::WORD_DB, platform);
     helper.createDBIfMissing(DatabaseHelper::RESUME_DB, platform);

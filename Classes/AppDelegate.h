@@ -32,6 +32,8 @@ public:
     static const std::string& unwritableDataFolder() { return sUnwritableDataFolder; }
     // What the player is told about it (empty when there is nothing to tell).
     static std::string dataFolderNotice();
+    // The notice once after each launch check, for the first screen that can show it.
+    static std::string takeDataFolderNotice();
 
 private:
     void adaptToDisplay(float width, float height);
@@ -43,4 +45,5 @@ private:
 
     int32_t mPhoneType = DisplayClass::UNSET;
     static std::string sUnwritableDataFolder;
+    static bool sNoticeTaken;
 };

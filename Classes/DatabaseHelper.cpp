@@ -287,17 +287,32 @@ void DatabaseHelper::repairResumeStore(const std::string& path) {
 int DatabaseHelper::openDB(DatabaseType type) {
     const int platform = currentPlatform();
     const std::string path = getDBPath(type, platform);
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    if (type == WORD_DB && !isOpen(type) && !files.isFileExist(path)) {
-        // No copy could be made (a folder that cannot be written, a full disk): play goes on from
-        // the shipped file, without usage counts.
-        const std::string shipped = files.fullPathForFilename(getShippedName(type, platform));
-        if (!shipped.empty()) {
-            engine::log("Word database: no copy at %s; reading the shipped file read-only", path.c_str());
-            return openAt(type, shipped, SQLITE_OPEN_READONLY);
-        }
+    if (type != WORD_DB || isOpen(type)) {
+        return openAt(type, path, SQLITE_OPEN_READWRITE);
     }
-    return openAt(type, path, SQLITE_OPEN_READWRITE);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    int result = SQLITE_CANTOPEN;
+    if (files.isFileExist(path)) {
+        result = openAt(type, path, SQLITE_OPEN_READWRITE);
+        if (result == SQLITE_OK && readsBanks(mWordDB)) {
+            return result;
+        }
+        closeDB(type);
+    }
+    // No copy could be made or read now (a folder that cannot be written, a full disk, a lock):
+    // play goes on from the shipped file, without usage counts.
+    const std::string shipped = files.fullPathForFilename(getShippedName(type, platform));
+    if (shipped.empty()) {
+        return result;
+    }
+    engine::log("Word database: %s cannot be used; reading the shipped file read-only", path.c_str());
+    return openAt(type, shipped, SQLITE_OPEN_READONLY);
+}
+
+bool DatabaseHelper::readsBanks(sqlite3* db) {
+    int result = SQLITE_OK;
+    firstInteger(db, "select count(*) from (select 1 from LetterBank limit 1)", result);
+    return result == SQLITE_OK;
 }
 
 int DatabaseHelper::openAt(DatabaseType type, const std::string& path, int flags) {
@@ -352,6 +367,11 @@ void DatabaseHelper::commitTransaction(DatabaseType type) {
         engine::log("Database error: COMMIT failed (%s); rolled back", sqlite3_errmsg(*handle));
         sqlite3_exec(*handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+}
+
+bool DatabaseHelper::inTransaction(DatabaseType type) {
+    sqlite3** handle = handleFor(type);
+    return handle != nullptr && *handle != nullptr && sqlite3_get_autocommit(*handle) == 0;
 }
 
 int DatabaseHelper::changes(DatabaseType type) {

@@ -36,6 +36,8 @@ public:
     bool isOpen(DatabaseType type) const;
     // Rows changed by the connection's last statement.
     int changes(DatabaseType type);
+    // Whether a transaction or savepoint is open on the connection.
+    bool inTransaction(DatabaseType type);
     void beginTransaction(DatabaseType type);
     void commitTransaction(DatabaseType type);
     // Runs SQL text; failures are logged with the statement and SQLite's message.
@@ -64,6 +66,7 @@ public:
 private:
     int openAt(DatabaseType type, const std::string& path, int flags);
     static FileState checkContent(sqlite3* db, DatabaseType type);
+    static bool readsBanks(sqlite3* db);
     static bool buildResumeStore(int platform, const std::string& path);
     static void repairResumeStore(const std::string& path);
     sqlite3** handleFor(DatabaseType type);

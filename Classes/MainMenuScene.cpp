@@ -1,5 +1,6 @@
 #include "MainMenuScene.h"
 
+#include "AppDelegate.h"
 #include "BuildSettings.h"
 #include "DialogBox.h"
 #include "GameData.h"
@@ -196,6 +197,14 @@ void MainMenuScene::onEnter() {
     createCornerButtons();
     resizeImages();
     resizeFonts();
+    showDataFolderNotice();
+}
+
+void MainMenuScene::showDataFolderNotice() {
+    // The player must know that nothing will be kept, and where the folder is.
+    const std::string notice = AppDelegate::takeDataFolderNotice();
+    if (!notice.empty())
+        showNotice("dataFolderDialog", "NOT SAVED", notice);
 }
 
 void MainMenuScene::onExit() {
@@ -281,11 +290,16 @@ void MainMenuScene::startPlay(Scene* play) {
 }
 
 void MainMenuScene::showVersusUnavailable() {
+    showNotice("versusDialog", "VERSUS",
+               "Versus play needs the tournament service, and none is available here. Try solo play!");
+}
+
+void MainMenuScene::showNotice(const char* name, const char* title, const std::string& message) {
     if (mDialog)
         return;
     DialogBox* dialog = DialogBox::dialogBoxWithFile("dialog2.png");
     if (!dialog) {
-        log("Versus play needs the tournament service");
+        log("%s", message.c_str());
         return;
     }
     // One scale both ways, so the text keeps its shape on displays whose image factors differ;
@@ -294,11 +308,9 @@ void MainMenuScene::showVersusUnavailable() {
     const float fit = dialog->getWidth() > 0 ? DIALOG_WIDTH * visible.width / dialog->getWidth() : 1.0f;
     const float fontScale = ScreenLayout::fontScaleX() / fit;
     dialog->initDialogNoBus();
-    dialog->addTitle("norwester.ttf", "VERSUS", 40 * fontScale, Color3B(250, 232, 160));
-    dialog->addLabel("Assets/EraserRegular.ttf",
-                     "Versus play needs the tournament service, and none is available here. Try solo play!",
-                     24 * fontScale);
-    dialog->setName("versusDialog");
+    dialog->addTitle("norwester.ttf", title, 40 * fontScale, Color3B(250, 232, 160));
+    dialog->addLabel("Assets/EraserRegular.ttf", message, 24 * fontScale);
+    dialog->setName(name);
     dialog->addCloseIconListener(onTouchEnd([this] {
         click();
         if (mDialog) {

@@ -72,6 +72,8 @@ private:
     void refreshMuteButton();
     void showStartControls(bool versus);
     void showVersusUnavailable();
+    void showNotice(const char* name, const char* title, const std::string& message);
+    void showDataFolderNotice();
     void startPlay(engine::Scene* play);
     void resizeFonts();
     void resizeImages();

@@ -163,6 +163,10 @@ template <typename Body> bool inSavepoint(DatabaseHelper& db, const char* name, 
         return false;
     }
     const bool done = body();
+    // An I/O failure may have rolled the whole transaction back already.
+    if (!db.inTransaction(DatabaseHelper::RESUME_DB)) {
+        return false;
+    }
     if (!done) {
         db.executeDBCommand(DatabaseHelper::RESUME_DB, "ROLLBACK TO " + savepoint, nullptr);
     }

@@ -15,15 +15,18 @@ class Game:
     """The program started headless with `--script -`; cmd() sends one line and waits for its
     `ok`, returning the lines printed before it."""
 
-    def __init__(self, writable, *extra_args, binary=None, wrapper=(), env=None, resources=None, log=None):
+    def __init__(self, writable, *extra_args, binary=None, wrapper=(), env=None, resources=None, log=None,
+                 preexec_fn=None):
         """binary: another copy of the game (an installed one finds its own resources);
         wrapper: a command line the game is started under; resources: another resource folder;
-        log: an open file that takes the game's log."""
+        log: an open file that takes the game's log; preexec_fn: run in the child before the game
+        starts (limits, signals)."""
         args = [binary or BIN, "--headless", "--writable", writable, *extra_args, "--script", "-"]
         if resources or (RESOURCES and binary is None):
             args += ["--resources", resources or RESOURCES]
         self.proc = subprocess.Popen([*wrapper, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=log or subprocess.DEVNULL, text=True, env=env)
+                                     stderr=log or subprocess.DEVNULL, text=True, env=env,
+                                     preexec_fn=preexec_fn)
         self.writable = writable
 
     def cmd(self, line):
@@ -44,9 +47,17 @@ class Game:
     def dump(self):
         return json.loads(self.cmd("dump -")[-1])
 
+    def kill(self):
+        """SIGKILL, as a phone's system or a crash would stop the game."""
+        self.proc.kill()
+        self.proc.wait(timeout=60)
+
     def close(self):
         if self.proc.poll() is None:
-            self.proc.stdin.close()
+            try:
+                self.proc.stdin.close()
+            except BrokenPipeError:
+                pass
             self.proc.wait(timeout=60)
         self.proc.stdout.close()
 
