@@ -11,6 +11,10 @@ RESOURCES = os.environ.get("QUILLORY_RESOURCES", "")
 POINTS = {3: 25, 4: 75, 5: 200, 6: 500, 7: 1000}
 
 
+class GameEnded(AssertionError):
+    """The program was gone before it answered."""
+
+
 class Game:
     """The program started headless with `--script -`; cmd() sends one line and waits for its
     `ok`, returning the lines printed before it."""
@@ -30,18 +34,26 @@ class Game:
         self.writable = writable
 
     def cmd(self, line):
+        output, error = self.attempt(line)
+        if error:
+            raise AssertionError(f"{line}: {error}")
+        return output
+
+    def attempt(self, line):
+        """Sends one line; returns the lines printed before the answer and the error line, or
+        None when the answer was `ok`."""
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
         output = []
         while True:
             reply = self.proc.stdout.readline()
             if not reply:
-                raise AssertionError(f"the game ended during: {line}")
+                raise GameEnded(f"the game ended during: {line}")
             reply = reply.rstrip("\n")
             if reply == "ok":
-                return output
+                return output, None
             if reply.startswith("error:"):
-                raise AssertionError(f"{line}: {reply}")
+                return output, reply
             output.append(reply)
 
     def dump(self):

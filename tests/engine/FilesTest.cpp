@@ -2,6 +2,9 @@
 
 #include "EngineFixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -62,4 +65,42 @@ TEST_F(FilesTest, WritesReplaceTheWholeFileAtOnce) {
     }
     EXPECT_EQ(leftovers, 0u);
     EXPECT_FALSE(files.writeStringToFile("x", mDir + "no/such/dir/file"));
+}
+
+TEST_F(FilesTest, StaleTemporariesAreRemovedAndLiveOnesAndOthersKept) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string dir = files.getWritablePath();
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string live = std::to_string(getpid());
+    const std::vector<std::string> stale = {"Quillory4.mp3.tmp" + dead, "resume.s3db.tmp" + dead,
+                                            "resume.s3db.tmp" + dead + "-journal"};
+    const std::vector<std::string> kept = {"Quillory4.mp3.tmp" + live, "notes.tmpfile", "resume.s3db",
+                                           "resume.s3db.tmp" + dead + "-old"};
+    for (const auto& name : stale)
+        std::ofstream(dir + name) << "x";
+    for (const auto& name : kept)
+        std::ofstream(dir + name) << "x";
+    EXPECT_EQ(files.removeStaleTemporaries(dir), 3);
+    for (const auto& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(dir + name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
+}
+
+TEST_F(FilesTest, ASetAsideFileTakesItsJournalAlongAndOnlyTheLatestIsKept) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string path = files.getWritablePath() + "resume.s3db";
+    for (const char* generation : {"first", "second"}) {
+        std::ofstream(path) << generation;
+        std::ofstream(path + "-journal") << generation;
+        ASSERT_TRUE(files.setAside(path));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal")); // never played back into a new file
+    EXPECT_EQ(files.getStringFromFile(path + ".corrupt"), "second");
+    EXPECT_EQ(files.getStringFromFile(path + ".corrupt-journal"), "second");
 }

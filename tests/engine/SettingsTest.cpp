@@ -2,7 +2,11 @@
 
 #include "EngineFixture.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,4 +112,82 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndReplacedByAnEmptyStore) {
     settings.flush();
     UserDefault::destroyInstance();
     EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("after"), 1);
+}
+
+namespace {
+
+// Another program holding the settings file: every read and write of it is refused.
+struct ExclusiveHolder {
+    sqlite3* db = nullptr;
+    explicit ExclusiveHolder(const std::string& path) {
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM settings;", nullptr,
+                     nullptr, nullptr);
+    }
+    void release() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    ~ExclusiveHolder() {
+        if (db)
+            release();
+    }
+};
+
+void waitForRetry() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+} // namespace
+
+TEST_F(SettingsTest, AFileHeldByAnotherProgramIsKeptAndItsValuesWinOnceItIsFree) {
+    UserDefault::getInstance().setIntegerForKey("FREE_APPLES", 31);
+    UserDefault::destroyInstance();
+    ExclusiveHolder holder(storePath());
+    UserDefault& settings = UserDefault::getInstance();
+    EXPECT_FALSE(std::filesystem::exists(storePath() + ".corrupt"));
+    EXPECT_EQ(logLinesContaining("kept in memory"), 1u);
+    // Meanwhile the game runs on values in memory; the player's saved ones must not be overwritten.
+    settings.setIntegerForKey("FREE_APPLES", 20);
+    settings.setIntegerForKey("CURRENT_SCREEN", 1);
+    settings.flush();
+    EXPECT_TRUE(settings.hasUnflushedChanges());
+    holder.release();
+    waitForRetry();
+    settings.flush();
+    EXPECT_FALSE(settings.hasUnflushedChanges());
+    EXPECT_EQ(settings.getIntegerForKey("FREE_APPLES"), 31);
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("FREE_APPLES"), 31);
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("CURRENT_SCREEN"), 1);
+}
+
+TEST_F(SettingsTest, ASaveRefusedByALockIsKeptAndMadeOnALaterTry) {
+    UserDefault& settings = UserDefault::getInstance();
+    settings.setIntegerForKey("LEVEL", 1);
+    settings.flush();
+    sqlite3* writer = nullptr;
+    sqlite3_open(storePath().c_str(), &writer);
+    sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    settings.setIntegerForKey("LEVEL", 2);
+    settings.flush();
+    settings.flush(); // within the retry interval: not even tried
+    EXPECT_TRUE(settings.hasUnflushedChanges());
+    EXPECT_EQ(logLinesContaining("trying again shortly"), 1u);
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    waitForRetry();
+    settings.flush();
+    EXPECT_FALSE(settings.hasUnflushedChanges());
+    EXPECT_EQ(logLinesContaining("settings saved again"), 1u);
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("LEVEL"), 2);
+}
+
+TEST_F(SettingsTest, AnEmptyFileIsLoggedAndStartsWithDefaults) {
+    std::ofstream(storePath()).close();
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("FREE_APPLES", 4), 4);
+    EXPECT_EQ(logLinesContaining("is empty (0 bytes)"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(storePath() + ".corrupt"));
 }

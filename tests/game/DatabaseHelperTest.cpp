@@ -169,3 +169,71 @@ TEST(DatabaseHelper, AStoreBeingWrittenElsewhereIsNotSetAside) {
     sqlite3_close(writer);
     EXPECT_EQ(querySql(resume, "select hints from ResumeFree")[0][0], "7");
 }
+
+TEST(DatabaseHelper, FirstLaunchLogsWhatItCreatesAndNoFailure) {
+    ModelTestArea area;
+    launch();
+    EXPECT_EQ(area.countLog("DB query FAILED"), 0);
+    EXPECT_EQ(area.countLog("Resume store: created "), 5);
+    EXPECT_EQ(DatabaseHelper::checkFile(area.writable() + "resume.s3db", DatabaseHelper::RESUME_DB),
+              DatabaseHelper::FileState::USABLE);
+}
+
+TEST(DatabaseHelper, AStoreLackingATableOrARowIsRepairedAndKeepsTheSavedGame) {
+    ModelTestArea area;
+    launch();
+    const std::string resume = area.writable() + "resume.s3db";
+    runSql(resume, "UPDATE ResumeFree SET in_progress=1, letter_bank='TSENOAR'; DELETE FROM UsedWordsFree; "
+                   "DROP TABLE GradAchievements;");
+    area.clearLog();
+    launch();
+    EXPECT_EQ(area.countLog("lacks a table or a row"), 1);
+    EXPECT_EQ(querySql(resume, "select in_progress, letter_bank from ResumeFree")[0],
+              (std::vector<std::string>{"1", "TSENOAR"}));
+    EXPECT_EQ(querySql(resume, "select count(*) from UsedWordsFree")[0][0], "1");
+    EXPECT_EQ(querySql(resume, "select count(*) from GradAchievements")[0][0], "1");
+    EXPECT_FALSE(std::filesystem::exists(resume + ".corrupt"));
+}
+
+TEST(DatabaseHelper, OnlyDamageSetsAFileAsideNotALockOrAFileThatCannotBeOpened) {
+    ModelTestArea area;
+    writeWordDatabase(area.resources() + "Quillory4.mp3", {{"ABCDEFG", {"BADGE"}}});
+    launch();
+    const std::string resume = area.writable() + "resume.s3db";
+    {
+        std::fstream file(resume, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(0);
+        file << "not the header of a database!"; // damage: set aside and made anew
+    }
+    launch();
+    EXPECT_TRUE(std::filesystem::exists(resume + ".corrupt"));
+    EXPECT_EQ(querySql(resume, "select count(*) from ResumeFree")[0][0], "1");
+    std::filesystem::remove(resume + ".corrupt");
+
+    // Held exclusively by another program: checked later, never set aside.
+    sqlite3* holder = nullptr;
+    sqlite3_open(resume.c_str(), &holder);
+    sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE ResumeFree SET hints=9;",
+                 nullptr, nullptr, nullptr);
+    area.clearLog();
+    launch();
+    EXPECT_EQ(area.countLog("cannot be checked now"), 1);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_FALSE(std::filesystem::exists(resume + ".corrupt"));
+    EXPECT_EQ(querySql(resume, "select hints from ResumeFree")[0][0], "9");
+}
+
+TEST(DatabaseHelper, WithoutACopyTheWordsAreReadFromTheShippedFile) {
+    ModelTestArea area;
+    writeWordDatabase(area.resources() + "Quillory4.mp3", {{"ABCDEFG", {"BADGE"}}});
+    DatabaseHelper helper; // no launch: no copy in the writable area
+    ASSERT_EQ(helper.openDB(DatabaseHelper::WORD_DB), 0);
+    EXPECT_EQ(area.countLog("reading the shipped file read-only"), 1);
+    std::string word;
+    helper.executeDBStatement(DatabaseHelper::WORD_DB, "select Word from WordCombos", {},
+                              [&](int, char** values, char**) { return word = values[0], 0; });
+    EXPECT_EQ(word, "BADGE");
+    EXPECT_NE(helper.executeDBCommand(DatabaseHelper::WORD_DB, "update LetterBank set TimesUsed = 1", nullptr), 0);
+    EXPECT_FALSE(std::filesystem::exists(area.writable() + "Quillory4.mp3"));
+}

@@ -209,3 +209,31 @@ TEST(ResumeStoreDamaged, CorruptedStoreReadsAsNoSavedGame) {
     ResumeStore::persistGameData(db, savedGame(), {"STONE"}); // logged, no crash
     EXPECT_GE(area.countLog("DB query FAILED"), 1);
 }
+
+TEST_F(ResumeStoreTest, ASaveThatFindsNoRowRestoresItAndIsNotLost) {
+    runSql(path(), "DELETE FROM UsedWordsFree; DELETE FROM ResumeFree;");
+    EXPECT_TRUE(ResumeStore::persistGameData(mDb, savedGame(), {"STONE", "NOTES"}));
+    EXPECT_EQ(mArea.countLog("has no row; the default row is restored"), 2);
+    GameData read;
+    ASSERT_TRUE(ResumeStore::readGame(mDb, read, "120"));
+    EXPECT_EQ(read.getLetterBank(), "TSENOAR");
+    std::vector<std::string> words;
+    ASSERT_TRUE(ResumeStore::readUsedWords(mDb, words));
+    EXPECT_EQ(words, (std::vector<std::string>{"STONE", "NOTES"}));
+    EXPECT_EQ(querySql(path(), "select count(*) from UsedWordsFree")[0][0], "1");
+}
+
+TEST_F(ResumeStoreTest, AWonLevelIsSavedAsTheNextLevelWithNoBankAndNoWords) {
+    ResumeStore::persistGameData(mDb, savedGame(), {"STONE"});
+    ASSERT_TRUE(ResumeStore::persistLevelWon(mDb, savedGame()));
+    GameData read;
+    ASSERT_TRUE(ResumeStore::readGame(mDb, read, "120"));
+    EXPECT_EQ(read.getLevel(), 10);
+    EXPECT_EQ(read.getLetterBank(), "BLANK");
+    EXPECT_EQ(read.getRoundScore(), "0");
+    EXPECT_EQ(read.getTotalScore(), "98000");
+    EXPECT_EQ(read.isInProgress(), 1);
+    std::vector<std::string> words;
+    ASSERT_TRUE(ResumeStore::readUsedWords(mDb, words));
+    EXPECT_TRUE(words.empty());
+}

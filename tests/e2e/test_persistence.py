@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""What the game keeps when it is stopped, or its files refuse it: a first launch cut short, a
+kill at a level's end, a full disk, a file locked by another program, a folder that cannot be
+written. The real binary, headless, driven line by line; the databases read with SQLite."""
+
+import glob
+import json
+import os
+import resource
+import shutil
+import signal
+import sqlite3
+import sys
+import tempfile
+import time
+import unittest
+
+import solo_play
+from quillory_session import BIN, Game, GameEnded, text
+from solo_play import close_dialogs, confirm, integrity, play_solo, screen
+
+RESUME_TABLES = ["ResumeFree", "ResumeGrad", "GradAchievements", "UsedWordsFree", "UsedWordsGrad"]
+APPLE_KEYS = ["PURCHASED_APPLES", "EARNED_APPLES", "FREE_APPLES"]
+
+
+def full_disk(limit=4096):
+    """For preexec_fn: files cannot grow beyond limit bytes, as on a full disk."""
+    def apply():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    return apply
+
+
+class PersistenceTest(unittest.TestCase):
+    def setUp(self):
+        if not BIN or not os.path.exists(BIN):
+            self.skipTest("QUILLORY_BIN does not name the built game")
+        self.dir = tempfile.mkdtemp(prefix="quillory-persist-")
+        self.logs = tempfile.mkdtemp(prefix="quillory-persist-logs-")
+        self.games = []
+
+    def tearDown(self):
+        for game in self.games:
+            game.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(self.logs, ignore_errors=True)
+
+    def start(self, folder=None, env=None, **options):
+        folder = folder or self.dir
+        log = os.path.join(self.logs, f"log{len(self.games)}.txt")
+        game = Game(folder, env=env, log=log, **options)
+        game.log_path = log
+        self.games.append(game)
+        game.cmd("wait 1")
+        return game
+
+    def log_of(self, game):
+        game.close()
+        with open(game.log_path) as log:
+            return log.read()
+
+    def settings(self, game):
+        return json.loads(game.cmd("settings -")[-1])
+
+    def apples(self, game):
+        values = self.settings(game)
+        return {key: values.get(key, {}).get("value") for key in APPLE_KEYS}
+
+    def first_launch(self):
+        """A normal first launch; returns its apples."""
+        game = self.start()
+        apples = self.apples(game)
+        game.close()
+        self.assertEqual(apples["FREE_APPLES"], "5")
+        return apples
+
+    def play_words(self, game, count):
+        play_solo(game)
+        letters = solo_play.saved_game(self.dir)["letter_bank"]
+        words = solo_play.bank_words(self.dir, letters)[:count]
+        for word in words:
+            confirm(game, word)
+        return letters, words
+
+    def leave_to_menu(self, game):
+        game.cmd("key back")
+        game.cmd("wait 1.5")
+        self.assertEqual(screen(game.dump()), "MainMenuScene")
+
+    def assert_sound_store(self):
+        for name in ("resume.s3db", "Quillory4.mp3", "settings.db"):
+            path = os.path.join(self.dir, name)
+            if os.path.exists(path):
+                self.assertEqual(integrity(path), "ok", name)
+        db = sqlite3.connect(os.path.join(self.dir, "resume.s3db"))
+        try:
+            for table in RESUME_TABLES:
+                self.assertEqual(db.execute(f"SELECT count(*) FROM {table}").fetchone()[0], 1, table)
+        finally:
+            db.close()
+
+    def test_a_store_half_built_by_a_killed_first_launch_is_repaired_and_keeps_words(self):
+        # What a kill after the first row of the first launch left: every table, one row.
+        db = sqlite3.connect(os.path.join(self.dir, "resume.s3db"))
+        columns = ",".join(f"word{i}" for i in range(1, 25))
+        db.executescript(
+            "CREATE TABLE ResumeFree (level_score,total_score,timer,hints,hints_used,level,strikes,"
+            "letter_bank,shuffled_letter_bank,in_progress,times_used);"
+            "CREATE TABLE ResumeGrad (level_score,total_score,timer,hints,hints_used,level,strikes,"
+            "letter_bank,shuffled_letter_bank,in_progress,times_used);"
+            "CREATE TABLE GradAchievements (GPA_K,GPA_1,GPA_2,GPA_3,GPA_4,GPA_5,GPA_6,GPA_7,GPA_8,GPA_9,"
+            f"GPA_10,GPA_11,GPA_12); CREATE TABLE UsedWordsFree ({columns}); CREATE TABLE UsedWordsGrad ({columns});"
+            "INSERT INTO ResumeFree VALUES ('0','0',120,3,0,1,0,'BLANK','BLANK',0,0);")
+        db.close()
+        game = self.start()
+        letters, words = self.play_words(game, 2)
+        self.leave_to_menu(game)
+        saved = solo_play.saved_game(self.dir)
+        self.assertEqual(saved["letter_bank"], letters)
+        self.assertEqual(saved["used"], words)
+        self.assert_sound_store()
+        self.assertIn("lacks a table or a row", self.log_of(game))
+
+    def test_b_a_first_launch_killed_at_any_write_starts_whole_next_time(self):
+        counting = self.start(env={**os.environ, "QUILLORY_KILL_AT_WRITE": "0"})
+        steps = int(self.log_of(counting).split("write steps: ")[1].split()[0])
+        self.assertGreater(steps, 5)
+        for step in sorted({1 + (steps - 1) * i // 9 for i in range(10)}):
+            with self.subTest(step=step):
+                shutil.rmtree(self.dir)
+                os.makedirs(self.dir)
+                killed = Game(self.dir, env={**os.environ, "QUILLORY_KILL_AT_WRITE": str(step)})
+                try:
+                    killed.cmd("wait 1")
+                except GameEnded:
+                    pass
+                killed.close()
+                self.assertEqual(killed.proc.returncode, -signal.SIGKILL)
+                game = self.start()
+                self.assertEqual(screen(game.dump()), "MainMenuScene")
+                self.assert_sound_store()
+                letters, words = self.play_words(game, 1)
+                self.leave_to_menu(game)
+                self.assertEqual(solo_play.saved_game(self.dir)["used"], words)
+                self.assertEqual(glob.glob(os.path.join(self.dir, "*.tmp*")), [])
+                self.assertNotIn("DB query FAILED", self.log_of(game))
+
+    def test_c_a_kill_at_a_level_end_resumes_on_the_next_level_counted_once(self):
+        for moment, seconds in (("before the results", 0.5), ("on the results", 4)):
+            with self.subTest(moment=moment):
+                shutil.rmtree(self.dir)
+                os.makedirs(self.dir)
+                game = self.start()
+                play_solo(game)
+                letters = solo_play.saved_game(self.dir)["letter_bank"]
+                for word in solo_play.bank_words(self.dir, letters):
+                    confirm(game, word)
+                game.cmd(f"wait {seconds}")
+                game.kill()
+                saved = solo_play.saved_game(self.dir)
+                self.assertEqual((saved["level"], saved["letter_bank"], saved["in_progress"], saved["used"]),
+                                 (1, "BLANK", 1, []))
+                game = self.start()
+                play_solo(game, "@onResumeSelected:")
+                game.cmd("tap @onResumeSelected:")
+                game.cmd("wait 1.5")
+                close_dialogs(game)
+                tree = game.dump()
+                self.assertEqual(text(tree, "level"), "LEVEL 2")
+                tiles = "".join(sorted(text(tree, f"tile{i}Letter") for i in range(1, 8)))
+                self.assertNotEqual(tiles, "".join(sorted(letters)))
+                self.assertEqual(solo_play.saved_game(self.dir)["level"], 1)
+
+    def test_d_a_full_disk_sets_nothing_aside_and_the_level_plays(self):
+        apples = self.first_launch()
+        game = self.start(preexec_fn=full_disk())
+        close_dialogs(game)
+        play_solo(game)
+        tree = game.dump()
+        self.assertTrue(all(text(tree, f"tile{i}Letter") for i in range(1, 8)), "no bank on the board")
+        log = self.log_of(game)
+        self.assertNotIn("set aside", log)
+        self.assertEqual(glob.glob(os.path.join(self.dir, "*.corrupt*")), [])
+        game = self.start()
+        self.assertEqual(self.apples(game), apples)
+
+    def test_e_a_settings_file_locked_by_another_program_is_kept_and_saved_once_free(self):
+        apples = self.first_launch()
+        lock = sqlite3.connect(os.path.join(self.dir, "settings.db"), isolation_level=None)
+        lock.execute("PRAGMA locking_mode=EXCLUSIVE")
+        lock.execute("BEGIN EXCLUSIVE")
+        game = self.start()
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "settings.db.corrupt")))
+        # While the file is held the game runs on its values in memory, without waiting on it.
+        started = time.monotonic()
+        game.cmd("wait 0.05")
+        self.assertLess(time.monotonic() - started, 1.0)
+        lock.execute("ROLLBACK")
+        lock.close()
+        time.sleep(0.3)
+        game.cmd("wait 0.1")
+        self.assertEqual(self.apples(game), apples)
+        self.assertIn("can be used again", self.log_of(game))
+        game = self.start()
+        self.assertEqual(self.apples(game), apples)
+
+    def test_f_a_write_lock_never_stalls_a_frame_and_the_change_is_saved_later(self):
+        self.first_launch()
+        game = self.start()
+        blocker = sqlite3.connect(os.path.join(self.dir, "settings.db"), isolation_level=None)
+        blocker.execute("BEGIN IMMEDIATE")
+        close_dialogs(game)
+        play_solo(game)  # the play screen writes its screen number and more
+        started = time.monotonic()
+        game.cmd("wait 0.05")
+        self.assertLess(time.monotonic() - started, 1.0)
+        blocker.execute("ROLLBACK")
+        blocker.close()
+        time.sleep(0.3)
+        game.cmd("wait 0.1")
+        self.assertEqual(self.settings(game)["CURRENT_SCREEN"]["value"], "2")
+        game.close()
+        db = sqlite3.connect(os.path.join(self.dir, "settings.db"))
+        self.assertEqual(db.execute("SELECT value FROM settings WHERE key='CURRENT_SCREEN'").fetchone()[0], "2")
+        db.close()
+
+    def test_g_a_folder_that_cannot_be_written_is_named_and_solo_still_plays(self):
+        blocked = os.path.join(self.dir, "file")
+        open(blocked, "w").close()
+        folder = os.path.join(blocked, "data")
+        game = self.start(folder=folder)
+        tree = json.dumps(game.dump())
+        self.assertIn("cannot be written", tree)
+        self.assertIn(folder, tree)
+        close_dialogs(game)
+        play_solo(game)
+        tree = game.dump()
+        self.assertTrue(all(text(tree, f"tile{i}Letter") for i in range(1, 8)), "no bank on the board")
+        self.assertIn(f"The game's data folder cannot be written: {folder}", self.log_of(game))
+
+    def test_h_driver_and_settings_failures_are_reported(self):
+        zero = os.path.join(self.dir, "settings.db")
+        open(zero, "w").close()
+        game = self.start()
+        self.assertIsNotNone(game.attempt("shot /dev/full")[1])
+        self.assertIsNotNone(game.attempt("wait 1e300")[1])
+        self.assertIsNotNone(game.attempt("wait 86401")[1])
+        self.assertIn("is empty (0 bytes)", self.log_of(game))
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
