@@ -16,8 +16,8 @@ import time
 import unittest
 
 import solo_play
-from quillory_session import BIN, Game, GameEnded, text
-from solo_play import close_dialogs, confirm, integrity, play_solo, screen
+from quillory_session import BIN, Game, GameEnded, close_dialogs, text
+from solo_play import confirm, integrity, play_solo, screen
 
 RESUME_TABLES = ["ResumeFree", "ResumeGrad", "GradAchievements", "UsedWordsFree", "UsedWordsGrad"]
 APPLE_KEYS = ["PURCHASED_APPLES", "EARNED_APPLES", "FREE_APPLES"]
@@ -38,17 +38,22 @@ class PersistenceTest(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="quillory-persist-")
         self.logs = tempfile.mkdtemp(prefix="quillory-persist-logs-")
         self.games = []
+        self.log_files = []
 
     def tearDown(self):
         for game in self.games:
             game.close()
+        for handle in self.log_files:
+            handle.close()
         shutil.rmtree(self.dir, ignore_errors=True)
         shutil.rmtree(self.logs, ignore_errors=True)
 
     def start(self, folder=None, env=None, **options):
         folder = folder or self.dir
         log = os.path.join(self.logs, f"log{len(self.games)}.txt")
-        game = Game(folder, env=env, log=log, **options)
+        handle = open(log, "w")
+        self.log_files.append(handle)
+        game = Game(folder, env=env, log=handle, **options)
         game.log_path = log
         self.games.append(game)
         game.cmd("wait 1")
@@ -56,6 +61,7 @@ class PersistenceTest(unittest.TestCase):
 
     def log_of(self, game):
         game.close()
+        self.log_files[self.games.index(game)].flush()
         with open(game.log_path) as log:
             return log.read()
 
