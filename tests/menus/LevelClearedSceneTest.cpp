@@ -150,6 +150,35 @@ TEST_F(LevelClearedTest, ThirdStrikeEndsTheGameAndResetsTheRecord) {
     EXPECT_FALSE(screen->getBannerLabel()->isVisible());
 }
 
+TEST_F(LevelClearedTest, EveryEndOfPlayLeavesTheRecordAndTheSaveWithoutABank) {
+    // A cleared level, three strikes, a versus game: the next play screen must draw a fresh bank.
+    struct Ending {
+        const char* name;
+        GameData::GameMode mode;
+        int strikes;
+    };
+    for (const Ending& ending :
+         {Ending{"cleared", GameData::FREE_PLAY_MODE, 1},
+          Ending{"three strikes", GameData::FREE_PLAY_MODE, 3}, Ending{"versus", GameData::VERSUS_MODE, 0}}) {
+        prepareLevel(2, ending.strikes);
+        mSharedGameData.setMode(ending.mode);
+        enter();
+        EXPECT_EQ(mSharedGameData.getLetterBank(), "BLANK") << ending.name;
+        EXPECT_EQ(text("letterBank"), "TACSERT") << ending.name << ": the report still shows it";
+        show(Scene::create()); // leaving saves the game once more
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DatabaseHelper::getDBPath(DatabaseHelper::RESUME_DB, 0).c_str(), &db),
+                  SQLITE_OK);
+        sqlite3_stmt* row = nullptr;
+        sqlite3_prepare_v2(db, "SELECT letter_bank FROM ResumeFree", -1, &row, nullptr);
+        ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), "BLANK") << ending.name;
+        sqlite3_finalize(row);
+        sqlite3_close(db);
+    }
+}
+
 TEST_F(LevelClearedTest, StrikeMarksFollowTheCount) {
     prepareLevel(0, 0);
     LevelClearedScene* screen = enter();
@@ -345,6 +374,18 @@ TEST_F(LevelClearedTest, OpenDictionaryPageTakesEveryTouchButItsCloseButton) {
     tap(find("redo"));
     stepSeconds(1.2f);
     EXPECT_EQ(screenClass(), "GameScene") << "closed, NEXT LEVEL works again";
+}
+
+TEST_F(LevelClearedTest, LookingUpAWordSignedOutUnlocksNothing) {
+    prepareLevel(0, 0);
+    mSignedIn = false;
+    enter();
+    tap(find("completedWords1"));
+    EXPECT_EQ(WebView::getOpenedAddresses().size(), 1u) << "the page opens all the same";
+    EXPECT_TRUE(called("isSignedIn"));
+    EXPECT_TRUE(std::none_of(mNativeCalls.begin(), mNativeCalls.end(), [](const std::string& call) {
+        return call.rfind("unlockAchievement", 0) == 0;
+    }));
 }
 
 TEST_F(LevelClearedTest, OnlyWordsOfTheLevelReachAnAddress) {

@@ -3,11 +3,14 @@
 #include "BuildSettings.h"
 #include "Consumables.h"
 #include "DialogBox.h"
+#include "GameScene.h"
+#include "LevelClearedScene.h"
 #include "MainMenuScene.h"
 #include "MusicManager.h"
 #include "ScreenLayout.h"
 
 #include "engine/Button.h"
+#include "engine/TransitionFade.h"
 
 using namespace engine;
 using menutest::MenuScreenTest;
@@ -239,11 +242,39 @@ TEST_F(MainMenuTest, MuteIsRememberedAcrossARestart) {
     EXPECT_TRUE(played("playBackgroundMusic"));
 }
 
-TEST_F(MainMenuTest, TrophyButtonFadesToTheTrophyScreen) {
+TEST_F(MainMenuTest, TrophyButtonFadesToTheTrophyScreenInThreeQuartersOfASecond) {
     enter();
     tap(find("trophyButton"));
-    stepSeconds(0.9f);
+    auto* fade = dynamic_cast<TransitionFade*>(running());
+    ASSERT_NE(fade, nullptr) << "a fade, not a page turn or a cut";
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.75f);
+    stepSeconds(0.7f);
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    stepSeconds(0.1f);
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
     EXPECT_EQ(screenClass(), "TrophyScene");
+}
+
+TEST_F(MainMenuTest, EachScreenRecordsItselfAsTheCurrentScreen) {
+    struct Visit {
+        const char* screen;
+        engine::Scene* (*make)();
+        int current;
+        int last;
+    };
+    const Visit visits[] = {
+        {"MainMenuScene", [] { return MainMenuScene::scene(); }, 0, 3},
+        {"GameScene", [] { return GameScene::scene(nullptr); }, 2, 2},
+        {"LevelClearedScene", [] { return LevelClearedScene::scene(GameData::GameResults{}); }, 3, 3},
+        {"MainMenuScene", [] { return MainMenuScene::scene(); }, 0, 3},
+    };
+    UserDefault::getInstance().setIntegerForKey("CURRENT_SCREEN", 3);
+    for (const Visit& visit : visits) {
+        show(visit.make());
+        ASSERT_EQ(screenClass(), visit.screen);
+        EXPECT_EQ(setting("CURRENT_SCREEN"), visit.current) << visit.screen;
+        EXPECT_EQ(setting("LAST_SCREEN"), visit.last) << visit.screen;
+    }
 }
 
 } // namespace

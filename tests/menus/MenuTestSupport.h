@@ -7,6 +7,7 @@
 #include "DatabaseHelper.h"
 #include "GameData.h"
 #include "NativeBridge.h"
+#include "support/RecordingBridge.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -31,30 +32,6 @@
 #include <vector>
 
 namespace menutest {
-
-// The platform side of the native services, answering the sign-in query as told.
-class RecordingBridge : public NativeBridge {
-public:
-    explicit RecordingBridge(std::vector<std::string>& calls, const bool& signedIn)
-        : mCalls(calls), mSignedIn(signedIn) {}
-    void callStaticVoidMethod(const std::string&, const std::string& method, const std::string&,
-                              const std::vector<Argument>& args) override {
-        std::string call = method;
-        for (const Argument& arg : args) {
-            if (const auto* text = std::get_if<std::string>(&arg))
-                call += " " + *text;
-        }
-        mCalls.push_back(call);
-    }
-    bool callStaticBooleanMethod(const std::string&, const std::string& method, const std::string&) override {
-        mCalls.push_back(method);
-        return method == "isSignedIn" && mSignedIn;
-    }
-
-private:
-    std::vector<std::string>& mCalls;
-    const bool& mSignedIn;
-};
 
 class MenuScreenTest : public ::testing::Test {
 protected:
@@ -92,7 +69,7 @@ protected:
 
         engine::AudioEngine::configure(true);
         engine::AudioEngine::getInstance().clearRecordedCalls();
-        NativeBridge::setInstance(std::make_unique<RecordingBridge>(mNativeCalls, mSignedIn));
+        NativeBridge::setInstance(std::make_unique<testsupport::RecordingBridge>(mNativeCalls, mSignedIn));
         engine::WebView::setLaunchBrowser(false);
         engine::WebView::setBrowserLoadTime(0.0f);
         engine::WebView::clearOpenedAddresses();
