@@ -329,9 +329,11 @@ int DatabaseHelper::openAt(DatabaseType type, const std::string& path, int flags
         db = nullptr;
     } else {
         *flagFor(type) = 1;
-        if (type == WORD_DB && (flags & SQLITE_OPEN_READWRITE) != 0) {
-            // Usage counts are raised after every level: a write-ahead log makes that commit cheap,
-            // and a lost count after a power cut costs nothing but a little variety.
+        if ((flags & SQLITE_OPEN_READWRITE) != 0) {
+            // Usage counts are raised after every level, and the play screen saves the level in
+            // play every second and with every word: a write-ahead log makes those commits cheap
+            // and safe against a killed process. A power cut may lose the last commits, never the
+            // file.
             sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
                          nullptr);
         }

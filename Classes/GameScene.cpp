@@ -66,7 +66,6 @@ constexpr float LEVEL_COMPLETE_DELAY = 2.0f;
 constexpr float LEVEL_COMPLETE_AFTER_STRIKE_DELAY = 1.0f;
 constexpr int SOLO_FREE_STARS = 4;
 constexpr int SOLO_FREE_APPLES = 20;
-constexpr int REQUIRED_WORD_APPLES = 2;
 constexpr int CURRENT_SCREEN_ID = 2;
 constexpr int FOURTH_LETTER_WORD_SECOND = 2;
 constexpr int FOURTH_LETTER_WORD_THIRD = 3;
@@ -114,22 +113,6 @@ int basePointsFor(int letters) {
         return 1000;
     default:
         return GameScene::LEVEL_CLEARED_BONUS;
-    }
-}
-
-// Apples a word pays by its length; -1 leaves the bonus as it is.
-int applesFor(int letters) {
-    switch (letters) {
-    case 4:
-        return 2;
-    case 5:
-        return 3;
-    case 6:
-        return 4;
-    case 7:
-        return 5;
-    default:
-        return -1;
     }
 }
 
@@ -262,6 +245,7 @@ bool GameScene::init() {
     if (!Layer::init())
         return false;
     buildBindingTable();
+    mClock.attach(this, [this](float dt) { gameTimer(dt); });
 
     mKeyListener = EventListenerKeyboard::create();
     mKeyListener->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
@@ -315,6 +299,7 @@ void GameScene::createBonusNodes() {
 
 void GameScene::onEnter() {
     Layer::onEnter();
+    mClock.setPlayable(false); // until the page turn into the screen has ended
     mLeaving = false;
     mInitializedThisEntry = false;
     if (!mAnimationManager) {
@@ -368,6 +353,7 @@ void GameScene::onEnter() {
 
 void GameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    mClock.setPlayable(true);
     UserDefault& settings = UserDefault::getInstance();
     settings.setIntegerForKey("CURRENT_SCREEN", CURRENT_SCREEN_ID);
     settings.setIntegerForKey("LAST_SCREEN", settings.getIntegerForKey("CURRENT_SCREEN", 0));
@@ -375,7 +361,8 @@ void GameScene::onEnterTransitionDidFinish() {
 
 void GameScene::onExit() {
     unschedule(&GameScene::nextPeerTimer);
-    unschedule(&GameScene::gameTimer);
+    mClock.stop();
+    mClock.setPlayable(false);
     unschedule(&GameScene::strikeTimer);
     flashLocker(false);
     hideRules();
@@ -788,6 +775,7 @@ void GameScene::resetRoundState() {
     refreshScore();
     refreshStrikes();
     refreshTimer();
+    refreshLevelLabel();
 }
 
 void GameScene::startNewGame(int offset) {
@@ -805,8 +793,9 @@ void GameScene::startNewGame(int offset) {
     resetRoundState();
     updateMessage(WORDS_TO_GO);
     hide(mResumeBG);
-    updateLevelResults();
     takeFirstWordAsRequired();
+    mLevelApples.start(mBankLetters);
+    updateLevelResults();
     readTimesUsed();
     startLevelTimer();
 }
@@ -823,6 +812,7 @@ void GameScene::resumeFromLevelCleared() {
         return;
     }
     takeFirstWordAsRequired();
+    mLevelApples.start(mBankLetters);
     updateMessage(WORDS_TO_GO);
     resetRoundState();
     updateMessage(WORDS_TO_GO);
@@ -833,6 +823,7 @@ void GameScene::resumeFromLevelCleared() {
 
 void GameScene::startLevelTimer() {
     resumeTimer();
+    showPlayControls();
     if (isSoloFreePlay())
         showHintDialog();
 }
@@ -886,28 +877,9 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
     if (mTouchListener)
         mTouchListener->setEnabled(true);
     hide(mGameTimer);
-    GameData& record = mSharedGameData;
     if (!mPaused) {
-        const std::string saved = record.getLetterBank();
-        const bool haveSavedBank = saved != "BLANK";
-        if (haveSavedBank) {
-            mBankLetters = saved;
-            record.setLetterBank(saved);
-        }
-        if (!loadLetterBank(-1, haveSavedBank ? saved : "")) {
-            showNoBankMessage();
+        if (!resumeSavedLevel())
             return;
-        }
-        mDb.executeDBStatement(DatabaseHelper::RESUME_DB, ResumeStore::sqlSelectUsedWords, {},
-                               [this](int columns, char** values, char** names) {
-                                   return dbCallbackUsedWords(columns, values, names);
-                               });
-        mTimeRemaining = record.getTimeRemainingInt();
-        updateMessage(WORDS_TO_GO);
-        refreshScore();
-        refreshStrikes();
-        refreshTimer();
-        record.setInProgress(1);
     } else {
         enableItem(mPauseButton, true);
         mPaused = false;
@@ -924,16 +896,55 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
         if (!isShown(mBonusTimer)) {
             resumeTimer();
         } else {
-            if (!isShown(mConfirmButton) && !isShown(mLocker))
-                show(mPauseButton);
             show(mGameTimer);
             resumeBonusTimer();
         }
+        showPlayControls();
     }
     if (mLetterBank.getSize() > 0)
         takeFirstWordAsRequired();
     NativeUtils::hideAd();
     hideRules();
+}
+
+bool GameScene::resumeSavedLevel() {
+    GameData& record = mSharedGameData;
+    const std::string saved = record.getLetterBank();
+    // The saved level has ended (its report was shown): the game goes on with the next level,
+    // on a fresh bank with the full time.
+    if (saved == "BLANK") {
+        resumeFromLevelCleared();
+        return mBankLoaded;
+    }
+    mBankLetters = saved;
+    if (!loadLetterBank(-1, saved)) {
+        showNoBankMessage();
+        return false;
+    }
+    takeFirstWordAsRequired();
+    mDb.executeDBStatement(DatabaseHelper::RESUME_DB, ResumeStore::sqlSelectUsedWords, {},
+                           [this](int columns, char** values, char** names) {
+                               return dbCallbackUsedWords(columns, values, names);
+                           });
+    settleLevelApples();
+    mTimeRemaining = record.getTimeRemainingInt();
+    updateMessage(WORDS_TO_GO);
+    refreshScore();
+    refreshStrikes();
+    refreshTimer();
+    refreshLevelLabel();
+    record.setInProgress(1);
+    return true;
+}
+
+void GameScene::showPlayControls() {
+    if (!isShown(mConfirmButton) && !isShown(mLocker))
+        show(mPauseButton);
+    show(mMainMenuButton);
+}
+
+void GameScene::refreshLevelLabel() {
+    setText(mLevel, "LEVEL " + std::to_string(mSharedGameData.getLevel() + 1));
 }
 
 void GameScene::onPauseSelected(Ref* /*sender*/) {
@@ -1014,11 +1025,11 @@ void GameScene::leaveToLevelCleared() {
 }
 
 void GameScene::pauseTimer() {
-    unschedule(&GameScene::gameTimer);
+    mClock.stop();
 }
 
 void GameScene::resumeTimer() {
-    schedule(&GameScene::gameTimer, 1.0f);
+    mClock.start();
 }
 
 void GameScene::pauseBonusTimer() {
@@ -1033,10 +1044,11 @@ void GameScene::gameTimer(float /*dt*/) {
     const bool thirdStrikeShown = isShown(mStrike3) || (!mStrike3 && mSharedGameData.getNumStrikes() >= 3);
     if (!thirdStrikeShown)
         refreshTimer();
-    if (!isShown(mConfirmButton) && !isShown(mLocker))
-        show(mPauseButton);
-    show(mMainMenuButton);
-    setText(mLevel, "LEVEL " + std::to_string(mSharedGameData.getLevel() + 1));
+    // The clock reaches the saved game every second: a kill gives back at most that second.
+    if (mTimeRemaining > 0 && mBankLoaded && !mLeaving)
+        persistGameData();
+    showPlayControls();
+    refreshLevelLabel();
 }
 
 void GameScene::refreshTimer() {
@@ -1588,7 +1600,7 @@ void GameScene::judgeWord() {
         updateMessage(REQUIRED_WORD);
         scheduleOnce(&GameScene::updateWordCount, WORD_ACCEPTED_DELAY);
         if (isSoloFreePlay())
-            mAppleBonus += REQUIRED_WORD_APPLES;
+            mAppleBonus += LevelApples::REQUIRED_WORD_APPLES;
     } else {
         playSound(MusicManager::ACCEPTED_WORD);
     }
@@ -1598,7 +1610,10 @@ void GameScene::judgeWord() {
     if (levelCleared) {
         mWord.removeLetters();
         updateScore();
-        updateLevelResults();
+    }
+    // The word and its points reach the saved game before its apples are paid (processBonus).
+    updateLevelResults();
+    if (levelCleared) {
         if (isVersus()) {
             showWaitingDialog(WAITING_FOR_OPPONENT);
         } else {
@@ -1766,7 +1781,7 @@ void GameScene::updateScore() {
     GameData& record = mSharedGameData;
     const int letters = mWord.size();
     const int base = basePointsFor(letters);
-    const int apples = applesFor(letters);
+    const int apples = LevelApples::forLength(letters);
     if (apples >= 0)
         mAppleBonus = apples;
     if (letters == 4) {
@@ -1817,6 +1832,8 @@ void GameScene::processBonus(bool levelCleared) {
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     const Vec2 lockerPoint = convertToNodeSpace(worldPositionOf(mLockerSprite));
+    if (mAppleBonus > 0)
+        payAppleBonus();
     if (mAppleBonus > 0 && mAppleBonusImage) {
         const size_t n = mUsedWords.size();
         Node* from = n >= 1 && n <= NUM_USED_WORD_SLOTS ? mWordLabels[n - 1] : mWordLabels[0];
@@ -1829,8 +1846,6 @@ void GameScene::processBonus(bool levelCleared) {
             Show::create(), Spawn::create(MoveTo::create(0.75f, centre), ScaleTo::create(0.75f, 2.5f)),
             Spawn::create(MoveTo::create(0.5f, lockerPoint), ScaleTo::create(0.5f, 0.5f)),
             CallFunc::create([this] { hideAppleBonus(); })));
-        mConsumables.incrementApples(Consumables::FREE, mAppleBonus);
-        refreshConsumables();
     }
     if (levelCleared && mLevelBonusLabel) {
         mLevelBonusLabel->stopAllActions();
@@ -1843,6 +1858,23 @@ void GameScene::processBonus(bool levelCleared) {
                              CallFunc::create([this] { hideLevelBonus(); })));
     }
     mAppleBonus = APPLE_BONUS_NOT_LEVEL;
+}
+
+void GameScene::payAppleBonus() {
+    mConsumables.incrementApples(Consumables::FREE, mAppleBonus);
+    mLevelApples.add(mAppleBonus); // flushed with the inventory
+    refreshConsumables();
+}
+
+void GameScene::settleLevelApples() {
+    const int paidBySavedWords = LevelApples::forWords(mUsedWords, mRequiredWord, mSharedGameData.getMode());
+    const int owed = mLevelApples.settle(mBankLetters, paidBySavedWords);
+    if (owed < 0) // never below what the player holds
+        mConsumables.decrementApples(Consumables::FREE,
+                                     std::min(-owed, std::max(0, mConsumables.getApples(Consumables::FREE))));
+    else
+        mConsumables.incrementApples(Consumables::FREE, owed);
+    refreshConsumables();
 }
 
 void GameScene::hideAppleBonus() {

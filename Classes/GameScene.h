@@ -5,6 +5,8 @@
 #include "GameData.h"
 #include "Letter.h"
 #include "LetterBank.h"
+#include "LevelApples.h"
+#include "LevelClock.h"
 #include "UsedWord.h"
 #include "Word.h"
 #include "WordDatabase.h"
@@ -297,6 +299,14 @@ private:
     void judgeWord();
     void clearWordAfterConfirm();
     void seedFromUsedWord(int slot);
+    void payAppleBonus();
+    // Restores the saved level (false when its bank could not be loaded).
+    bool resumeSavedLevel();
+    // The pause button (unless a word or the locker is up) and the main-menu button.
+    void showPlayControls();
+    void refreshLevelLabel();
+    // A resumed level: the inventory is settled against what its saved words paid.
+    void settleLevelApples();
     void leaveToLevelCleared();
     void leaveToMainMenu();
     void submitLeaderboards();
@@ -326,6 +336,8 @@ private:
     GameData::GameResults mLevelResults;
     DatabaseHelper mDb;
     Consumables mConsumables;
+    LevelClock mClock;
+    LevelApples mLevelApples;
     std::vector<std::string> mCurseWords;
     std::vector<std::string> mTimelineQueue;
     engine::AnimationManager* mAnimationManager = nullptr; // lives on the layout's root

@@ -71,6 +71,8 @@ class Game:
             except BrokenPipeError:
                 pass
             self.proc.wait(timeout=60)
+        elif not self.proc.stdin.closed:
+            self.proc.stdin.close()
         self.proc.stdout.close()
 
 

@@ -92,13 +92,7 @@ TEST_F(PlayScreenTest, TheSavedGameIsResumedWithItsBankUsedWordsAndTime) {
     EXPECT_EQ(used.at(2), "-1");
 
     // A new run of the screen from the main menu offers the saved game.
-    engine::Director::destroyInstance();
-    mSharedGameData = GameData();
-    mView = engine::View::create("Quillory");
-    mView->setFrameSize(1080, 1920);
-    engine::Director::getInstance()->setOpenGLView(mView);
-    engine::UserDefault::getInstance().setIntegerForKey("CURRENT_SCREEN", 0);
-    start();
+    relaunch();
     ASSERT_TRUE(visible("resumeBG"));
     ASSERT_TRUE(visible("resumeButton"));
     tapNode(node("resumeButton"));
@@ -120,13 +114,7 @@ TEST_F(PlayScreenTest, BackOnTheResumePanelKeepsTheSavedGame) {
     ASSERT_EQ(usedWordsRow().at(0).at(1), "ANT");
     const auto savedRow = resumeRow();
 
-    engine::Director::destroyInstance();
-    mSharedGameData = GameData();
-    mView = engine::View::create("Quillory");
-    mView->setFrameSize(1080, 1920);
-    engine::Director::getInstance()->setOpenGLView(mView);
-    engine::UserDefault::getInstance().setIntegerForKey("CURRENT_SCREEN", 0);
-    start();
+    relaunch();
     ASSERT_TRUE(visible("resumeBG"));
     screen()->onBackSelected(nullptr); // leaves without choosing
     EXPECT_EQ(resumeRow(), savedRow);
@@ -135,15 +123,36 @@ TEST_F(PlayScreenTest, BackOnTheResumePanelKeepsTheSavedGame) {
     EXPECT_EQ(used.at(1), "ANT");
 }
 
-TEST_F(PlayScreenTest, ClosingTheProgramKeepsTheWordsFoundSinceTheLastSave) {
+TEST_F(PlayScreenTest, EveryAcceptedWordAndEverySecondReachTheSavedGameAtOnce) {
+    start();
+    stepSeconds(3.05f);
+    spellAndConfirm("PLAN");
+    const auto row = resumeRow().at(0); // strikes, total score, timer, bank, in progress, level
+    EXPECT_EQ(row.at(1), "75");
+    EXPECT_EQ(row.at(2), "57");
+    EXPECT_EQ(row.at(3), "PLANETS");
+    EXPECT_EQ(row.at(4), "1");
+    EXPECT_EQ(usedWordsRow().at(0).at(0), "PLAN");
+    spellAndConfirm("ANT");
+    EXPECT_EQ(usedWordsRow().at(0).at(1), "ANT");
+    EXPECT_EQ(resumeRow().at(0).at(1), "100");
+    stepSeconds(2.0f); // no word: the clock alone is saved as it goes
+    EXPECT_EQ(resumeRow().at(0).at(2), "55");
+
+    // Killed now: the next run resumes both words, their points and the clock.
+    relaunch();
+    tapNode(node("resumeButton"));
+    EXPECT_EQ(screen()->getUsedWords(), (std::vector<std::string>{"PLAN", "ANT"}));
+    EXPECT_EQ(text("p1Score"), "100");
+    EXPECT_EQ(text("gameTimer"), "54");
+}
+
+TEST_F(PlayScreenTest, ClosingTheProgramKeepsTheLevelUnlessAStrikeShows) {
     start();
     spellAndConfirm("PLAN");
-    spellAndConfirm("ANT");
-    ASSERT_EQ(usedWordsRow().at(0).at(0), "-1"); // accepted words alone save nothing
+    stepSeconds(1.05f);
     screen()->saveBeforeQuit();
-    const auto used = usedWordsRow().at(0);
-    EXPECT_EQ(used.at(0), "PLAN");
-    EXPECT_EQ(used.at(1), "ANT");
+    EXPECT_EQ(usedWordsRow().at(0).at(0), "PLAN");
     EXPECT_EQ(resumeRow().at(0).at(4), "1"); // still in progress
 
     spellAndConfirm("PLA"); // a strike is saved when given; its X blocks a second write
@@ -151,6 +160,49 @@ TEST_F(PlayScreenTest, ClosingTheProgramKeepsTheWordsFoundSinceTheLastSave) {
     screen()->saveBeforeQuit();
     EXPECT_EQ(resumeRow().at(0).at(0), "1");
 }
+
+// The words go to the resume store and the apples to the settings store: a kill between the two
+// writes is settled when the level is resumed, whichever of them got through.
+struct ApplesSettleCase {
+    const char* name;
+    bool wordSaved;
+    bool applesFlushed;
+    int applesAfterResume; // above the apples held before PLAN
+};
+
+class ApplesSettleTest : public PlayScreenTest, public ::testing::WithParamInterface<ApplesSettleCase> {};
+
+TEST_P(ApplesSettleTest, ResumingALevelPaysEachSavedWordsApplesOnce) {
+    start();
+    const int before = apples();
+    spellAndConfirm("NET");
+    spellAndConfirm("PLAN"); // 2 apples
+    ASSERT_EQ(apples(), before + 2);
+    screen()->onBackSelected(nullptr);
+    const ApplesSettleCase c = GetParam();
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    if (!c.applesFlushed) {
+        settings.setIntegerForKey("FREE_APPLES", settings.getIntegerForKey("FREE_APPLES", 0) - 2);
+        settings.setStringForKey(LevelApples::SETTINGS_KEY, "PLANETS:0");
+    }
+    if (!c.wordSaved)
+        runSql(resumeDbPath(), "UPDATE UsedWordsFree SET word2='-1'");
+
+    relaunch();
+    tapNode(node("resumeButton"));
+    EXPECT_EQ(apples(), before + c.applesAfterResume);
+    EXPECT_EQ(screen()->getUsedWords().size(), c.wordSaved ? 2u : 1u);
+    if (!c.wordSaved) { // spelled again, it pays once
+        spellAndConfirm("PLAN");
+        EXPECT_EQ(apples(), before + 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KillMoments, ApplesSettleTest,
+                         ::testing::Values(ApplesSettleCase{"BothWritten", true, true, 2},
+                                           ApplesSettleCase{"WordSavedApplesLost", true, false, 2},
+                                           ApplesSettleCase{"ApplesPaidWordLost", false, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayScreenTest, BackWhileTheXShowsDoesNothing) {
     start();

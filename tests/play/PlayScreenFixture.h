@@ -101,6 +101,19 @@ protected:
         return GameScene::sharedScene();
     }
 
+    // A new run of the program from the main menu: the game record starts empty and the play
+    // screen reads the saved game (the resume panel is offered when one is in progress).
+    GameScene* relaunch() {
+        engine::Director::destroyInstance();
+        mSharedGameData = GameData();
+        mView = engine::View::create("Quillory");
+        mView->setFrameSize(1080, 1920);
+        engine::Director::getInstance()->setOpenGLView(mView);
+        engine::UserDefault::getInstance().setIntegerForKey("CURRENT_SCREEN", 0);
+        return start();
+    }
+    int apples() const { return screen()->getConsumables().getApples(Consumables::ALL); }
+
     void step(int frames) {
         for (int i = 0; i < frames; ++i)
             engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
