@@ -21,6 +21,8 @@ constexpr float BUS_MARGIN = 0.03f;
 DialogBox* DialogBox::dialogBoxWithFile(const std::string& image) {
     auto* dialog = new DialogBox();
     if (dialog->initWithFile(image) && dialog->getTexture() != nullptr) {
+        // A modal panel: what it hides on the screen below is meant to be hidden.
+        dialog->setOverlay(true);
         dialog->autorelease();
         // Modal: while shown, no touch reaches the screen under it.
         TouchShield::attach(dialog, [dialog](const Vec2&) { return dialog->isEffectivelyVisible(); });

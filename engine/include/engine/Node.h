@@ -99,6 +99,10 @@ public:
     bool isCascadeOpacityEnabled() const { return mCascadeOpacity; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return mLocalZOrder; }
+    // Drawn over the screen on purpose (a modal panel, a strike mark): what lies below it may be
+    // hidden. Only the layout check reads it; drawing does not change.
+    void setOverlay(bool overlay) { mOverlay = overlay; }
+    bool isOverlay() const { return mOverlay; }
 
     // --- transforms
     AffineTransform getNodeToParentTransform() const;
@@ -197,6 +201,7 @@ private:
     uint8_t mOpacity = 255;
     Color3B mColor = Color3B::WHITE;
     bool mCascadeOpacity = false;
+    bool mOverlay = false;
     int mLocalZOrder = 0;
     unsigned mOrderOfArrival = 0;
     bool mRunning = false;

@@ -491,6 +491,9 @@ struct LayoutReader::Impl {
         int tag = 0;
         if (keys.integer("tag", tag, INT32_MIN, INT32_MAX))
             node->setTag(tag);
+        bool overlay = false;
+        if (keys.boolean("overlay", overlay))
+            node->setOverlay(overlay);
         bool enabled = true;
         if (keys.boolean("enabled", enabled)) {
             if (auto* item = dynamic_cast<MenuItem*>(node))

@@ -1,0 +1,333 @@
+#include "LayoutCheck.h"
+
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+// Screen backgrounds sit at or below this z on the screen's root and may run past the frame.
+constexpr int BACKGROUND_Z = -10;
+// Pixels: rounding and anti-aliased edges.
+constexpr float EDGE_SLACK = 1.5f;
+// A text box overlapped by less than this share of its height (and width) is only touched.
+constexpr float TOUCH_SHARE = 0.12f;
+
+Rect worldBox(const Node* node, const Rect& local) {
+    const AffineTransform t = node->getNodeToWorldTransform();
+    const Vec2 corners[] = {{local.getMinX(), local.getMinY()},
+                            {local.getMaxX(), local.getMinY()},
+                            {local.getMinX(), local.getMaxY()},
+                            {local.getMaxX(), local.getMaxY()}};
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const Vec2& c : corners) {
+        const Vec2 w = t.apply(c);
+        minX = std::min(minX, w.x);
+        minY = std::min(minY, w.y);
+        maxX = std::max(maxX, w.x);
+        maxY = std::max(maxY, w.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.getMinX(), b.getMinX());
+    const float y0 = std::max(a.getMinY(), b.getMinY());
+    const float x1 = std::min(a.getMaxX(), b.getMaxX());
+    const float y1 = std::min(a.getMaxY(), b.getMaxY());
+    return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+}
+
+// Overlap that a player notices: more than a sliver of the text box, both ways.
+bool overlapsText(const Rect& text, const Rect& other) {
+    const Rect both = intersection(text, other);
+    return both.size.width > std::max(EDGE_SLACK, TOUCH_SHARE * std::min(text.size.width, other.size.width)) &&
+           both.size.height > std::max(EDGE_SLACK, TOUCH_SHARE * std::min(text.size.height, other.size.height));
+}
+
+bool isBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+std::string pathOf(const Node* node) {
+    std::string path;
+    for (const Node* n = node; n && n->getParent(); n = n->getParent()) {
+        const std::string part = n->getName().empty() ? n->getClassName() : n->getName();
+        path = path.empty() ? part : part + "/" + path;
+    }
+    return path;
+}
+
+// The overlay the node belongs to, if any.
+const Node* overlayOf(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (n->isOverlay())
+            return n;
+    }
+    return nullptr;
+}
+
+bool isInside(const Node* node, const Node* ancestor) {
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (n == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// Below is meant to be hidden by above: above belongs to an overlay that below is not part of.
+bool isHiddenBy(const Node* below, const Node* above) {
+    const Node* overlay = overlayOf(above);
+    return overlay && !isInside(below, overlay);
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.getMinX() >= outer.getMinX() - EDGE_SLACK && inner.getMinY() >= outer.getMinY() - EDGE_SLACK &&
+           inner.getMaxX() <= outer.getMaxX() + EDGE_SLACK && inner.getMaxY() <= outer.getMaxY() + EDGE_SLACK;
+}
+
+const std::string& artOf(const Node* node) {
+    return static_cast<const Sprite*>(node)->getTexture()->getKey();
+}
+
+std::string rectText(const Rect& r) {
+    std::ostringstream out;
+    out.precision(0);
+    out << std::fixed << "[" << r.getMinX() << "," << r.getMinY() << " " << r.size.width << "x" << r.size.height << "]";
+    return out.str();
+}
+
+// The text's own box inside a label whose wrapping box may be larger.
+Rect textRect(const Label* label) {
+    const Size box = label->getContentSize();
+    const Size text = label->getTextSize();
+    if (label->getDimensions().width <= 0 && label->getDimensions().height <= 0)
+        return Rect(0, 0, box.width, box.height);
+    const float w = std::min(text.width, box.width);
+    const float h = std::min(text.height, box.height);
+    float x = 0;
+    if (label->getHorizontalAlignment() == TextHAlignment::CENTER)
+        x = (box.width - w) / 2;
+    else if (label->getHorizontalAlignment() == TextHAlignment::RIGHT)
+        x = box.width - w;
+    float y = box.height - h;
+    if (label->getVerticalAlignment() == TextVAlignment::CENTER)
+        y = (box.height - h) / 2;
+    else if (label->getVerticalAlignment() == TextVAlignment::BOTTOM)
+        y = 0;
+    return Rect(x, y, w, h);
+}
+
+} // namespace
+
+std::vector<LayoutProblem> LayoutCheck::check(Node* root) {
+    mDrawn.clear();
+    mProblems.clear();
+    if (!root)
+        return mProblems;
+    collect(root, false, 0);
+    checkTextPairs();
+    checkCovers();
+    checkStackedCopies();
+    return mProblems;
+}
+
+std::string LayoutCheck::describe(const std::vector<LayoutProblem>& problems) {
+    std::string text;
+    for (const LayoutProblem& p : problems)
+        text += "  " + p.rule + ": " + p.node + " " + p.detail + "\n";
+    return text;
+}
+
+// Walks the tree in the renderer's order: children below zero, the node, the rest.
+void LayoutCheck::collect(Node* node, bool underScreenRoot, int depth) {
+    if (!node->isVisible() || depth > 64)
+        return;
+    node->sortAllChildren();
+    const std::vector<Node*>& children = node->getChildren();
+    size_t i = 0;
+    // The screen is the scene's first child; its pictures far below are its background.
+    const bool isScreenRoot = depth == 1;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        collect(children[i], isScreenRoot, depth + 1);
+
+    const bool shown = node->getDisplayedOpacity() >= 8;
+    if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && shown && sprite->getTexture()) {
+        const bool background = underScreenRoot && node->getLocalZOrder() <= BACKGROUND_Z;
+        Drawn drawn{node, opaqueBox(sprite), false, background};
+        if (drawn.box.size.width > 0 && drawn.box.size.height > 0) {
+            checkPicture(sprite, drawn);
+            if (!background)
+                checkInside(drawn);
+            mDrawn.push_back(drawn);
+        }
+    } else if (auto* label = dynamic_cast<Label*>(node); label && shown && !isBlank(label->getString())) {
+        Drawn drawn{node, worldBox(node, textRect(label)), true, false};
+        checkInside(drawn);
+        checkText(label, drawn);
+        mDrawn.push_back(drawn);
+    } else if (dynamic_cast<LayerColor*>(node) && shown) {
+        const Size size = node->getContentSize();
+        mDrawn.push_back({node, worldBox(node, Rect(0, 0, size.width, size.height)), false, false});
+    }
+    for (; i < children.size(); ++i)
+        collect(children[i], isScreenRoot, depth + 1);
+}
+
+void LayoutCheck::checkPicture(Sprite* sprite, const Drawn& drawn) {
+    const AffineTransform t = sprite->getNodeToWorldTransform();
+    const float sx = std::hypot(t.a, t.b);
+    const float sy = std::hypot(t.c, t.d);
+    const Rect& art = sprite->getTextureRect();
+    const Size shown = sprite->getContentSize();
+    if (art.size.width <= 0 || art.size.height <= 0 || shown.width <= 0 || shown.height <= 0 || sy <= 0)
+        return;
+    const float artAspect = art.size.width / art.size.height;
+    const float drawnAspect = (shown.width * sx) / (shown.height * sy);
+    const float ratio = drawnAspect / artAspect;
+    if (std::fabs(ratio - 1.0f) > ASPECT_TOLERANCE) {
+        std::ostringstream detail;
+        detail.precision(3);
+        detail << sprite->getImageName() << " drawn " << ratio << "x as wide for its height as its art";
+        report("squashed picture", drawn.node, detail.str());
+    }
+}
+
+void LayoutCheck::checkInside(const Drawn& drawn) {
+    const Rect& b = drawn.box;
+    if (b.getMinX() < -EDGE_SLACK || b.getMinY() < -EDGE_SLACK || b.getMaxX() > mFrame.width + EDGE_SLACK ||
+        b.getMaxY() > mFrame.height + EDGE_SLACK)
+        report("outside the frame", drawn.node, rectText(b));
+}
+
+void LayoutCheck::checkText(Label* label, const Drawn& drawn) {
+    const AffineTransform t = label->getNodeToWorldTransform();
+    const float height = lineHeight(label) * std::hypot(t.c, t.d);
+    const float minimum = mFrame.height * MIN_TEXT_FRACTION;
+    if (height + 0.5f < minimum) {
+        std::ostringstream detail;
+        detail.precision(1);
+        detail << std::fixed << "\"" << label->getString() << "\" " << height << " px tall, under " << minimum;
+        report("small text", drawn.node, detail.str());
+    }
+}
+
+void LayoutCheck::checkTextPairs() {
+    for (size_t i = 0; i < mDrawn.size(); ++i) {
+        if (!mDrawn[i].isText)
+            continue;
+        for (size_t j = i + 1; j < mDrawn.size(); ++j) {
+            if (!mDrawn[j].isText || !overlapsText(mDrawn[i].box, mDrawn[j].box) ||
+                isHiddenBy(mDrawn[i].node, mDrawn[j].node))
+                continue;
+            report("text on text", mDrawn[i].node,
+                       "\"" + static_cast<Label*>(mDrawn[i].node)->getString() + "\" and " + pathOf(mDrawn[j].node) +
+                           " \"" + static_cast<Label*>(mDrawn[j].node)->getString() + "\"");
+        }
+    }
+}
+
+// A picture drawn after a label and over it hides it, unless the picture is (part of) an overlay
+// the label is not in.
+void LayoutCheck::checkCovers() {
+    for (size_t i = 0; i < mDrawn.size(); ++i) {
+        if (!mDrawn[i].isText)
+            continue;
+        for (size_t j = i + 1; j < mDrawn.size(); ++j) {
+            const Drawn& above = mDrawn[j];
+            if (above.isText || !overlapsText(mDrawn[i].box, above.box))
+                continue;
+            if (isHiddenBy(mDrawn[i].node, above.node))
+                continue;
+            report("text covered", mDrawn[i].node,
+                   "\"" + static_cast<Label*>(mDrawn[i].node)->getString() + "\" under " + pathOf(above.node) + " " +
+                       rectText(above.box));
+        }
+    }
+}
+
+// Two copies of one picture that overlap show as a stack (marks in a row that collide, a panel
+// peeking out from under a smaller copy of itself), unless the upper one hides the lower whole.
+void LayoutCheck::checkStackedCopies() {
+    for (size_t i = 0; i < mDrawn.size(); ++i) {
+        if (mDrawn[i].isText || mDrawn[i].isBackground || !dynamic_cast<Sprite*>(mDrawn[i].node))
+            continue;
+        for (size_t j = i + 1; j < mDrawn.size(); ++j) {
+            const Drawn& above = mDrawn[j];
+            if (above.isText || !dynamic_cast<Sprite*>(above.node) || artOf(above.node) != artOf(mDrawn[i].node))
+                continue;
+            const Rect both = intersection(mDrawn[i].box, above.box);
+            if (both.size.width > EDGE_SLACK && both.size.height > EDGE_SLACK && !contains(above.box, mDrawn[i].box))
+                report("stacked copies", mDrawn[i].node,
+                       static_cast<Sprite*>(above.node)->getImageName() + " " + rectText(mDrawn[i].box) + " under " +
+                           pathOf(above.node) + " " + rectText(above.box));
+        }
+    }
+}
+
+// The world box of the picture's visible pixels (alpha of a quarter or more).
+Rect LayoutCheck::opaqueBox(Sprite* sprite) {
+    Texture2D* texture = sprite->getTexture();
+    const Rect& rect = sprite->getTextureRect();
+    std::ostringstream key;
+    key << texture->getKey() << "@" << rect.origin.x << "," << rect.origin.y << "," << rect.size.width << ","
+        << rect.size.height;
+    auto cached = mOpaqueBoxes.find(key.str());
+    if (cached == mOpaqueBoxes.end()) {
+        const std::vector<uint32_t>& pixels = texture->getPixels();
+        const int wide = texture->getPixelsWide();
+        const int high = texture->getPixelsHigh();
+        const int x0 = std::max(0, int(rect.origin.x));
+        const int y0 = std::max(0, int(rect.origin.y));
+        const int x1 = std::min(wide, int(rect.getMaxX()));
+        const int y1 = std::min(high, int(rect.getMaxY()));
+        int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
+        for (int y = y0; y < y1 && !pixels.empty(); ++y) {
+            for (int x = x0; x < x1; ++x) {
+                // RGBA8 in memory order: alpha is the fourth byte.
+                const uint8_t alpha = reinterpret_cast<const uint8_t*>(&pixels[size_t(y) * wide + x])[3];
+                if (alpha >= 64) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+            }
+        }
+        // Texture rows run top down; node space runs bottom up. Kept as fractions of the rect.
+        Rect fractions;
+        if (maxX >= minX && rect.size.width > 0 && rect.size.height > 0)
+            fractions = Rect((minX - rect.origin.x) / rect.size.width, (rect.getMaxY() - (maxY + 1)) / rect.size.height,
+                             (maxX + 1 - minX) / rect.size.width, (maxY + 1 - minY) / rect.size.height);
+        cached = mOpaqueBoxes.emplace(key.str(), fractions).first;
+    }
+    const Size size = sprite->getContentSize();
+    const Rect& f = cached->second;
+    return worldBox(sprite, Rect(f.origin.x * size.width, f.origin.y * size.height, f.size.width * size.width,
+                                 f.size.height * size.height));
+}
+
+// One line of the label's font at its size, before scale.
+float LayoutCheck::lineHeight(const Label* label) {
+    std::ostringstream key;
+    key << label->getFontFile() << "@" << label->getFontSize();
+    auto cached = mLineHeights.find(key.str());
+    if (cached == mLineHeights.end()) {
+        Label* probe = Label::createWithTTF("Ag", label->getFontFile(), label->getFontSize());
+        cached = mLineHeights.emplace(key.str(), probe ? probe->getTextSize().height : label->getFontSize()).first;
+    }
+    return cached->second;
+}
+
+void LayoutCheck::report(const std::string& rule, const Node* node, const std::string& detail) {
+    mProblems.push_back({rule, pathOf(node), detail});
+}

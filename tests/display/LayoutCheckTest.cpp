@@ -1,0 +1,240 @@
+// Every screen at every display class, launched as the player launches it, checked from its node
+// tree: pictures keep their shape, everything lies in the frame, text neither collides nor hides
+// under pictures, and text is large enough to read.
+
+#include "LayoutCheck.h"
+
+#include "AppDelegate.h"
+#include "DatabaseHelper.h"
+#include "DialogBox.h"
+#include "TournamentService.h"
+#include "game/ModelTestSupport.h"
+
+#include "engine/AutomationDriver.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/Texture2D.h"
+#include "engine/View.h"
+#include "engine/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+struct DisplayCase {
+    int phoneType;
+    const char* platform;
+    int width;
+    int height;
+};
+
+// One frame of each display class.
+const DisplayCase DISPLAY_CLASSES[] = {
+    {0, "android", 1600, 2560}, {1, "android", 1440, 2560}, {2, "ios", 1536, 2048}, {3, "ios", 1242, 2208},
+    {4, "android", 1080, 1920}, {5, "android", 1080, 1776}, {6, "ios", 750, 1334},  {7, "android", 800, 1280},
+    {8, "android", 768, 1024},  {9, "android", 720, 1280},  {10, "ios", 640, 1136}, {11, "ios", 768, 1024},
+    {12, "ios", 834, 1112},
+};
+
+// Enough words that both columns of both report lists fill, seven letters among them.
+FixtureBank reportBank() {
+    return {"PLANETS",
+            {"PLANET", "PLANETS", "STAPLE", "PASTEL", "PETALS", "PLANTS", "PLATES", "PLANE", "PANEL", "PLANT",
+             "SLANT", "PLEAT", "LEAPT", "ANT", "NET", "PEN", "TAN", "PAN"}};
+}
+
+// From the menu through a level (a word, a used word, the pause, a cleared report), the next
+// level lost to strikes, and the versus dialog on the way.
+const char* PLAY_THROUGH = R"(wait 1
+check main_menu
+tap @onVsSelected:
+wait 0.5
+check main_menu_versus
+tap @onStartSelected:
+wait 0.5
+check versus_dialog
+close-dialogs
+tap @onFreeSelected:
+tap @onStartSelected:
+wait 2
+close-dialogs
+check play
+spell PLANET
+check play_word
+tap @onConfirmSelected:
+wait 0.5
+spell PLANET
+check play_word_used
+tap @onConfirmSelected:
+wait 0.5
+check play_strike
+wait 2.5
+tap @onPauseSelected:
+wait 0.5
+check pause
+tap @onResumeSelected:
+wait 0.5
+spell PLANETS
+tap @onConfirmSelected:
+spell STAPLE
+tap @onConfirmSelected:
+spell PASTEL
+tap @onConfirmSelected:
+spell PETALS
+tap @onConfirmSelected:
+spell PLANTS
+tap @onConfirmSelected:
+spell PLATES
+tap @onConfirmSelected:
+spell PLANE
+tap @onConfirmSelected:
+spell PANEL
+tap @onConfirmSelected:
+spell PLANT
+tap @onConfirmSelected:
+spell SLANT
+tap @onConfirmSelected:
+spell PLEAT
+tap @onConfirmSelected:
+wait 62
+wait 1.2
+check level_cleared_banner
+wait 4
+check level_cleared
+tap @onNextLevel:
+wait 2
+close-dialogs
+spell TNA
+tap @onConfirmSelected:
+wait 2.5
+spell TNA
+tap @onConfirmSelected:
+wait 9
+check game_over
+)";
+
+class LayoutCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::AutomationDriver& driver = engine::AutomationDriver::getInstance();
+        driver.registerCommand("check", [this](const std::vector<std::string>& args, std::ostream&) {
+            checkRunningScreen(args.empty() ? "?" : args[0]);
+            return std::string();
+        });
+        driver.registerCommand("close-dialogs", [](const std::vector<std::string>&, std::ostream&) {
+            closeDialogs();
+            return std::string();
+        });
+    }
+
+    void TearDown() override {
+        engine::AutomationDriver& driver = engine::AutomationDriver::getInstance();
+        const auto nothing = [](const std::vector<std::string>&, std::ostream&) { return std::string(); };
+        driver.registerCommand("check", nothing);
+        driver.registerCommand("close-dialogs", nothing);
+    }
+
+    // Launches the game at the display class with the script; the checks record as they run.
+    void launch(const DisplayCase& display, const std::string& script, const std::string& scene = "") {
+        ModelTestArea area;
+        // As the program starts: the resource root and nothing else searched.
+        engine::FileUtils::getInstance().setSearchPaths({""});
+        // Each display class has its own pictures under the same names.
+        engine::TextureCache::getInstance().removeAllTextures();
+        nextpeer::TournamentService::setInstance(nullptr);
+        mDisplay = &display;
+        engine::LaunchOptions options;
+        options.headless = true;
+        options.frameWidth = display.width;
+        options.frameHeight = display.height;
+        options.platform = display.platform;
+        options.writableDir = area.writable();
+        options.sceneName = scene;
+        options.scriptPath = area.writable() + "screens.script";
+        if (const char* resources = std::getenv("QUILLORY_RESOURCES"))
+            options.resourcesDir = resources;
+        std::ofstream(options.scriptPath) << script;
+        // The launch keeps a word database that is already there and usable.
+        const int platform = std::string(display.platform) == "ios" ? 4 : 3;
+        const std::string words = DatabaseHelper::getDBPath(DatabaseHelper::WORD_DB, platform);
+        std::filesystem::create_directories(std::filesystem::path(words).parent_path());
+        writeWordDatabase(words, {reportBank()});
+        AppDelegate app;
+        const int code = app.run(options);
+        EXPECT_EQ(code, 0) << where() << (scene.empty() ? "" : " " + scene) << "\n" << lastLog(area);
+    }
+
+    std::string where() const {
+        return "class " + std::to_string(mDisplay->phoneType) + " (" + mDisplay->platform + " " +
+               std::to_string(mDisplay->width) + "x" + std::to_string(mDisplay->height) + ")";
+    }
+
+    static std::string lastLog(const ModelTestArea& area) {
+        std::string text;
+        const auto& lines = area.log();
+        for (size_t i = lines.size() > 8 ? lines.size() - 8 : 0; i < lines.size(); ++i)
+            text += lines[i] + "\n";
+        return text;
+    }
+
+    void checkRunningScreen(const std::string& state) {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        LayoutCheck check(engine::Size(float(mDisplay->width), float(mDisplay->height)));
+        ++mChecked;
+        const std::vector<LayoutProblem> problems = check.check(scene);
+        if (!problems.empty())
+            mProblems[state][where()] = LayoutCheck::describe(problems);
+    }
+
+    static void closeDialogs() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene)
+            return;
+        std::vector<engine::Button*> closes;
+        collectCloseIcons(scene, closes);
+        for (engine::Button* close : closes) {
+            engine::AutomationDriver::getInstance().tapNode(close);
+            engine::AutomationDriver::getInstance().advance(0.5);
+        }
+    }
+
+    static void collectCloseIcons(engine::Node* node, std::vector<engine::Button*>& out) {
+        if (!node->isVisible())
+            return;
+        if (auto* dialog = dynamic_cast<DialogBox*>(node)) {
+            for (engine::Node* child : dialog->getChildren()) {
+                if (auto* widget = dynamic_cast<engine::Button*>(child); widget && widget->isVisible() &&
+                                                                         widget->getImageName() == "close.png")
+                    out.push_back(widget);
+            }
+            return;
+        }
+        for (engine::Node* child : node->getChildren())
+            collectCloseIcons(child, out);
+    }
+
+    const DisplayCase* mDisplay = nullptr;
+    int mChecked = 0;
+    // Screen state -> display class -> what is wrong there.
+    std::map<std::string, std::map<std::string, std::string>> mProblems;
+};
+
+TEST_F(LayoutCheckTest, EveryScreenLooksFinishedAtEveryDisplayClass) {
+    for (const DisplayCase& display : DISPLAY_CLASSES) {
+        launch(display, PLAY_THROUGH);
+        launch(display, "wait 1.5\ncheck trophy\n", "TrophyScene");
+        launch(display, "wait 0.5\ncheck win_loss\n", "WinLossScene");
+    }
+    constexpr int STATES = 13;
+    EXPECT_EQ(mChecked, STATES * int(std::size(DISPLAY_CLASSES))) << "a script stopped early";
+    for (const auto& [state, byClass] : mProblems) {
+        for (const auto& [display, problems] : byClass)
+            ADD_FAILURE() << state << " at " << display << ":\n" << problems;
+    }
+}
+
+} // namespace
