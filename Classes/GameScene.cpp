@@ -693,7 +693,7 @@ void GameScene::resizeImages() {
             const float uniform = mScaleX * tileScaleFactor();
             node->setScale(design.x * uniform, design.y * uniform);
         } else {
-            node->setScale(design.x * mScaleX, design.y * mScaleY);
+            ScreenLayout::scalePicture(node, design.x, design.y);
         }
     }
     ScreenLayout::coverScreen(mBackground);

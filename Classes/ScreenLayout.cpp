@@ -11,10 +11,15 @@
 #include "engine/WebView.h"
 #include "engine/Widget.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace engine;
 
 namespace {
 constexpr float PAGE_TURN_SECONDS = 1.0f;
+// Share of the screen's width from which a picture counts as drawn across it.
+constexpr float SPANS_WIDTH = 0.9f;
 
 float storedFactor(const char* key) {
     float value = UserDefault::getInstance().getFloatForKey(key, 1.0f);
@@ -34,9 +39,23 @@ float ScreenLayout::fontScaleX() {
     return storedFactor("fontScaleX");
 }
 
+float ScreenLayout::pictureScale() {
+    return std::min(scaleX(), scaleY());
+}
+
+void ScreenLayout::scalePicture(Node* node, float designScaleX, float designScaleY) {
+    if (!node)
+        return;
+    // A bar the design drew across the whole width still reaches both edges; everything else
+    // fits where the design put it.
+    const float designWidth = node->getContentSize().width * std::fabs(designScaleX) * scaleX();
+    const bool spansWidth = designWidth >= SPANS_WIDTH * Director::getInstance()->getVisibleSize().width;
+    const float factor = spansWidth ? scaleX() : pictureScale();
+    node->setScale(designScaleX * factor, designScaleY * factor);
+}
+
 void ScreenLayout::scaleImage(Node* node) {
-    if (node)
-        node->setScale(scaleX(), scaleY());
+    scalePicture(node, 1.0f, 1.0f);
 }
 
 void ScreenLayout::scaleFont(Node* node, float factor) {
@@ -53,10 +72,6 @@ void ScreenLayout::scaleLabelsIn(Node* root, float factor) {
     }
 }
 
-void ScreenLayout::coverScreen(Node* node) {
-    fitToScreenFraction(node, 1.0f, 1.0f);
-}
-
 void ScreenLayout::fitToScreenFraction(Node* node, float widthFraction, float heightFraction) {
     if (!node)
         return;
@@ -64,8 +79,19 @@ void ScreenLayout::fitToScreenFraction(Node* node, float widthFraction, float he
     if (picture.width <= 0 || picture.height <= 0)
         return;
     const Size visible = Director::getInstance()->getVisibleSize();
-    node->setScale(widthFraction * visible.width / picture.width,
-                   heightFraction * visible.height / picture.height);
+    node->setScale(std::min(widthFraction * visible.width / picture.width,
+                            heightFraction * visible.height / picture.height));
+}
+
+void ScreenLayout::coverScreen(Node* node) {
+    if (!node)
+        return;
+    const Size picture = node->getContentSize();
+    if (picture.width <= 0 || picture.height <= 0)
+        return;
+    // Cropped at two edges rather than stretched.
+    const Size visible = Director::getInstance()->getVisibleSize();
+    node->setScale(std::max(visible.width / picture.width, visible.height / picture.height));
 }
 
 namespace {
@@ -79,8 +105,7 @@ void scalePictures(Node* node, bool isRoot) {
         if (isRoot && dynamic_cast<Sprite*>(child) && child->getLocalZOrder() <= ScreenLayout::BACKGROUND_Z)
             ScreenLayout::coverScreen(child);
         else if (isPicture(child))
-            child->setScale(child->getScaleX() * ScreenLayout::scaleX(),
-                            child->getScaleY() * ScreenLayout::scaleY());
+            ScreenLayout::scalePicture(child, child->getScaleX(), child->getScaleY());
         else if (!dynamic_cast<Label*>(child) && !dynamic_cast<WebView*>(child))
             scalePictures(child, false);
     }

@@ -22,16 +22,21 @@ public:
     static float scaleY();
     static float fontScaleX();
 
-    // Pictures take scaleX across and scaleY up; a null node is skipped.
+    // Pictures keep their art's shape on every display: one factor both ways, the smaller of the
+    // two (positions may still follow both). A picture the design drew across the whole width
+    // takes scaleX, so it still spans it. A null node is skipped.
+    static float pictureScale();
+    static void scalePicture(engine::Node* node, float designScaleX, float designScaleY);
     static void scaleImage(engine::Node* node);
     static void scaleFont(engine::Node* node, float factor);
     // Every text label directly on root takes factor.
     static void scaleLabelsIn(engine::Node* root, float factor);
-    // Stretches a background picture over the whole visible area.
+    // Scales a background picture to cover the whole visible area (cropped, never stretched).
     static void coverScreen(engine::Node* node);
-    // Sizes a picture to fractions of the visible area, whatever the display class's pictures.
+    // Sizes a picture to fit within fractions of the visible area, whatever the display class's
+    // pictures, keeping its shape.
     static void fitToScreenFraction(engine::Node* node, float widthFraction, float heightFraction);
-    // Every picture of a screen's tree takes the image factors on top of its layout scale;
+    // Every picture of a screen's tree takes its picture factor on top of its layout scale;
     // backgrounds cover the screen instead. Text is left alone.
     static void scaleImagesIn(engine::Node* root);
 
