@@ -58,7 +58,8 @@ const std::array<const char*, GameScene::NUM_INFO_MESSAGES> GameScene::INFO_MESS
 namespace {
 constexpr const char* UI_FONT = "norwester.ttf";
 constexpr float BONUS_FONT_SIZE = 40.0f;
-constexpr int BONUS_Z = 40;
+// Above the play area, below the pause panel (z 30 in the layout) that hides the level.
+constexpr int BONUS_Z = 28;
 constexpr int APPLE_BONUS_NOT_LEVEL = 0;
 constexpr int FLASH_ACTION_TAG = 0x10C4;
 constexpr float WORD_ACCEPTED_DELAY = 2.0f;
@@ -280,6 +281,7 @@ void GameScene::createBonusNodes() {
     if (mAppleBonusImage) {
         mAppleBonusImage->setName("appleBonus");
         mAppleBonusImage->setVisible(false);
+        mAppleBonusImage->setOverlay(true); // flies over the screen for a moment
         mAppleBonusLabel = Label::createWithTTF("2x", UI_FONT, BONUS_FONT_SIZE);
         if (mAppleBonusLabel) {
             const Size size = mAppleBonusImage->getContentSize();
@@ -291,6 +293,7 @@ void GameScene::createBonusNodes() {
     mLevelBonusLabel = Label::createWithTTF("+5000", UI_FONT, BONUS_FONT_SIZE);
     if (mLevelBonusLabel) {
         mLevelBonusLabel->setName("levelBonus");
+        mLevelBonusLabel->setOverlay(true);
         mLevelBonusLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
         mLevelBonusLabel->setTextColor(Color4B(255, 204, 51, 255));
         mLevelBonusLabel->setVisible(false);
@@ -641,7 +644,8 @@ void GameScene::resizeFonts() {
             parentX *= p->getScaleX();
             parentY *= p->getScaleY();
         }
-        label->setScale(parentX != 0 ? factor / parentX : factor, parentY != 0 ? factor / parentY : factor);
+        const float shown = ScreenLayout::readableScale(label, factor);
+        label->setScale(parentX != 0 ? shown / parentX : shown, parentY != 0 ? shown / parentY : shown);
     }
     if (mAppleBonusLabel)
         mAppleBonusLabel->setScale(1.0f);

@@ -304,8 +304,12 @@ void MainMenuScene::showNotice(const char* name, const char* title, const std::s
     }
     // One scale both ways, so the text keeps its shape on displays whose image factors differ;
     // font sizes are divided by it to come out at the screen's font scale.
+    // The dialog takes the message board's place and size, so the board never shows around it.
     const Size visible = Director::getInstance()->getVisibleSize();
-    const float fit = dialog->getWidth() > 0 ? DIALOG_WIDTH * visible.width / dialog->getWidth() : 1.0f;
+    const bool onBoard = ScreenLayout::isShown(mMessageBox) && mMessageBox->getContentSize().width > 0;
+    float fit = dialog->getWidth() > 0 ? DIALOG_WIDTH * visible.width / dialog->getWidth() : 1.0f;
+    if (onBoard && dialog->getWidth() > 0)
+        fit = mMessageBox->getContentSize().width * mMessageBox->getScaleX() / dialog->getWidth();
     const float fontScale = ScreenLayout::fontScaleX() / fit;
     dialog->initDialogNoBus();
     dialog->addTitle("norwester.ttf", title, 40 * fontScale, Color3B(250, 232, 160));
@@ -321,6 +325,11 @@ void MainMenuScene::showNotice(const char* name, const char* title, const std::s
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     dialog->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    if (onBoard) {
+        const Size board = mMessageBox->getContentSize();
+        dialog->setPosition(
+            convertToNodeSpace(mMessageBox->convertToWorldSpace(Vec2(board.width / 2, board.height / 2))));
+    }
     dialog->setScale(fit);
     addChild(dialog, DIALOG_Z);
     mDialog = dialog;

@@ -13,13 +13,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
 
 using namespace engine;
 
 namespace {
 constexpr float PAGE_TURN_SECONDS = 1.0f;
-// Share of the screen's width from which a picture counts as drawn across it.
-constexpr float SPANS_WIDTH = 0.9f;
+// Share of the screen's width (or height) from which a picture counts as drawn across it.
+constexpr float SPANS = 0.9f;
+// The smallest text a player must read, as a share of the screen's height.
+constexpr float MIN_TEXT_FRACTION = 1.0f / 70.0f;
 
 float storedFactor(const char* key) {
     float value = UserDefault::getInstance().getFloatForKey(key, 1.0f);
@@ -46,11 +51,17 @@ float ScreenLayout::pictureScale() {
 void ScreenLayout::scalePicture(Node* node, float designScaleX, float designScaleY) {
     if (!node)
         return;
-    // A bar the design drew across the whole width still reaches both edges; everything else
-    // fits where the design put it.
-    const float designWidth = node->getContentSize().width * std::fabs(designScaleX) * scaleX();
-    const bool spansWidth = designWidth >= SPANS_WIDTH * Director::getInstance()->getVisibleSize().width;
-    const float factor = spansWidth ? scaleX() : pictureScale();
+    // A panel the design drew over the whole screen still covers it, a bar across the whole width
+    // still reaches both edges; everything else fits where the design put it.
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Size size = node->getContentSize();
+    const bool spansWidth = size.width * std::fabs(designScaleX) * scaleX() >= SPANS * visible.width;
+    const bool spansHeight = size.height * std::fabs(designScaleY) * scaleY() >= SPANS * visible.height;
+    float factor = pictureScale();
+    if (spansWidth && spansHeight)
+        factor = std::max(scaleX(), scaleY());
+    else if (spansWidth)
+        factor = scaleX();
     node->setScale(designScaleX * factor, designScaleY * factor);
 }
 
@@ -61,6 +72,23 @@ void ScreenLayout::scaleImage(Node* node) {
 void ScreenLayout::scaleFont(Node* node, float factor) {
     if (node)
         node->setScale(factor);
+}
+
+float ScreenLayout::readableScale(const Label* label, float factor) {
+    if (!label)
+        return factor;
+    // One line of the font at its size, measured once per font and size.
+    static std::map<std::pair<std::string, float>, float> lineHeights;
+    const auto key = std::make_pair(label->getFontFile(), label->getFontSize());
+    auto line = lineHeights.find(key);
+    if (line == lineHeights.end()) {
+        const Label* probe = Label::createWithTTF("Ag", label->getFontFile(), label->getFontSize());
+        line = lineHeights.emplace(key, probe ? probe->getTextSize().height : label->getFontSize()).first;
+    }
+    if (line->second <= 0)
+        return factor;
+    const float smallest = MIN_TEXT_FRACTION * Director::getInstance()->getVisibleSize().height;
+    return std::max(factor, smallest / line->second);
 }
 
 void ScreenLayout::scaleLabelsIn(Node* root, float factor) {

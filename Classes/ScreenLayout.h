@@ -24,11 +24,15 @@ public:
 
     // Pictures keep their art's shape on every display: one factor both ways, the smaller of the
     // two (positions may still follow both). A picture the design drew across the whole width
-    // takes scaleX, so it still spans it. A null node is skipped.
+    // takes scaleX, so it still spans it; one over the whole screen takes the larger factor and
+    // still covers it. A null node is skipped.
     static float pictureScale();
     static void scalePicture(engine::Node* node, float designScaleX, float designScaleY);
     static void scaleImage(engine::Node* node);
     static void scaleFont(engine::Node* node, float factor);
+    // factor, or more where a line of the label's font would come out under the smallest size a
+    // player can read (a seventieth of the screen's height).
+    static float readableScale(const engine::Label* label, float factor);
     // Every text label directly on root takes factor.
     static void scaleLabelsIn(engine::Node* root, float factor);
     // Scales a background picture to cover the whole visible area (cropped, never stretched).

@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     }
     const int rowHeight = CELL_HEIGHT + CAPTION_HEIGHT + GAP;
     const int sheetHeight = TITLE_HEIGHT + rows * rowHeight + GAP;
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, sheetWidth, sheetHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, sheetWidth, sheetHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!sheet) {
         std::fprintf(stderr, "contact_sheet: %s\n", SDL_GetError());
         return 1;

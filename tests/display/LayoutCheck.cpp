@@ -50,12 +50,15 @@ Rect intersection(const Rect& a, const Rect& b) {
 // Overlap that a player notices: more than a sliver of the text box, both ways.
 bool overlapsText(const Rect& text, const Rect& other) {
     const Rect both = intersection(text, other);
-    return both.size.width > std::max(EDGE_SLACK, TOUCH_SHARE * std::min(text.size.width, other.size.width)) &&
-           both.size.height > std::max(EDGE_SLACK, TOUCH_SHARE * std::min(text.size.height, other.size.height));
+    return both.size.width >
+               std::max(EDGE_SLACK, TOUCH_SHARE * std::min(text.size.width, other.size.width)) &&
+           both.size.height >
+               std::max(EDGE_SLACK, TOUCH_SHARE * std::min(text.size.height, other.size.height));
 }
 
 bool isBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 std::string pathOf(const Node* node) {
@@ -91,7 +94,8 @@ bool isHiddenBy(const Node* below, const Node* above) {
 }
 
 bool contains(const Rect& outer, const Rect& inner) {
-    return inner.getMinX() >= outer.getMinX() - EDGE_SLACK && inner.getMinY() >= outer.getMinY() - EDGE_SLACK &&
+    return inner.getMinX() >= outer.getMinX() - EDGE_SLACK &&
+           inner.getMinY() >= outer.getMinY() - EDGE_SLACK &&
            inner.getMaxX() <= outer.getMaxX() + EDGE_SLACK && inner.getMaxY() <= outer.getMaxY() + EDGE_SLACK;
 }
 
@@ -102,7 +106,8 @@ const std::string& artOf(const Node* node) {
 std::string rectText(const Rect& r) {
     std::ostringstream out;
     out.precision(0);
-    out << std::fixed << "[" << r.getMinX() << "," << r.getMinY() << " " << r.size.width << "x" << r.size.height << "]";
+    out << std::fixed << "[" << r.getMinX() << "," << r.getMinY() << " " << r.size.width << "x"
+        << r.size.height << "]";
     return out.str();
 }
 
@@ -128,6 +133,9 @@ Rect textRect(const Label* label) {
 }
 
 } // namespace
+
+std::map<std::string, Rect> LayoutCheck::sOpaqueBoxes;
+std::map<std::string, float> LayoutCheck::sLineHeights;
 
 std::vector<LayoutProblem> LayoutCheck::check(Node* root) {
     mDrawn.clear();
@@ -166,7 +174,8 @@ void LayoutCheck::collect(Node* node, bool underScreenRoot, int depth) {
         Drawn drawn{node, opaqueBox(sprite), false, background};
         if (drawn.box.size.width > 0 && drawn.box.size.height > 0) {
             checkPicture(sprite, drawn);
-            if (!background)
+            // A picture over the whole frame (a background, a modal panel) is cropped by design.
+            if (!background && !contains(drawn.box, Rect(0, 0, mFrame.width, mFrame.height)))
                 checkInside(drawn);
             mDrawn.push_back(drawn);
         }
@@ -216,7 +225,8 @@ void LayoutCheck::checkText(Label* label, const Drawn& drawn) {
     if (height + 0.5f < minimum) {
         std::ostringstream detail;
         detail.precision(1);
-        detail << std::fixed << "\"" << label->getString() << "\" " << height << " px tall, under " << minimum;
+        detail << std::fixed << "\"" << label->getString() << "\" " << height << " px tall, under "
+               << minimum;
         report("small text", drawn.node, detail.str());
     }
 }
@@ -230,8 +240,9 @@ void LayoutCheck::checkTextPairs() {
                 isHiddenBy(mDrawn[i].node, mDrawn[j].node))
                 continue;
             report("text on text", mDrawn[i].node,
-                       "\"" + static_cast<Label*>(mDrawn[i].node)->getString() + "\" and " + pathOf(mDrawn[j].node) +
-                           " \"" + static_cast<Label*>(mDrawn[j].node)->getString() + "\"");
+                   "\"" + static_cast<Label*>(mDrawn[i].node)->getString() + "\" and " +
+                       pathOf(mDrawn[j].node) + " \"" + static_cast<Label*>(mDrawn[j].node)->getString() +
+                       "\"");
         }
     }
 }
@@ -249,8 +260,8 @@ void LayoutCheck::checkCovers() {
             if (isHiddenBy(mDrawn[i].node, above.node))
                 continue;
             report("text covered", mDrawn[i].node,
-                   "\"" + static_cast<Label*>(mDrawn[i].node)->getString() + "\" under " + pathOf(above.node) + " " +
-                       rectText(above.box));
+                   "\"" + static_cast<Label*>(mDrawn[i].node)->getString() + "\" under " +
+                       pathOf(above.node) + " " + rectText(above.box));
         }
     }
 }
@@ -263,13 +274,15 @@ void LayoutCheck::checkStackedCopies() {
             continue;
         for (size_t j = i + 1; j < mDrawn.size(); ++j) {
             const Drawn& above = mDrawn[j];
-            if (above.isText || !dynamic_cast<Sprite*>(above.node) || artOf(above.node) != artOf(mDrawn[i].node))
+            if (above.isText || !dynamic_cast<Sprite*>(above.node) ||
+                artOf(above.node) != artOf(mDrawn[i].node))
                 continue;
             const Rect both = intersection(mDrawn[i].box, above.box);
-            if (both.size.width > EDGE_SLACK && both.size.height > EDGE_SLACK && !contains(above.box, mDrawn[i].box))
+            if (both.size.width > EDGE_SLACK && both.size.height > EDGE_SLACK &&
+                !contains(above.box, mDrawn[i].box))
                 report("stacked copies", mDrawn[i].node,
-                       static_cast<Sprite*>(above.node)->getImageName() + " " + rectText(mDrawn[i].box) + " under " +
-                           pathOf(above.node) + " " + rectText(above.box));
+                       static_cast<Sprite*>(above.node)->getImageName() + " " + rectText(mDrawn[i].box) +
+                           " under " + pathOf(above.node) + " " + rectText(above.box));
         }
     }
 }
@@ -281,8 +294,8 @@ Rect LayoutCheck::opaqueBox(Sprite* sprite) {
     std::ostringstream key;
     key << texture->getKey() << "@" << rect.origin.x << "," << rect.origin.y << "," << rect.size.width << ","
         << rect.size.height;
-    auto cached = mOpaqueBoxes.find(key.str());
-    if (cached == mOpaqueBoxes.end()) {
+    auto cached = sOpaqueBoxes.find(key.str());
+    if (cached == sOpaqueBoxes.end()) {
         const std::vector<uint32_t>& pixels = texture->getPixels();
         const int wide = texture->getPixelsWide();
         const int high = texture->getPixelsHigh();
@@ -306,9 +319,10 @@ Rect LayoutCheck::opaqueBox(Sprite* sprite) {
         // Texture rows run top down; node space runs bottom up. Kept as fractions of the rect.
         Rect fractions;
         if (maxX >= minX && rect.size.width > 0 && rect.size.height > 0)
-            fractions = Rect((minX - rect.origin.x) / rect.size.width, (rect.getMaxY() - (maxY + 1)) / rect.size.height,
+            fractions = Rect((minX - rect.origin.x) / rect.size.width,
+                             (rect.getMaxY() - (maxY + 1)) / rect.size.height,
                              (maxX + 1 - minX) / rect.size.width, (maxY + 1 - minY) / rect.size.height);
-        cached = mOpaqueBoxes.emplace(key.str(), fractions).first;
+        cached = sOpaqueBoxes.emplace(key.str(), fractions).first;
     }
     const Size size = sprite->getContentSize();
     const Rect& f = cached->second;
@@ -320,10 +334,11 @@ Rect LayoutCheck::opaqueBox(Sprite* sprite) {
 float LayoutCheck::lineHeight(const Label* label) {
     std::ostringstream key;
     key << label->getFontFile() << "@" << label->getFontSize();
-    auto cached = mLineHeights.find(key.str());
-    if (cached == mLineHeights.end()) {
+    auto cached = sLineHeights.find(key.str());
+    if (cached == sLineHeights.end()) {
         Label* probe = Label::createWithTTF("Ag", label->getFontFile(), label->getFontSize());
-        cached = mLineHeights.emplace(key.str(), probe ? probe->getTextSize().height : label->getFontSize()).first;
+        cached =
+            sLineHeights.emplace(key.str(), probe ? probe->getTextSize().height : label->getFontSize()).first;
     }
     return cached->second;
 }

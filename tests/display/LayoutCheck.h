@@ -55,6 +55,7 @@ private:
     engine::Size mFrame;
     std::vector<Drawn> mDrawn; // in drawing order
     std::vector<LayoutProblem> mProblems;
-    std::map<std::string, engine::Rect> mOpaqueBoxes;
-    std::map<std::string, float> mLineHeights;
+    // Kept across checks: a picture's file and a font's size measure the same every time.
+    static std::map<std::string, engine::Rect> sOpaqueBoxes;
+    static std::map<std::string, float> sLineHeights;
 };

@@ -11,15 +11,17 @@
 #include "game/ModelTestSupport.h"
 
 #include "engine/AutomationDriver.h"
+#include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Texture2D.h"
 #include "engine/View.h"
-#include "engine/Button.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -120,6 +122,10 @@ check game_over
 class LayoutCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Thirty-nine launches write settings and databases with full syncs; in memory they take
+        // seconds instead of half a minute, and nothing here needs them to last.
+        if (std::filesystem::is_directory("/dev/shm"))
+            setenv("TMPDIR", "/dev/shm", 1);
         engine::AutomationDriver& driver = engine::AutomationDriver::getInstance();
         driver.registerCommand("check", [this](const std::vector<std::string>& args, std::ostream&) {
             checkRunningScreen(args.empty() ? "?" : args[0]);
@@ -159,8 +165,12 @@ protected:
             options.resourcesDir = resources;
         std::ofstream(options.scriptPath) << script;
         // The launch keeps a word database that is already there and usable.
-        const int platform = std::string(display.platform) == "ios" ? 4 : 3;
-        const std::string words = DatabaseHelper::getDBPath(DatabaseHelper::WORD_DB, platform);
+        // An iOS run keeps its data in Library/ beside the Documents/ it writes into.
+        const bool ios = std::string(display.platform) == "ios";
+        const std::string words =
+            ios ? area.writable() + "Library/Quillory4.s3db"
+                : DatabaseHelper::getDBPath(DatabaseHelper::WORD_DB,
+                                            int(engine::Application::Platform::OS_ANDROID));
         std::filesystem::create_directories(std::filesystem::path(words).parent_path());
         writeWordDatabase(words, {reportBank()});
         AppDelegate app;
@@ -207,8 +217,8 @@ protected:
             return;
         if (auto* dialog = dynamic_cast<DialogBox*>(node)) {
             for (engine::Node* child : dialog->getChildren()) {
-                if (auto* widget = dynamic_cast<engine::Button*>(child); widget && widget->isVisible() &&
-                                                                         widget->getImageName() == "close.png")
+                if (auto* widget = dynamic_cast<engine::Button*>(child);
+                    widget && widget->isVisible() && widget->getImageName() == "close.png")
                     out.push_back(widget);
             }
             return;
