@@ -18,9 +18,26 @@ bool parse(std::vector<const char*> args, LaunchOptions& options, std::string& e
 TEST(LaunchOptionsTest, GoodCommandLines) {
     LaunchOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--frame", "540x960", "--platform", "ios", "--window-scale=0.5",
-                       "--writable", "/tmp/w", "--resources", "res", "--scene", "TrophyScene", "--script",
-                       "-", "--tournament-server", "localhost:7000", "--player-name", "Ann"},
+    ASSERT_TRUE(parse({"--headless",
+                       "--frame",
+                       "540x960",
+                       "--platform",
+                       "ios",
+                       "--window-scale=0.5",
+                       "--writable",
+                       "/tmp/w",
+                       "--resources",
+                       "res",
+                       "--scene",
+                       "TrophyScene",
+                       "--script",
+                       "-",
+                       "--tournament-server",
+                       "localhost:7000",
+                       "--player-name",
+                       "Ann",
+                       "--frame-stats",
+                       "/tmp/stats.txt"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -34,6 +51,7 @@ TEST(LaunchOptionsTest, GoodCommandLines) {
     EXPECT_EQ(options.scriptPath, "-");
     EXPECT_EQ(options.tournamentServer, "localhost:7000");
     EXPECT_EQ(options.playerName, "Ann");
+    EXPECT_EQ(options.frameStatsPath, "/tmp/stats.txt");
 
     LaunchOptions defaults;
     ASSERT_TRUE(parse({}, defaults, error));
@@ -54,6 +72,7 @@ TEST(LaunchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {"--window-scale", "x"},
         {"--tournament-server", "nohost"},
         {"--scene", ""},
+        {"--frame-stats"},
         {"--headless=yes"},
         {"stray"},
     };
@@ -69,7 +88,7 @@ TEST(LaunchOptionsTest, HelpListsEveryOption) {
     const std::string help = LaunchOptions::helpText();
     for (const char* option :
          {"--headless", "--frame", "--platform", "--window-scale", "--writable", "--resources", "--scene",
-          "--script", "--tournament-server", "--player-name", "--help"}) {
+          "--script", "--tournament-server", "--player-name", "--frame-stats", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -32,6 +32,8 @@ public:
     void advance(double seconds);
     // One virtual frame (drawn at once when there is a window).
     void step();
+    // Real time at the frame rate for seconds (a window's own frames, or paced virtual ones).
+    void runRealTime(double seconds);
     // Node helpers shared with game commands.
     Node* findVisibleNode(const std::string& name) const;
     Node* findVisibleMenuItemBySelector(const std::string& selector) const;

@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::string scriptPath;           // "" : none, "-" : standard input
     std::string tournamentServer;     // HOST:PORT
     std::string playerName;
+    std::string frameStatsPath; // "" : none; else frame and CPU figures written at exit
     bool showHelp = false;
     bool showVersion = false;
 

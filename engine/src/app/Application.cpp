@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include "app/FrameLoop.h"
+#include "app/FrameStats.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutomationDriver.h"
 #include "engine/Director.h"
@@ -62,26 +64,8 @@ int reportNoDisplay() {
 
 // A window: real time, events every frame, a frame drawn only when something changed.
 int runWindowLoop(Director& director, View& view) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!director.isEnding() && !gStopRequested) {
-        if (!view.pollEvents()) {
-            break;
-        }
-        const auto frameStart = Clock::now();
-        const double dt = std::min(0.25, std::chrono::duration<double>(frameStart - last).count());
-        last = frameStart;
-        if (director.isAnimating()) {
-            director.mainLoop(float(dt));
-            if (director.needsRedraw()) {
-                director.drawScene();
-            }
-        }
-        const double interval = director.isAnimating() ? director.getAnimationInterval() : 0.1;
-        const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-        if (spent < interval) {
-            view.waitForEvents(interval - spent);
-        }
+    detail::RealTimeFrames frames;
+    while (!director.isEnding() && !gStopRequested && frames.runFrame(director, view)) {
     }
     return 0;
 }
@@ -92,7 +76,9 @@ int runHeadlessLoop(Director& director) {
     auto next = Clock::now();
     while (!director.isEnding() && !gStopRequested) {
         if (director.isAnimating()) {
+            const auto start = std::chrono::steady_clock::now();
             director.mainLoop(float(VIRTUAL_FRAME));
+            detail::FrameStats::getInstance().recordFrame(start, false);
         }
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
@@ -151,6 +137,9 @@ int Application::run(const LaunchOptions& options) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     installStopHandlers();
+    if (!options.frameStatsPath.empty()) {
+        detail::FrameStats::getInstance().enable(options.frameStatsPath);
+    }
     AudioEngine::configure(options.headless);
     WebView::setLaunchBrowser(!options.headless);
 
@@ -176,6 +165,7 @@ int Application::run(const LaunchOptions& options) {
         code = runHeadlessLoop(*director);
     }
     applicationWillTerminate();
+    detail::FrameStats::getInstance().write();
     std::cout.flush();
     if (UserDefault* settings = &UserDefault::getInstance()) {
         settings->flush();

@@ -1,5 +1,7 @@
 #include "engine/AutomationDriver.h"
 
+#include "app/FrameLoop.h"
+#include "app/FrameStats.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -14,12 +16,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 namespace engine {
 
@@ -203,6 +207,14 @@ AutomationDriver::AutomationDriver() {
         advance(seconds);
         return "";
     });
+    registerCommand("sleep", [this](const std::vector<std::string>& args, std::ostream&) -> std::string {
+        double seconds = 0;
+        if (args.size() != 1 || !parseNumber(args[0], seconds) || seconds < 0 || seconds > 3600) {
+            return "usage: sleep SECONDS";
+        }
+        runRealTime(seconds);
+        return "";
+    });
     registerCommand("tap", [this](const std::vector<std::string>& args, std::ostream&) -> std::string {
         if (args.empty()) {
             return "usage: tap NAME | tap @SELECTOR";
@@ -357,14 +369,37 @@ int AutomationDriver::runStream(std::istream& in, std::ostream& out) {
 }
 
 void AutomationDriver::step() {
+    const auto start = std::chrono::steady_clock::now();
     Director* director = Director::getInstance();
     director->mainLoop(FRAME);
     View* view = director->getOpenGLView();
+    bool drawn = false;
     if (view && !view->isHeadless()) {
         view->pollEvents();
         if (director->needsRedraw()) {
             director->drawScene();
+            drawn = true;
         }
+    }
+    detail::FrameStats::getInstance().recordFrame(start, drawn);
+}
+
+void AutomationDriver::runRealTime(double seconds) {
+    Director* director = Director::getInstance();
+    View* view = director->getOpenGLView();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    if (!view || view->isHeadless()) {
+        auto next = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end && !director->isEnding()) {
+            step();
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        return;
+    }
+    detail::RealTimeFrames frames;
+    while (std::chrono::steady_clock::now() < end && !director->isEnding() &&
+           frames.runFrame(*director, *view)) {
     }
 }
 

@@ -29,6 +29,7 @@ const std::vector<OptionHelp>& optionHelp() {
          "tournament service for versus play (reserved: not used by this build)"},
         {"--player-name", "NAME", "the name shown to versus opponents (reserved)"},
         {"--version", "", "show the version and the word database's content hash, and exit"},
+        {"--frame-stats", "FILE", "at exit, write frames drawn, busy time per frame and CPU to FILE"},
         {"--help", "", "show this help and exit"},
     };
     return help;
@@ -143,6 +144,10 @@ bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& out,
                 return false;
             }
             options.tournamentServer = text;
+        } else if (arg == "--frame-stats") {
+            if (!takeValue(options.frameStatsPath)) {
+                return false;
+            }
         } else if (arg == "--player-name") {
             if (!takeValue(options.playerName)) {
                 return false;
@@ -151,7 +156,8 @@ bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& out,
             error = "unknown option '" + arg + "'";
             return false;
         }
-        if ((arg == "--writable" || arg == "--resources" || arg == "--scene" || arg == "--script") &&
+        if ((arg == "--writable" || arg == "--resources" || arg == "--scene" || arg == "--script" ||
+             arg == "--frame-stats") &&
             value.empty()) {
             error = "option " + arg + " needs a value";
             return false;
@@ -177,6 +183,7 @@ std::string LaunchOptions::helpText() {
     }
     text += "\nAutomation commands (--script), one per line, '#' starts a comment:\n"
             "  wait S            advance S seconds of game time\n"
+            "  sleep S           run S seconds of real time at the frame rate\n"
             "  tap NAME          tap the first visible node NAME\n"
             "  tap @SELECTOR     tap the first visible menu item bound to SELECTOR\n"
             "  touch X Y         tap the frame point (X, Y), origin bottom left\n"
