@@ -202,8 +202,9 @@ TEST_F(DirectorTest, MissingPictureDrawsNothingAndMissingFontTheDefaultFontBothL
             scene->addChild(node);
         }
         director()->drawScene(renderer);
+        const unsigned drawCalls = renderer->getDrawCallCount();
         director()->drawScene(renderer);
-        EXPECT_EQ(renderer->getDrawCallCount(), withDefault ? 2u : 0u) << "the two labels, once each";
+        EXPECT_EQ(drawCalls, withDefault ? 2u : 0u) << "the two labels, once each";
         EXPECT_EQ(logLinesContaining("Assets/none.png"), 1u);
         EXPECT_EQ(logLinesContaining("fonts/none.ttf"), 1u);
         EXPECT_EQ(logLinesContaining("default font"), 1u);

@@ -3,7 +3,9 @@
 #include "engine/Texture2D.h"
 #include "engine/Types.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,7 +28,12 @@ public:
     virtual void endFrame() = 0;
     // Writes the last drawn frame as a PNG; false (logged) on failure.
     virtual bool saveFrameToPng(const std::string& path) = 0;
+    // The last drawn frame as RGBA bytes, rows from the top; false (logged) on failure.
+    virtual bool readFrame(std::vector<uint32_t>& rgba) = 0;
     virtual Size getOutputSize() const = 0;
+    // Output pixels per local unit along x and y for things drawn with transform (text is
+    // rasterised at the size it is shown).
+    virtual Vec2 getPixelScale(const AffineTransform& transform) const = 0;
     // Draw calls of the last frame, and texture uploads so far, for tests and benchmarks.
     virtual unsigned getDrawCallCount() const = 0;
     virtual unsigned getUploadCount() const = 0;

@@ -34,6 +34,9 @@ public:
     bool isWindowMissing() const { return mWindowMissing; }
     // Created lazily: a headless view makes its software renderer on the first screenshot.
     Renderer* getRenderer();
+    // Draws at the frame size for screenshots, whatever the window's size (the same renderer
+    // headless).
+    Renderer* getFrameRenderer();
     // Window events into touches and keys; false once the window was closed.
     bool pollEvents();
     // Sleeps up to seconds, waking early when a window event arrives.

@@ -286,7 +286,7 @@ AutomationDriver::AutomationDriver() {
         }
         Director* director = Director::getInstance();
         View* view = director->getOpenGLView();
-        Renderer* renderer = view ? view->getRenderer() : nullptr;
+        Renderer* renderer = view ? view->getFrameRenderer() : nullptr;
         if (!renderer) {
             return "nothing to draw with (no view)";
         }

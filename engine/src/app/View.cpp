@@ -111,6 +111,10 @@ Renderer* View::getRenderer() {
     return mBackend->impl->renderer();
 }
 
+Renderer* View::getFrameRenderer() {
+    return mBackend->impl->frameRenderer();
+}
+
 bool View::pollEvents() {
     return mBackend->impl->pollEvents(*this);
 }

@@ -163,7 +163,8 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene(Renderer* renderer) {
-    Renderer* target = renderer ? renderer : (mView ? mView->getRenderer() : nullptr);
+    Renderer* shown = mView ? mView->getRenderer() : nullptr;
+    Renderer* target = renderer ? renderer : shown;
     if (!target) {
         return;
     }
@@ -172,7 +173,10 @@ void Director::drawScene(Renderer* renderer) {
         mRunningScene->visit(*target, AffineTransform{}, 255);
     }
     target->endFrame();
-    mDrawnGeneration = mChangeGeneration;
+    // A screenshot drawn elsewhere leaves the screen as stale as it was.
+    if (target == shown) {
+        mDrawnGeneration = mChangeGeneration;
+    }
 }
 
 bool Director::needsRedraw() const {

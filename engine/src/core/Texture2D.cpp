@@ -7,9 +7,79 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <future>
+#include <map>
 
 namespace engine {
+
+namespace {
+
+std::atomic<uint64_t> gNextSerial{1};
+
+bool allOpaque(const std::vector<uint32_t>& pixels) {
+    return std::all_of(pixels.begin(), pixels.end(),
+                       [](uint32_t pixel) { return reinterpret_cast<const uint8_t*>(&pixel)[3] == 255; });
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    std::string error; // "" when decoded
+};
+
+void startImageLoader() {
+    static const bool initialised = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)initialised;
+}
+
+// Any format SDL_image reads, as RGBA bytes. Safe on any thread; the caller logs the error.
+Decoded decodeFile(const std::string& fullPath) {
+    Decoded result;
+    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    if (!loaded) {
+        result.error = std::string("cannot decode '") + fullPath + "': " + IMG_GetError();
+        return result;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        result.error = std::string("cannot convert '") + fullPath + "': " + SDL_GetError();
+        return result;
+    }
+    result.width = rgba->w;
+    result.height = rgba->h;
+    result.pixels.resize(size_t(rgba->w) * size_t(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(result.pixels.data() + size_t(y) * size_t(rgba->w),
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                    size_t(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return result;
+}
+
+Texture2D* textureFrom(Decoded decoded, const std::string& fullPath) {
+    if (!decoded.error.empty()) {
+        log("TextureCache: %s", decoded.error.c_str());
+        return nullptr;
+    }
+    Texture2D* texture =
+        Texture2D::createWithPixels(decoded.width, decoded.height, std::move(decoded.pixels), fullPath);
+    if (texture) {
+        texture->setReloadable(true);
+    }
+    return texture;
+}
+
+} // namespace
 
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint32_t> rgbaPixels,
                                        const std::string& key) {
@@ -25,60 +95,75 @@ bool Texture2D::init(int width, int height, std::vector<uint32_t> rgbaPixels, co
     mHeight = height;
     mPixels = std::move(rgbaPixels);
     mKey = key;
+    mSerial = gNextSerial++;
+    mOpaque = !mPixels.empty() && allOpaque(mPixels);
     return true;
 }
 
 Texture2D::~Texture2D() {
-    setBackendHandle(nullptr, nullptr);
+    for (const Upload& upload : mUploads) {
+        if (upload.destroy) {
+            upload.destroy(upload.handle);
+        }
+    }
 }
 
-void Texture2D::setBackendHandle(void* handle, void (*destroy)(void*)) {
-    if (mBackendHandle && mDestroyHandle) {
-        mDestroyHandle(mBackendHandle);
+const std::vector<uint32_t>& Texture2D::getPixels() const {
+    if (mPixels.empty() && mReloadable && mWidth > 0 && mHeight > 0) {
+        startImageLoader();
+        Decoded decoded = decodeFile(mKey);
+        if (decoded.error.empty() && decoded.width == mWidth && decoded.height == mHeight) {
+            mPixels = std::move(decoded.pixels);
+        } else {
+            log("Texture2D: cannot read '%s' again", mKey.c_str());
+        }
     }
-    mBackendHandle = handle;
-    mDestroyHandle = destroy;
+    return mPixels;
 }
 
-namespace {
-
-// Decodes any format SDL_image reads into RGBA bytes; nullptr when unreadable.
-Texture2D* decodePicture(const std::string& fullPath) {
-    static const bool initialised = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        return true;
-    }();
-    (void)initialised;
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (!loaded) {
-        log("TextureCache: cannot decode '%s': %s", fullPath.c_str(), IMG_GetError());
-        return nullptr;
+void Texture2D::releasePixelsIfReloadable() {
+    if (mReloadable) {
+        std::vector<uint32_t>().swap(mPixels);
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log("TextureCache: cannot convert '%s': %s", fullPath.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    std::vector<uint32_t> pixels(size_t(rgba->w) * size_t(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(pixels.data() + size_t(y) * size_t(rgba->w),
-                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                    size_t(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    Texture2D* texture = Texture2D::createWithPixels(rgba->w, rgba->h, std::move(pixels), fullPath);
-    SDL_FreeSurface(rgba);
-    return texture;
 }
 
-} // namespace
+void* Texture2D::getBackendHandle(unsigned owner) const {
+    for (const Upload& upload : mUploads) {
+        if (upload.owner == owner) {
+            return upload.handle;
+        }
+    }
+    return nullptr;
+}
+
+void Texture2D::setBackendHandle(unsigned owner, void* handle, void (*destroy)(void*)) {
+    for (auto it = mUploads.begin(); it != mUploads.end(); ++it) {
+        if (it->owner == owner) {
+            if (it->destroy) {
+                it->destroy(it->handle);
+            }
+            mUploads.erase(it);
+            break;
+        }
+    }
+    if (handle) {
+        mUploads.push_back(Upload{owner, handle, destroy});
+    }
+}
+
+// Decodes started ahead of need, by full path.
+struct TextureCache::Preloads {
+    std::map<std::string, std::future<Decoded>> pending;
+};
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache cache;
     return cache;
 }
+
+TextureCache::TextureCache() : mPreloads(std::make_unique<Preloads>()) {}
+
+TextureCache::~TextureCache() = default;
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
     if (fileName.empty()) {
@@ -98,7 +183,13 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
             }
         }
         if (!texture && !reported) {
-            texture = decodePicture(fullPath);
+            if (auto it = mPreloads->pending.find(fullPath); it != mPreloads->pending.end()) {
+                texture = textureFrom(it->second.get(), fullPath);
+                mPreloads->pending.erase(it);
+            } else {
+                startImageLoader();
+                texture = textureFrom(decodeFile(fullPath), fullPath);
+            }
         }
     } else if (!reported) {
         log("TextureCache: picture '%s' not found", fileName.c_str());
@@ -113,6 +204,20 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     return texture;
 }
 
+void TextureCache::preloadImages(const std::vector<std::string>& fileNames) {
+    startImageLoader();
+    for (const std::string& fileName : fileNames) {
+        if (fileName.empty() || getTextureForKey(fileName)) {
+            continue;
+        }
+        const std::string fullPath = FileUtils::getInstance().fullPathForFilename(fileName);
+        if (fullPath.empty() || mPreloads->pending.count(fullPath)) {
+            continue;
+        }
+        mPreloads->pending.emplace(fullPath, std::async(std::launch::async, decodeFile, fullPath));
+    }
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const {
     for (const auto& [key, texture] : mTextures) {
         if (key == fileName) {
@@ -122,9 +227,19 @@ Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const {
     return nullptr;
 }
 
+void TextureCache::removeUnusedTextures() {
+    mTextures.erase(std::remove_if(mTextures.begin(), mTextures.end(),
+                                   [](const auto& entry) { return entry.second->getReferenceCount() == 1; }),
+                    mTextures.end());
+}
+
 void TextureCache::removeAllTextures() {
     mTextures.clear();
     mMissing.clear();
+    for (auto& [path, decode] : mPreloads->pending) {
+        decode.wait();
+    }
+    mPreloads->pending.clear();
 }
 
 size_t TextureCache::getTextureCount() const {

@@ -15,13 +15,15 @@ public:
 
     Renderer* renderer() override {
         if (!mRenderer) {
-            mRenderer.reset(SdlRenderer::createHeadless(mWidth, mHeight));
+            mRenderer = SdlRenderer::createHeadless(mWidth, mHeight);
             if (mRenderer) {
                 mRenderer->setMapping(mMapping);
             }
         }
         return mRenderer.get();
     }
+
+    Renderer* frameRenderer() override { return renderer(); }
 
     void setMapping(const DesignMapping& mapping) override {
         mMapping = mapping;

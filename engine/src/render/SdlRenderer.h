@@ -1,25 +1,32 @@
 #pragma once
 
+#include "Canvas.h"
 #include "DesignMapping.h"
+#include "DrawList.h"
 #include "engine/Renderer.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
+#include <memory>
 
 namespace engine::detail {
 
-// Draws with an SDL renderer into a frame-sized canvas: a target texture shown in the window, or
-// a memory surface (headless). Pictures are uploaded on first use and kept on the texture.
+// Records a frame's draws in output pixels, then paints only the boxes where they differ from
+// the frame before (all of it after a change of size, mapping or clear colour). Under each box
+// painting starts at the topmost opaque draw that covers it, so covered draws and the clear cost
+// nothing.
 class SdlRenderer final : public Renderer {
 public:
-    // Window form: draws into a target texture, then shows it scaled into the window.
-    static SdlRenderer* createForWindow(SDL_Renderer* renderer, int frameWidth, int frameHeight);
-    // Headless form: a software renderer over a memory surface.
-    static SdlRenderer* createHeadless(int frameWidth, int frameHeight);
+    explicit SdlRenderer(std::unique_ptr<Canvas> canvas);
+    // A software canvas in memory at the frame size (headless runs and screenshots); nullptr
+    // (logged) when it cannot be made.
+    static std::unique_ptr<SdlRenderer> createHeadless(int width, int height);
     ~SdlRenderer() override;
 
-    void setMapping(const DesignMapping& mapping) { mMapping = mapping; }
+    // Design points to output pixels (y measured upwards from the bottom).
+    void setMapping(const DesignMapping& mapping);
+    // The next frame paints everything.
+    void invalidate() { mFullRedraw = true; }
+    // Off: every box is painted from the clear up (reference frames for tests).
+    void setOcclusion(bool on) { mOcclusion = on; }
 
     void beginFrame(const Color4B& clearColor) override;
     void drawTexture(Texture2D* texture, const Rect& sourceRect, const Size& localSize,
@@ -30,25 +37,32 @@ public:
     void clearClipRect() override;
     void endFrame() override;
     bool saveFrameToPng(const std::string& path) override;
-    Size getOutputSize() const override { return Size(float(mWidth), float(mHeight)); }
+    bool readFrame(std::vector<uint32_t>& rgba) override;
+    Size getOutputSize() const override;
+    Vec2 getPixelScale(const AffineTransform& transform) const override;
     unsigned getDrawCallCount() const override { return mDrawCalls; }
-    unsigned getUploadCount() const override { return mUploads; }
+    unsigned getUploadCount() const override { return mCanvas->uploads; }
+    // Output pixels painted by the last frame.
+    long getPaintedPixels() const { return mPaintedPixels; }
+    const std::vector<PixelRect>& getPaintedBoxes() const { return mPainted; }
 
 private:
-    SdlRenderer() = default;
-    SDL_Texture* upload(Texture2D* texture);
     void toPixels(const AffineTransform& transform, const Size& size, float xs[4], float ys[4]) const;
+    void record(DrawCommand command, bool opaque);
+    void paint(const PixelRect& box);
 
-    SDL_Renderer* mRenderer = nullptr;
-    bool mOwnsRenderer = false;
-    SDL_Texture* mTarget = nullptr;  // window form only
-    SDL_Surface* mSurface = nullptr; // headless form only
-    int mWidth = 0;
-    int mHeight = 0;
-    unsigned mId = 0;
+    std::unique_ptr<Canvas> mCanvas;
     DesignMapping mMapping;
+    DrawList mPrevious;
+    DrawList mCurrent;
+    Color4B mClearColor{0, 0, 0, 255};
+    bool mFullRedraw = true;
+    bool mOcclusion = true;
+    bool mClipping = false;
+    PixelRect mClip;
     unsigned mDrawCalls = 0;
-    unsigned mUploads = 0;
+    long mPaintedPixels = 0;
+    std::vector<PixelRect> mPainted;
 };
 
 } // namespace engine::detail

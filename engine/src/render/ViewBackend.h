@@ -16,8 +16,12 @@ namespace engine::detail {
 class ViewBackend {
 public:
     virtual ~ViewBackend() = default;
-    // nullptr when drawing is impossible (logged).
+    // What frames are drawn with, at the output's pixel size; nullptr when drawing is impossible
+    // (logged).
     virtual Renderer* renderer() = 0;
+    // Draws at the frame size, for screenshots (the same renderer when the output is the frame).
+    virtual Renderer* frameRenderer() = 0;
+    // Design points to frame pixels.
     virtual void setMapping(const DesignMapping& mapping) = 0;
     virtual void resize(int frameWidth, int frameHeight) = 0;
     // Turns pending window events into touches and keys; false once the window was closed.

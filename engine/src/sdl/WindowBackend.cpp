@@ -4,12 +4,16 @@
 #include "engine/Log.h"
 #include "engine/View.h"
 #include "render/SdlRenderer.h"
+#include "render/SurfaceCanvas.h"
+#include "render/TextureCanvas.h"
 #include "render/ViewBackend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace engine::detail {
@@ -36,11 +40,36 @@ KeyCode toKeyCode(SDL_Keycode key) {
     }
 }
 
-// An accelerated SDL window; the frame is drawn at its own size and scaled into the window.
+// GL drivers that fill pixels on the CPU: there a window surface updated box by box beats them.
+bool isSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) {
+        return false;
+    }
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software", "swrast", "SWR"}) {
+        if (text.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The game's window. Frames are drawn at the window's own pixel size (design points mapped
+// straight onto window pixels, the frame fitted inside with bars if the shapes differ), into a
+// canvas that keeps its pixels between frames: the window's surface when the only GL is a
+// software one (QUILLORY_CANVAS=surface|texture overrides the choice), else a target texture.
 class WindowBackend final : public ViewBackend {
 public:
     ~WindowBackend() override {
         mRenderer.reset();
+        mShots.reset();
         if (mSdlRenderer) {
             SDL_DestroyRenderer(mSdlRenderer);
         }
@@ -78,36 +107,38 @@ public:
             log("View: cannot open a window: %s", SDL_GetError());
             return false;
         }
-        mSdlRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!mSdlRenderer) {
-            log("View: no accelerated renderer (%s); drawing in software", SDL_GetError());
-            mSdlRenderer =
-                SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        }
-        if (!mSdlRenderer) {
-            log("View: cannot create a renderer: %s", SDL_GetError());
-            return false;
-        }
-        resize(width, height);
+        mFrameWidth = width;
+        mFrameHeight = height;
+        chooseCanvas();
+        makeRenderer();
         return mRenderer != nullptr;
     }
 
     Renderer* renderer() override { return mRenderer.get(); }
 
+    Renderer* frameRenderer() override {
+        if (!mShots) {
+            mShots = SdlRenderer::createHeadless(mFrameWidth, mFrameHeight);
+            if (mShots) {
+                mShots->setMapping(mMapping);
+            }
+        }
+        return mShots.get();
+    }
+
     void setMapping(const DesignMapping& mapping) override {
         mMapping = mapping;
-        if (mRenderer) {
-            mRenderer->setMapping(mapping);
+        if (mShots) {
+            mShots->setMapping(mapping);
         }
+        applyMapping();
     }
 
     void resize(int width, int height) override {
-        mRenderer.reset();
-        SDL_RenderSetLogicalSize(mSdlRenderer, width, height);
-        mRenderer.reset(SdlRenderer::createForWindow(mSdlRenderer, width, height));
-        if (mRenderer) {
-            mRenderer->setMapping(mMapping);
-        }
+        mFrameWidth = width;
+        mFrameHeight = height;
+        mShots.reset();
+        applyMapping();
     }
 
     bool pollEvents(View& view) override {
@@ -123,24 +154,21 @@ public:
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) {
                     mPressed = true;
-                    dispatcher->dispatchTouch(
-                        EventDispatcher::TouchPhase::BEGAN, 0,
-                        view.windowToDesign(float(event.button.x), float(event.button.y)));
+                    dispatcher->dispatchTouch(EventDispatcher::TouchPhase::BEGAN, 0,
+                                              toDesign(view, float(event.button.x), float(event.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mPressed) {
-                    dispatcher->dispatchTouch(
-                        EventDispatcher::TouchPhase::MOVED, 0,
-                        view.windowToDesign(float(event.motion.x), float(event.motion.y)));
+                    dispatcher->dispatchTouch(EventDispatcher::TouchPhase::MOVED, 0,
+                                              toDesign(view, float(event.motion.x), float(event.motion.y)));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && mPressed) {
                     mPressed = false;
-                    dispatcher->dispatchTouch(
-                        EventDispatcher::TouchPhase::ENDED, 0,
-                        view.windowToDesign(float(event.button.x), float(event.button.y)));
+                    dispatcher->dispatchTouch(EventDispatcher::TouchPhase::ENDED, 0,
+                                              toDesign(view, float(event.button.x), float(event.button.y)));
                 }
                 break;
             case SDL_KEYDOWN:
@@ -203,8 +231,14 @@ private:
             }
             director.markDirty();
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            makeRenderer();
+            director.markDirty();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (mRenderer) {
+                mRenderer->invalidate();
+            }
             director.markDirty();
             break;
         default:
@@ -212,10 +246,76 @@ private:
         }
     }
 
+    void chooseCanvas() {
+        const char* asked = std::getenv("QUILLORY_CANVAS");
+        const std::string choice = asked ? asked : "";
+        if (choice != "surface") {
+            mSdlRenderer =
+                SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!mSdlRenderer) {
+                log("View: no accelerated renderer (%s); drawing in software", SDL_GetError());
+            } else if (choice != "texture" && isSoftwareGl(mSdlRenderer)) {
+                SDL_DestroyRenderer(mSdlRenderer);
+                mSdlRenderer = nullptr;
+            }
+        }
+        log("View: drawing into %s", mSdlRenderer ? "a canvas texture" : "the window surface");
+    }
+
+    void makeRenderer() {
+        mRenderer.reset();
+        std::unique_ptr<Canvas> canvas;
+        if (mSdlRenderer) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(mSdlRenderer, &w, &h);
+            canvas.reset(TextureCanvas::create(mSdlRenderer, std::max(1, w), std::max(1, h)));
+        } else {
+            canvas.reset(SurfaceCanvas::createForWindow(mWindow));
+        }
+        if (!canvas) {
+            return;
+        }
+        mRenderer = std::make_unique<SdlRenderer>(std::move(canvas));
+        applyMapping();
+    }
+
+    // Design points straight to window pixels: the frame mapping, scaled to fit the window.
+    void applyMapping() {
+        if (!mRenderer) {
+            return;
+        }
+        const Size out = mRenderer->getOutputSize();
+        mFit = std::min(out.width / float(mFrameWidth), out.height / float(mFrameHeight));
+        mBarX = (out.width - float(mFrameWidth) * mFit) / 2;
+        mBarY = (out.height - float(mFrameHeight) * mFit) / 2;
+        DesignMapping shown;
+        shown.scaleX = mMapping.scaleX * mFit;
+        shown.scaleY = mMapping.scaleY * mFit;
+        shown.offsetX = mBarX + mMapping.offsetX * mFit;
+        shown.offsetY = mBarY + mMapping.offsetY * mFit;
+        mRenderer->setMapping(shown);
+    }
+
+    // Window coordinates (points, origin top left) to design points.
+    Vec2 toDesign(View& view, float x, float y) const {
+        int pointsWide = 1, pointsHigh = 1;
+        SDL_GetWindowSize(mWindow, &pointsWide, &pointsHigh);
+        const Size out = mRenderer ? mRenderer->getOutputSize() : Size(float(pointsWide), float(pointsHigh));
+        const float px = x * out.width / float(std::max(1, pointsWide));
+        const float py = y * out.height / float(std::max(1, pointsHigh));
+        return view.windowToDesign((px - mBarX) / mFit, (py - mBarY) / mFit);
+    }
+
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mSdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> mRenderer;
+    std::unique_ptr<SdlRenderer> mShots;
     DesignMapping mMapping;
+    int mFrameWidth = 1;
+    int mFrameHeight = 1;
+    float mFit = 1;
+    float mBarX = 0;
+    float mBarY = 0;
     bool mPressed = false;
     bool mBackground = false;
 };
