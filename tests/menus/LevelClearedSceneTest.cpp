@@ -380,7 +380,7 @@ TEST_F(LevelClearedTest, LookingUpAWordSignedOutUnlocksNothing) {
     prepareLevel(0, 0);
     mSignedIn = false;
     enter();
-    tap(find("completedWords1"));
+    lookUpOnline("completedWords1");
     EXPECT_EQ(WebView::getOpenedAddresses().size(), 1u) << "the page opens all the same";
     EXPECT_TRUE(called("isSignedIn"));
     EXPECT_TRUE(std::none_of(mNativeCalls.begin(), mNativeCalls.end(), [](const std::string& call) {
