@@ -176,6 +176,14 @@ void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
 }
 
+void AppDelegate::applicationDidLoseFocus() {
+    // A solo level waits while the player is away; versus time runs on for both players.
+    GameScene* game = GameScene::sharedScene();
+    if (game && mSharedGameData.getMode() == GameData::FREE_PLAY_MODE && !game->isPaused() &&
+        game->isBankLoaded() && game->getTimeRemaining() > 0)
+        game->onPauseSelected(nullptr);
+}
+
 void AppDelegate::applicationWillTerminate() {
     if (GameScene* game = GameScene::sharedScene())
         game->saveBeforeQuit();

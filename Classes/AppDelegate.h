@@ -19,6 +19,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationDidLoseFocus() override;
     void applicationWillTerminate() override;
 
     int32_t getPhoneType() const { return mPhoneType; }

@@ -4,6 +4,7 @@
 #include "CustomSprite.h"
 #include "DisplayClassifier.h"
 #include "GameSceneLoader.h"
+#include "GamesCatalog.h"
 #include "LevelClearedScene.h"
 #include "MusicManager.h"
 #include "NativeUtils.h"
@@ -74,30 +75,30 @@ constexpr int MAX_STRIKES = 3;
 constexpr const char* NO_BANK_MESSAGE = "NO LETTER BANK COULD BE LOADED";
 constexpr const char* WAITING_FOR_OPPONENT = "Awesome job! Let's wait for your opponent to finish playing.";
 
-// Games-service identifiers, configured per achievement and leaderboard.
-constexpr const char* LEADERBOARD_SCORE = "leaderboard_total_score";
-constexpr const char* LEADERBOARD_LEVEL = "leaderboard_level";
+// Games-service identifiers (GamesCatalog) of the leaderboards and the score achievements.
+const char* const LEADERBOARD_SCORE = GamesCatalog::id(GamesCatalog::TOTAL_SCORE);
+const char* const LEADERBOARD_LEVEL = GamesCatalog::id(GamesCatalog::LEVEL_REACHED);
 struct PointsAchievement {
     int basePoints;
-    const char* id;
+    GamesCatalog::Achievement achievement;
 };
 constexpr std::array<PointsAchievement, 4> WORD_POINT_ACHIEVEMENTS = {
-    {{200, "achievement_five_letter_word"},
-     {500, "achievement_six_letter_word"},
-     {1000, "achievement_seven_letter_word"},
-     {5000, "achievement_bank_cleared"}}};
+    {{200, GamesCatalog::FIVE_LETTER_WORD},
+     {500, GamesCatalog::SIX_LETTER_WORD},
+     {1000, GamesCatalog::SEVEN_LETTER_WORD},
+     {5000, GamesCatalog::BANK_CLEARED}}};
 struct ScoreBand {
     int from;
-    const char* id;
+    GamesCatalog::Achievement achievement;
 };
 // Highest band first: the first band the total reaches is the one unlocked.
-constexpr std::array<ScoreBand, 7> SCORE_BANDS = {{{25000, "achievement_score_25000"},
-                                                   {20000, "achievement_score_20000"},
-                                                   {15000, "achievement_score_15000"},
-                                                   {10000, "achievement_score_10000"},
-                                                   {5000, "achievement_score_5000"},
-                                                   {2000, "achievement_score_2000"},
-                                                   {1000, "achievement_score_1000"}}};
+constexpr std::array<ScoreBand, 7> SCORE_BANDS = {{{25000, GamesCatalog::SCORE_25000},
+                                                   {20000, GamesCatalog::SCORE_20000},
+                                                   {15000, GamesCatalog::SCORE_15000},
+                                                   {10000, GamesCatalog::SCORE_10000},
+                                                   {5000, GamesCatalog::SCORE_5000},
+                                                   {2000, GamesCatalog::SCORE_2000},
+                                                   {1000, GamesCatalog::SCORE_1000}}};
 
 // Base points by word length; 0 letters is the level-cleared bonus.
 int basePointsFor(int letters) {
@@ -973,6 +974,8 @@ void GameScene::onPauseSelected(Ref* /*sender*/) {
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
+    if (mKeyboardPlay.handleKey(key))
+        return;
     if (key == KeyCode::KEY_BACK || key == KeyCode::KEY_BACKSPACE)
         onBackSelected(this);
 }
@@ -1808,12 +1811,12 @@ void GameScene::unlockScoreAchievements(int basePoints) {
         return;
     for (const PointsAchievement& achievement : WORD_POINT_ACHIEVEMENTS) {
         if (achievement.basePoints == basePoints)
-            NativeUtils::unlockAchievement(achievement.id);
+            NativeUtils::unlockAchievement(GamesCatalog::id(achievement.achievement));
     }
     const int total = mSharedGameData.getTotalScoreInt();
     for (const ScoreBand& band : SCORE_BANDS) {
         if (total >= band.from) {
-            NativeUtils::unlockAchievement(band.id);
+            NativeUtils::unlockAchievement(GamesCatalog::id(band.achievement));
             break;
         }
     }

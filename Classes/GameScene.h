@@ -3,6 +3,7 @@
 #include "Consumables.h"
 #include "DatabaseHelper.h"
 #include "GameData.h"
+#include "KeyboardPlay.h"
 #include "Letter.h"
 #include "LetterBank.h"
 #include "LevelApples.h"
@@ -322,6 +323,8 @@ private:
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;
     float mFontScaleX = 1.0f;
+
+    KeyboardPlay mKeyboardPlay{*this};
 
     // Round
     int mTimeRemaining = 0;

@@ -1,5 +1,6 @@
 #include "MenuTestSupport.h"
 #include "game/ModelTestSupport.h"
+#include "support/KeyPress.h"
 
 #include "AchievementToast.h"
 #include "DesktopNativeServices.h"
@@ -35,14 +36,12 @@ protected:
     }
     std::string storePath() const { return (mDir / "writable" / GamesServiceStore::FILE_NAME).string(); }
     void key(KeyCode code) {
-        EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-        events->dispatchKey(code, true);
-        events->dispatchKey(code, false);
+        testsupport::pressKey(code);
         step(1);
     }
     void type(const std::string& letters) {
-        for (char letter : letters)
-            key(letter == ' ' ? KeyCode::KEY_SPACE : letterKey(letter));
+        testsupport::typeKeys(letters);
+        step(1);
     }
     void signInAs(const std::string& name) {
         show(TrophyScene::scene());

@@ -18,6 +18,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The window lost the keyboard focus (desktop): the player turned to something else.
+    virtual void applicationDidLoseFocus() {}
     // The run is over (window closed, stop signal, end()); the last chance to save.
     virtual void applicationWillTerminate() {}
 

@@ -172,7 +172,9 @@ public:
                 }
                 break;
             case SDL_KEYDOWN:
-                if (!event.key.repeat) {
+                if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+                    toggleFullScreen(*director);
+                } else if (!event.key.repeat) {
                     dispatcher->dispatchKey(toKeyCode(event.key.keysym.sym), true);
                 }
                 break;
@@ -215,6 +217,14 @@ private:
         return driver == "offscreen" || driver == "dummy";
     }
 
+    // F11: the desktop's full screen and back; the frame stays letter-boxed in either.
+    void toggleFullScreen(Director& director) {
+        const bool full = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log("View: full screen not available (%s)", SDL_GetError());
+        director.markDirty();
+    }
+
     void handleWindowEvent(Uint8 type, Director& director) {
         Application* application = Application::getInstance();
         switch (type) {
@@ -230,6 +240,10 @@ private:
                 application->applicationWillEnterForeground();
             }
             director.markDirty();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (application)
+                application->applicationDidLoseFocus();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             makeRenderer();
