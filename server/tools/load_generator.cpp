@@ -1,0 +1,362 @@
+// Load generator for quillory-server: holds N two-player matches on loopback, each side sending
+// ten updates a second, and prints connections held, relay latency (p50/p99/max) and the server's
+// RSS. Bounded: at most 20,000 matches and 600 seconds, and only a loopback server.
+//
+//   load_generator --port P --word-db PATH [--server-pid PID] [--matches N] [--seconds S]
+//                  [--idle N] [--rate PER_SECOND]
+
+#include "protocol/BankContentHash.h"
+#include "protocol/ClientMessages.h"
+#include "protocol/Codec.h"
+#include "protocol/ServerMessages.h"
+
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/write.hpp>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int MAX_MATCHES = 20000;
+constexpr int MAX_IDLE = 40000;
+constexpr int MAX_SECONDS = 600;
+
+struct Options {
+    uint16_t port = 0;
+    std::string wordDb;
+    int serverPid = 0;
+    int matches = 100;
+    int idle = 0;
+    int seconds = 10;
+    double rate = 10;
+};
+
+long residentKiB(int pid) {
+    if (pid <= 0) {
+        return -1;
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+struct Stats {
+    std::vector<int64_t> latenciesNs;
+    uint64_t sent = 0;
+    uint64_t received = 0;
+    uint64_t errors = 0;
+    int welcomed = 0;
+    int started = 0;
+    int closed = 0;
+    bool measuring = false;
+};
+
+// One simulated player. Peer data carries the send time, so the receiver measures the relay.
+class Player : public std::enable_shared_from_this<Player> {
+public:
+    Player(asio::io_context& io, Stats& stats, bool plays)
+        : mSocket(io), mTimer(io), mStats(stats), mPlays(plays) {}
+
+    void start(const asio::ip::tcp::endpoint& server, const protocol::Sha256Digest& hash, int index) {
+        asio::error_code error;
+        mSocket.connect(server, error);
+        if (error) {
+            ++mStats.closed;
+            return;
+        }
+        mSocket.set_option(asio::ip::tcp::no_delay(true), error);
+        send(protocol::encode(protocol::Hello{"load" + std::to_string(index), "load", hash}));
+        read();
+    }
+
+    void beginPlaying(double rate, Clock::duration offset) {
+        mInterval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        mTimer.expires_after(offset);
+        mTimer.async_wait([self = shared_from_this()](const asio::error_code& e) {
+            if (!e) {
+                self->tick();
+            }
+        });
+    }
+    void stop() { mTimer.cancel(); }
+    bool inTournament() const { return !mTournament.empty(); }
+
+private:
+    void tick() {
+        std::vector<uint8_t> stamp(8);
+        const int64_t now = Clock::now().time_since_epoch().count();
+        std::memcpy(stamp.data(), &now, sizeof now);
+        send(protocol::encode(protocol::SendPeerData{mTournament, mId, stamp}));
+        ++mStats.sent;
+        mTimer.expires_at(mTimer.expiry() + mInterval);
+        mTimer.async_wait([self = shared_from_this()](const asio::error_code& e) {
+            if (!e) {
+                self->tick();
+            }
+        });
+    }
+
+    void send(std::vector<uint8_t> frame) {
+        mPending.insert(mPending.end(), frame.begin(), frame.end());
+        if (!mWriting) {
+            flush();
+        }
+    }
+
+    void flush() {
+        if (mPending.empty()) {
+            mWriting = false;
+            return;
+        }
+        mWriting = true;
+        mInFlight.swap(mPending);
+        mPending.clear();
+        asio::async_write(mSocket, asio::buffer(mInFlight),
+                          [self = shared_from_this()](asio::error_code e, size_t) {
+                              self->mInFlight.clear();
+                              if (!e) {
+                                  self->flush();
+                              }
+                          });
+    }
+
+    void read() {
+        mSocket.async_read_some(
+            asio::buffer(mChunk), [self = shared_from_this()](asio::error_code e, size_t n) {
+                if (e) {
+                    ++self->mStats.closed;
+                    return;
+                }
+                self->mBuffer.insert(self->mBuffer.end(), self->mChunk.begin(), self->mChunk.begin() + n);
+                self->frames();
+                self->read();
+            });
+    }
+
+    void frames() {
+        size_t used = 0;
+        while (true) {
+            const auto view = protocol::parseFrame(mBuffer.data() + used, mBuffer.size() - used, 1 << 20);
+            if (view.status != protocol::FrameView::Status::FRAME) {
+                break;
+            }
+            handle(view);
+            used += view.frameSize;
+        }
+        mBuffer.erase(mBuffer.begin(), mBuffer.begin() + static_cast<std::ptrdiff_t>(used));
+    }
+
+    void handle(const protocol::FrameView& frame) {
+        switch (frame.type) {
+        case protocol::MessageType::WELCOME:
+            mId = protocol::decode<protocol::Welcome>(frame).message.playerId;
+            ++mStats.welcomed;
+            if (mPlays) {
+                send(protocol::encode(protocol::FindMatch{}));
+            }
+            return;
+        case protocol::MessageType::TOURNAMENT_START:
+            mTournament = protocol::decode<protocol::TournamentStart>(frame).message.tournamentId;
+            ++mStats.started;
+            return;
+        case protocol::MessageType::PEER_DATA: {
+            const auto data = protocol::decode<protocol::PeerData>(frame).message.data;
+            if (data.size() == 8 && mStats.measuring) {
+                int64_t sentAt = 0;
+                std::memcpy(&sentAt, data.data(), sizeof sentAt);
+                mStats.latenciesNs.push_back(Clock::now().time_since_epoch().count() - sentAt);
+            }
+            ++mStats.received;
+            return;
+        }
+        case protocol::MessageType::ERROR:
+        case protocol::MessageType::REFUSED:
+            ++mStats.errors;
+            return;
+        default:
+            return;
+        }
+    }
+
+    asio::ip::tcp::socket mSocket;
+    asio::steady_timer mTimer;
+    Stats& mStats;
+    bool mPlays;
+    std::string mId;
+    std::string mTournament;
+    Clock::duration mInterval{};
+    std::array<uint8_t, 4096> mChunk{};
+    std::vector<uint8_t> mBuffer;
+    std::vector<uint8_t> mPending;
+    std::vector<uint8_t> mInFlight;
+    bool mWriting = false;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const std::string value = argv[i + 1];
+        if (name == "--port") {
+            options.port = static_cast<uint16_t>(std::stoi(value));
+        } else if (name == "--word-db") {
+            options.wordDb = value;
+        } else if (name == "--server-pid") {
+            options.serverPid = std::stoi(value);
+        } else if (name == "--matches") {
+            options.matches = std::clamp(std::stoi(value), 0, MAX_MATCHES);
+        } else if (name == "--idle") {
+            options.idle = std::clamp(std::stoi(value), 0, MAX_IDLE);
+        } else if (name == "--seconds") {
+            options.seconds = std::clamp(std::stoi(value), 1, MAX_SECONDS);
+        } else if (name == "--rate") {
+            options.rate = std::clamp(std::stod(value), 0.1, 100.0);
+        } else {
+            return false;
+        }
+    }
+    return options.port != 0 && !options.wordDb.empty() && argc % 2 == 1;
+}
+
+// Runs the loop until pred() or the deadline.
+template <typename Pred> bool runUntil(asio::io_context& io, Pred pred, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!pred() && Clock::now() < deadline) {
+        io.run_for(std::chrono::milliseconds(20));
+        io.restart();
+    }
+    return pred();
+}
+
+int64_t percentile(std::vector<int64_t>& values, double p) {
+    if (values.empty()) {
+        return 0;
+    }
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: load_generator --port P --word-db PATH [--server-pid PID] [--matches N<=%d] "
+                     "[--idle N<=%d] [--seconds S<=%d] [--rate PER_SECOND]\n",
+                     MAX_MATCHES, MAX_IDLE, MAX_SECONDS);
+        return 2;
+    }
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t wanted = static_cast<rlim_t>(options.matches * 2 + options.idle + 64);
+    rlimit raised{wanted, std::max(limit.rlim_max, wanted)};
+    if (setrlimit(RLIMIT_NOFILE, &raised) != 0) {
+        raised = {std::min(limit.rlim_max, wanted), limit.rlim_max};
+        setrlimit(RLIMIT_NOFILE, &raised);
+    }
+    const auto hash = protocol::BankContentHash::ofDatabase(options.wordDb);
+    if (!hash) {
+        std::fprintf(stderr, "cannot read %s\n", options.wordDb.c_str());
+        return 1;
+    }
+    // Loopback only: this program must not load anyone else's server.
+    const asio::ip::tcp::endpoint server(asio::ip::address_v4::loopback(), options.port);
+    asio::io_context io(1);
+    Stats stats;
+    const long rssBefore = residentKiB(options.serverPid);
+
+    std::vector<std::shared_ptr<Player>> idle;
+    for (int i = 0; i < options.idle; ++i) {
+        idle.push_back(std::make_shared<Player>(io, stats, false));
+        idle.back()->start(server, *hash, i);
+        if (i % 500 == 499) {
+            io.poll();
+            io.restart();
+        }
+    }
+    runUntil(
+        io, [&] { return stats.welcomed + stats.closed >= options.idle; }, std::chrono::seconds(60));
+    const long rssIdle = residentKiB(options.serverPid);
+    if (options.idle > 0) {
+        std::printf("idle connections held: %d of %d (closed %d)\n", stats.welcomed, options.idle,
+                    stats.closed);
+        if (rssBefore > 0) {
+            std::printf(
+                "server RSS: %ld KiB before, %ld KiB with the idle connections: %.2f KiB per connection\n",
+                rssBefore, rssIdle, double(rssIdle - rssBefore) / std::max(1, stats.welcomed));
+        }
+    }
+
+    std::vector<std::shared_ptr<Player>> players;
+    const int welcomedIdle = stats.welcomed;
+    for (int i = 0; i < options.matches * 2; ++i) {
+        players.push_back(std::make_shared<Player>(io, stats, true));
+        players.back()->start(server, *hash, options.idle + i);
+        if (i % 500 == 499) {
+            io.poll();
+            io.restart();
+        }
+    }
+    const bool allStarted = runUntil(
+        io, [&] { return stats.started >= options.matches * 2; }, std::chrono::seconds(60));
+    std::printf("players in tournaments: %d of %d%s\n", stats.started, options.matches * 2,
+                allStarted ? "" : " (timed out)");
+    if (options.matches == 0) {
+        return 0;
+    }
+    const auto spacing = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / options.rate / static_cast<double>(players.size())));
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i]->inTournament()) {
+            players[i]->beginPlaying(options.rate, spacing * static_cast<long>(i));
+        }
+    }
+    // One second to settle, then measure.
+    runUntil(
+        io, [] { return false; }, std::chrono::seconds(1));
+    stats.measuring = true;
+    const uint64_t sentBefore = stats.sent;
+    const auto measureStart = Clock::now();
+    runUntil(
+        io, [] { return false; }, std::chrono::seconds(options.seconds));
+    stats.measuring = false;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - measureStart).count();
+    const long rssLoaded = residentKiB(options.serverPid);
+    for (auto& player : players) {
+        player->stop();
+    }
+
+    auto& latencies = stats.latenciesNs;
+    const int held = welcomedIdle + stats.started - stats.closed;
+    std::printf("connections held: %d\n", held);
+    std::printf("messages: %.0f sent/s, %zu relayed and timed in %.1f s, %llu errors\n",
+                double(stats.sent - sentBefore) / elapsed, latencies.size(), elapsed,
+                static_cast<unsigned long long>(stats.errors));
+    const int64_t maxNs = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
+    std::printf("relay latency: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", percentile(latencies, 0.50) / 1e6,
+                percentile(latencies, 0.99) / 1e6, maxNs / 1e6);
+    if (rssLoaded > 0) {
+        std::printf("server RSS under load: %ld KiB\n", rssLoaded);
+    }
+    return stats.errors == 0 ? 0 : 1;
+}
