@@ -26,6 +26,13 @@ namespace {
 constexpr int IDLE_CONNECTIONS = 2000;
 constexpr int CONNECTION_CAP = 1500;
 constexpr int TOURNAMENT_SECONDS = 7;
+// The growth of the server's RSS allowed through the whole run. A sanitized server keeps shadow
+// memory and a quarantine of freed blocks, so its bound is looser.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long RSS_GROWTH_KIB = 512 * 1024;
+#else
+constexpr long RSS_GROWTH_KIB = 40 * 1024;
+#endif
 
 struct HonestResult {
     int updatesSent = 0;
@@ -230,7 +237,7 @@ TEST(HostileClients, areRefusedOrLimitedWhileAnHonestPairFinishes) {
     // The server's memory stayed bounded through all of it.
     std::printf("server RSS: %ld KiB at start, %ld KiB with %d connections held\n", baselineKiB, peakKiB,
                 CONNECTION_CAP);
-    EXPECT_LT(peakKiB - baselineKiB, 40 * 1024);
+    EXPECT_LT(peakKiB - baselineKiB, RSS_GROWTH_KIB);
 
     // And the honest pair played its tournament to the end.
     for (const HonestResult* result : {&annResult, &boResult}) {
