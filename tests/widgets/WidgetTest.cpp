@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/CheckBox.h"
 #include "engine/ControlPotentiometer.h"
+#include "engine/MenuItemImage.h"
 
 #include <cmath>
 
@@ -52,6 +53,22 @@ TEST_F(WidgetTest, ButtonReportsTouchPhasesAndShowsItsPictures) {
     EXPECT_EQ(button->getImageName(), "disabled.png");
     tap(Vec2(300, 300));
     EXPECT_TRUE(events.empty());
+}
+
+// A pulsing button must change on screen: its picture (a child) takes the button's opacity.
+TEST_F(WidgetTest, FadingAButtonOrAMenuItemFadesItsPicture) {
+    Button* button = Button::create("normal.png", "pressed.png");
+    MenuItemImage* item = MenuItemImage::create("normal.png", "pressed.png");
+    Node* both = Node::create();
+    both->addChild(button);
+    both->addChild(item);
+    runScene(both);
+    for (Node* fading : {static_cast<Node*>(button), static_cast<Node*>(item)}) {
+        fading->setOpacity(50);
+        ASSERT_FALSE(fading->getChildren().empty());
+        for (Node* picture : fading->getChildren())
+            EXPECT_EQ(picture->getDisplayedOpacity(), 50) << fading->getClassName();
+    }
 }
 
 TEST_F(WidgetTest, CheckBoxReportsSelectedAndUnselected) {

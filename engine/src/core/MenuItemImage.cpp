@@ -29,6 +29,8 @@ bool MenuItemImage::init() {
 bool MenuItemImage::initWithImages(const std::string& normalImage, const std::string& selectedImage,
                                    const std::string& disabledImage, const MenuCallback& callback) {
     initWithCallback(callback);
+    // The pictures are children: fading the item fades what it shows.
+    setCascadeOpacityEnabled(true);
     if (!normalImage.empty()) {
         setNormalImage(Sprite::create(normalImage));
     }

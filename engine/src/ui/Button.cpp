@@ -23,6 +23,8 @@ bool Button::init() {
     if (!Widget::init())
         return false;
     setTouchEnabled(true);
+    // The pictures are children: fading the button fades what it shows.
+    setCascadeOpacityEnabled(true);
     return true;
 }
 
