@@ -62,6 +62,7 @@ constexpr float BONUS_FONT_SIZE = 40.0f;
 // Above the play area, below the pause panel (z 30 in the layout) that hides the level.
 constexpr int BONUS_Z = 28;
 constexpr int APPLE_BONUS_NOT_LEVEL = 0;
+constexpr Color3B REQUIRED_WORD_INK(196, 52, 52);
 constexpr int FLASH_ACTION_TAG = 0x10C4;
 constexpr float WORD_ACCEPTED_DELAY = 2.0f;
 constexpr float LEVEL_COMPLETE_DELAY = 2.0f;
@@ -1777,10 +1778,9 @@ void GameScene::storeUsedWord(const std::string& word) {
     if (word == mSharedGameData.getRequiredWord()) {
         mRequiredWordFound = true;
         mSharedGameData.addAchievement(GameData::WORD_STORED);
-        if (label) {
-            label->setTextColor(Color4B(255, 255, 255, 255));
-            label->enableShadow(Color4B(0, 0, 0, 255), Size(2, -2));
-        }
+        // Marked in the report's red: white (the tiles' text colour) would vanish on the paper.
+        if (label)
+            label->setTextColor(Color4B(REQUIRED_WORD_INK, 255));
     }
 }
 

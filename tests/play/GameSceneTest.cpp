@@ -376,7 +376,8 @@ TEST_F(PlayScreenTest, FindingTheRequiredWordShowsItsMessageThenTheCount) {
     spellAndConfirm("PLANET");
     EXPECT_TRUE(screen()->isRequiredWordFound());
     EXPECT_EQ(text("helpMessage"), "REQUIRED WORD!");
-    EXPECT_EQ(label("word1")->getTextColor(), engine::Color4B(255, 255, 255, 255));
+    // Red ink on the notepad's paper, where white would not show.
+    EXPECT_EQ(label("word1")->getTextColor(), engine::Color4B(196, 52, 52, 255));
     stepSeconds(2.1f);
     EXPECT_EQ(text("helpMessage"), "7 WORDS TO GO!");
 }
