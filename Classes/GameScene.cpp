@@ -1475,6 +1475,7 @@ void GameScene::processLetterTouch() {
         mWord.setTextColor(TileColor::DARK_GREY);
     }
     mWord.setUsed(isUsedWord());
+    mWord.showMarks();
     const bool special = isSpecialWord();
     mWord.setSpecialWord(special);
     mWord.setTextColor(special ? TileColor::WHITE : TileColor::DARK_GREY);

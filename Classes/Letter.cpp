@@ -2,6 +2,13 @@
 
 #include <string>
 
+namespace {
+// The mark's centre on the tile, as fractions of the tile picture: its top right corner.
+constexpr float MARK_X = 0.84f;
+constexpr float MARK_Y = 0.82f;
+constexpr int MARK_Z = 5;
+} // namespace
+
 Letter::Letter(engine::Sprite* tileImage, engine::Label* letterLabel, engine::Label* numberLabel,
                engine::Label* multiplierLabel, engine::Sprite* multiplierBadge, engine::Sprite* numberBadge)
     : mTileImage(tileImage), mLetterLabel(letterLabel), mNumberLabel(numberLabel),
@@ -66,6 +73,24 @@ void Letter::updateMultiplier(int multiplier) {
         mMultiplierLabel->setString(std::to_string(multiplier) + "x");
         mMultiplierLabel->setVisible(true);
     }
+}
+
+void Letter::setMark(TileMark mark) {
+    mMark = mark;
+    if (mark != TileMark::NONE && mMarkImage == nullptr && mTileImage != nullptr) {
+        mMarkImage = engine::Sprite::create(mark == TileMark::VALID ? "mark_tick.png" : "mark_ring.png");
+        if (mMarkImage != nullptr) {
+            const engine::Size tile = mTileImage->getContentSize();
+            mMarkImage->setName("mark");
+            mMarkImage->setPosition(MARK_X * tile.width, MARK_Y * tile.height);
+            mTileImage->addChild(mMarkImage, MARK_Z);
+        }
+    }
+    if (mMarkImage == nullptr)
+        return;
+    if (mark != TileMark::NONE)
+        mMarkImage->setTexture(mark == TileMark::VALID ? "mark_tick.png" : "mark_ring.png");
+    mMarkImage->setVisible(mark != TileMark::NONE);
 }
 
 engine::Color3B Letter::getColor() const {

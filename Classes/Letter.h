@@ -12,6 +12,9 @@ inline constexpr engine::Color3B SKY_BLUE{135, 206, 250};
 inline constexpr engine::Color3B DARK_GREY{61, 62, 66};
 } // namespace TileColor
 
+// The word's state shown on its tiles by a shape, for players who cannot tell the colours apart.
+enum class TileMark { NONE, VALID, USED };
+
 // One letter tile of the bank. The nodes come from the play screen's layout and stay owned by the
 // scene graph; the tile only drives them.
 class Letter {
@@ -34,6 +37,9 @@ public:
     engine::Color3B getColor() const;
     void setColor(const engine::Color3B& color);
     void setTextColor(const engine::Color3B& color);
+    // A corner mark on the tile, made on first use; NONE hides it.
+    void setMark(TileMark mark);
+    TileMark getMark() const { return mMark; }
     // False when the tile picture could not be loaded: the letter then keeps readable by itself.
     bool hasPicture() const;
     bool isGreen() const;
@@ -65,4 +71,6 @@ private:
     int mHomeX = 0;
     int mHomeY = 0;
     int mMultiplier = 1;
+    TileMark mMark = TileMark::NONE;
+    engine::Sprite* mMarkImage = nullptr; // child of the tile picture
 };

@@ -11,6 +11,7 @@ void Word::add(Letter* tile) {
 
 void Word::sendHome(Letter* tile) {
     tile->setColor(TileColor::WHITE);
+    tile->setMark(TileMark::NONE);
     tile->setPartOfWord(false);
     tile->resetLocation();
 }
@@ -72,6 +73,13 @@ int Word::calculateMultiplier() const {
 void Word::setColor(const engine::Color3B& color) {
     for (Letter* tile : mTiles) {
         tile->setColor(color);
+    }
+}
+
+void Word::showMarks() {
+    const TileMark mark = !mValid ? TileMark::NONE : mUsed ? TileMark::USED : TileMark::VALID;
+    for (Letter* tile : mTiles) {
+        tile->setMark(mark);
     }
 }
 

@@ -25,6 +25,8 @@ public:
 
     void setColor(const engine::Color3B& color);
     void setTextColor(const engine::Color3B& color);
+    // Marks the word's tiles from its flags: a tick for a valid new word, a ring for a used one.
+    void showMarks();
 
     void setValid(bool valid) { mValid = valid; }
     bool isValid() const { return mValid; }

@@ -382,6 +382,29 @@ TEST_F(PlayScreenTest, FindingTheRequiredWordShowsItsMessageThenTheCount) {
     EXPECT_EQ(text("helpMessage"), "7 WORDS TO GO!");
 }
 
+// A second cue beside the colours: a tick on a valid new word's tiles, a ring on a used one's.
+TEST_F(PlayScreenTest, TheWordsTilesCarryAMarkOfItsStateBesideTheColour) {
+    start();
+    const auto marks = [this] {
+        std::vector<TileMark> shown;
+        for (Letter* tile : screen()->getWord().getLetters()) {
+            engine::Node* mark = tile->getTileImage()->findNodeByName("mark");
+            shown.push_back(mark && mark->isVisible() ? tile->getMark() : TileMark::NONE);
+        }
+        return shown;
+    };
+    spell("PLA");
+    EXPECT_EQ(marks(), std::vector<TileMark>(3, TileMark::NONE));
+    spell("NET");
+    EXPECT_EQ(marks(), std::vector<TileMark>(6, TileMark::VALID));
+    confirm();
+    for (int i = 0; i < GameScene::NUM_TILES; ++i)
+        EXPECT_EQ(screen()->getTile(i)->getMark(), TileMark::NONE) << "tile " << i << " went home marked";
+    stepSeconds(2.5f);
+    spell("PLANET");
+    EXPECT_EQ(marks(), std::vector<TileMark>(6, TileMark::USED));
+}
+
 // --- scoring, bonuses and the used-words bank
 
 struct ScoreCase {
