@@ -1,11 +1,13 @@
 #include "ScreenLayout.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/TransitionPageTurn.h"
 #include "engine/UserDefault.h"
 #include "engine/WebView.h"
@@ -57,12 +59,40 @@ void ScreenLayout::scalePicture(Node* node, float designScaleX, float designScal
     const Size size = node->getContentSize();
     const bool spansWidth = size.width * std::fabs(designScaleX) * scaleX() >= SPANS * visible.width;
     const bool spansHeight = size.height * std::fabs(designScaleY) * scaleY() >= SPANS * visible.height;
-    float factor = pictureScale();
+    float factor = pictureScale() * densityFactor(node);
     if (spansWidth && spansHeight)
         factor = std::max(scaleX(), scaleY());
     else if (spansWidth)
         factor = scaleX();
     node->setScale(designScaleX * factor, designScaleY * factor);
+}
+
+namespace {
+// Pixels per design point of a picture folder: the 768x1024 design is 1.
+float densityOf(const std::string& path) {
+    if (path.find("retina/") != std::string::npos)
+        return 2.0f;
+    if (path.find("ipad/") != std::string::npos)
+        return 1.0f;
+    // The display folder of the 1080x1920 design, and the shared Assets/ drawn at its density.
+    return 1080.0f / 768.0f;
+}
+
+float displayDensity() {
+    for (const std::string& folder : FileUtils::getInstance().getSearchResolutionsOrder()) {
+        if (folder.find("ipad") != std::string::npos || folder.find("widescreen") != std::string::npos ||
+            folder.find("retina") != std::string::npos)
+            return densityOf(folder + "/");
+    }
+    return densityOf("");
+}
+} // namespace
+
+float ScreenLayout::densityFactor(const Node* node) {
+    const auto* sprite = dynamic_cast<const Sprite*>(node);
+    if (!sprite || !sprite->getTexture())
+        return 1.0f;
+    return displayDensity() / densityOf(sprite->getTexture()->getKey());
 }
 
 void ScreenLayout::scaleImage(Node* node) {

@@ -28,6 +28,9 @@ public:
     // still covers it. A null node is skipped.
     static float pictureScale();
     static void scalePicture(engine::Node* node, float designScaleX, float designScaleY);
+    // A picture from the shared Assets/ folder (drawn for the 1080x1920 design) shown at the size
+    // of this display's own pictures: 1 for a picture of the display's folder.
+    static float densityFactor(const engine::Node* node);
     static void scaleImage(engine::Node* node);
     static void scaleFont(engine::Node* node, float factor);
     // factor, or more where a line of the label's font would come out under the smallest size a

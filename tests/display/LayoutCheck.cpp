@@ -137,6 +137,13 @@ Rect textRect(const Label* label) {
 std::map<std::string, Rect> LayoutCheck::sOpaqueBoxes;
 std::map<std::string, float> LayoutCheck::sLineHeights;
 
+Rect LayoutCheck::drawnBox(Node* node, bool visiblePixels) {
+    if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && sprite->getTexture() && visiblePixels)
+        return LayoutCheck(Size()).opaqueBox(sprite);
+    const Size size = node ? node->getContentSize() : Size();
+    return node ? worldBox(node, Rect(0, 0, size.width, size.height)) : Rect();
+}
+
 std::vector<LayoutProblem> LayoutCheck::check(Node* root) {
     mDrawn.clear();
     mProblems.clear();

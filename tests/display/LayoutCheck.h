@@ -31,6 +31,8 @@ public:
     explicit LayoutCheck(const engine::Size& frame) : mFrame(frame) {}
 
     std::vector<LayoutProblem> check(engine::Node* root);
+    // Where a node lies in frame pixels: its whole box, or for a picture only its visible pixels.
+    static engine::Rect drawnBox(engine::Node* node, bool visiblePixels = true);
     static std::string describe(const std::vector<LayoutProblem>& problems);
 
 private:

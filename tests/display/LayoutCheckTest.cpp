@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -195,9 +198,44 @@ protected:
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         LayoutCheck check(engine::Size(float(mDisplay->width), float(mDisplay->height)));
         ++mChecked;
-        const std::vector<LayoutProblem> problems = check.check(scene);
+        std::vector<LayoutProblem> problems = check.check(scene);
+        if (state.rfind("play", 0) == 0)
+            checkPlayScreen(scene, problems);
         if (!problems.empty())
             mProblems[state][where()] = LayoutCheck::describe(problems);
+    }
+
+    // What the play screen's design relies on beyond the general rules: one size for the power-up
+    // icons, each count beside its icon, and the strike's ribbon clear of the letter tray.
+    static void checkPlayScreen(engine::Scene* scene, std::vector<LayoutProblem>& problems) {
+        const auto box = [scene](const char* name, bool visiblePixels = true) {
+            engine::Node* node = scene->findNodeByName(name);
+            return node && node->isEffectivelyVisible() ? LayoutCheck::drawnBox(node, visiblePixels)
+                                                        : engine::Rect();
+        };
+        const engine::Rect hint = box("hintTile", false);
+        const std::pair<const char*, const char*> powerUps[] = {
+            {"hintTile", "hintIconCount"},   {"tutorTile", "tutorCount"},   {"bellTile", "bellCount"},
+            {"shuffleTile", "shuffleCount"}, {"eraserTile", "eraserCount"}, {"bookTile", "bookCount"}};
+        for (const auto& [icon, count] : powerUps) {
+            const engine::Rect tile = box(icon, false);
+            if (std::fabs(tile.size.width - hint.size.width) > 0.1f * hint.size.width)
+                problems.push_back({"icon size", icon,
+                                    std::to_string(int(tile.size.width)) + " px wide beside the hint's " +
+                                        std::to_string(int(hint.size.width))});
+            const engine::Rect label = box(count);
+            const float gap = std::max({label.getMinX() - tile.getMaxX(), tile.getMinX() - label.getMaxX(),
+                                        label.getMinY() - tile.getMaxY(), tile.getMinY() - label.getMaxY()});
+            if (gap > 0.25f * tile.size.width)
+                problems.push_back({"count apart", count, std::to_string(int(gap)) + " px from its icon"});
+        }
+        const engine::Rect tray = box("bottomGrid");
+        for (const char* ribbon : {"bigXUsed", "bigXInvalid", "bigXTwo", "bigXRequired"}) {
+            const engine::Rect shown = box(ribbon);
+            if (shown.size.width > 0 && shown.getMinY() < tray.getMaxY())
+                problems.push_back({"ribbon on the tray", ribbon,
+                                    std::to_string(int(tray.getMaxY() - shown.getMinY())) + " px over it"});
+        }
     }
 
     static void closeDialogs() {
