@@ -5,6 +5,7 @@
 #include "GamesListOverlay.h"
 #include "ProfileNameOverlay.h"
 
+#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -37,7 +38,7 @@ std::vector<GamesListOverlay::Page> paged(const std::string& heading,
                                           const std::string& emptyText) {
     std::vector<GamesListOverlay::Page> pages;
     for (size_t first = 0; first < rows.size() || pages.empty(); first += GamesListOverlay::ROWS_PER_PAGE) {
-        GamesListOverlay::Page page{heading, {}, emptyText};
+        GamesListOverlay::Page page{heading, {}, emptyText, ""};
         for (size_t i = first; i < rows.size() && i < first + GamesListOverlay::ROWS_PER_PAGE; ++i)
             page.rows.push_back(rows[i]);
         pages.push_back(std::move(page));
@@ -73,6 +74,28 @@ GamesServiceStore& DesktopGamesService::store() {
             log("Games service: achievements and scores will not be kept this run");
     }
     return mStore;
+}
+
+void DesktopGamesService::setRemote(std::unique_ptr<RemoteLeaderboards> remote) {
+    mRemote = std::move(remote);
+    mRemoteChecked = true;
+}
+
+RemoteLeaderboards* DesktopGamesService::remote() {
+    if (mRemoteChecked)
+        return mRemote.get();
+    mRemoteChecked = true;
+    const Application* application = Application::getInstance();
+    const std::string address = application ? application->getLaunchOptions().tournamentServer : "";
+    if (address.empty())
+        return nullptr;
+    FileUtils& files = FileUtils::getInstance();
+    std::string words = files.fullPathForFilename("Quillory4.mp3");
+    if (words.empty())
+        words = files.fullPathForFilename("Quillory4.s3db");
+    mRemote = std::make_unique<RemoteLeaderboards>(address, words);
+    log("Games service: scores also go to the leaderboard server %s", address.c_str());
+    return mRemote.get();
 }
 
 int64_t DesktopGamesService::now() const {
@@ -176,6 +199,8 @@ void DesktopGamesService::submitScore(const std::string& leaderboardId, int64_t 
         return;
     }
     store().submitScore(leaderboardId, store().profileName(), score, now());
+    if (RemoteLeaderboards* server = remote())
+        server->submit(store().profileName(), leaderboardId, score);
 }
 
 void DesktopGamesService::showAchievements() {
@@ -231,13 +256,45 @@ void DesktopGamesService::showLeaderboard(const std::string& leaderboardId) {
         for (GamesListOverlay::Page& page : paged(board.title, rows, "No scores yet: play a game!"))
             pages.push_back(std::move(page));
     }
+    addServerPages(pages);
     auto* overlay = GamesListOverlay::create("Leaderboards", std::move(pages));
     if (!overlay)
         return;
+    mLeaderboards = overlay;
     overlay->showPage(firstPage);
     if (isSignedIn())
         overlay->setFooter("Player: " + games.profileName(), [this] { changeProfileName(); });
     else
         overlay->setFooter("Signed out: sign in to post scores", nullptr);
     overlay->show();
+}
+
+void DesktopGamesService::addServerPages(std::vector<GamesListOverlay::Page>& pages) {
+    RemoteLeaderboards* server = remote();
+    if (!server)
+        return;
+    const std::string player = store().profileName().empty() ? defaultPlayerName() : store().profileName();
+    for (const GamesCatalog::LeaderboardInfo& board : GamesCatalog::LEADERBOARDS) {
+        const std::string id = board.id;
+        pages.push_back(
+            {std::string(board.title) + " on the server", {}, "Asking the server...", id + "@server"});
+        server->query(player, id, [this, id](bool ok, const std::vector<RemoteLeaderboards::Entry>& top) {
+            showServerTop(id, ok, top);
+        });
+    }
+}
+
+void DesktopGamesService::showServerTop(const std::string& leaderboardId, bool ok,
+                                        const std::vector<RemoteLeaderboards::Entry>& top) {
+    const GamesCatalog::LeaderboardInfo* board = GamesCatalog::findLeaderboard(leaderboardId);
+    if (!board || !mLeaderboards || !mLeaderboards->getParent())
+        return; // the list was closed meanwhile
+    std::vector<GamesListOverlay::Row> rows;
+    int rank = 0;
+    for (const RemoteLeaderboards::Entry& entry : top)
+        rows.push_back(
+            {"", std::to_string(++rank) + ". " + entry.player, "", std::to_string(entry.score), "", false});
+    const std::string empty = ok ? "No scores on the server yet" : "The server did not answer";
+    mLeaderboards->replacePages(leaderboardId + "@server",
+                                paged(std::string(board->title) + " on the server", rows, empty));
 }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "GamesCatalog.h"
+#include "GamesListOverlay.h"
 #include "GamesServiceStore.h"
+#include "RemoteLeaderboards.h"
+
+#include "engine/Ref.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The games service of a desktop build: a local profile (a name chosen on the first sign-in),
 // achievements and leaderboards in the writable area, a toast for each unlock and the game's own
@@ -35,6 +41,10 @@ public:
     // Opens the name chooser; the name is kept on confirm.
     void changeProfileName();
 
+    // The leaderboard server: by default the launch's --tournament-server, if any.
+    void setRemote(std::unique_ptr<RemoteLeaderboards> remote);
+    RemoteLeaderboards* remote();
+
     // The store in the current writable area (opened, or reopened after the area changed).
     GamesServiceStore& store();
     void setClock(Clock clock) { mClock = std::move(clock); }
@@ -47,7 +57,14 @@ private:
     void record(const GamesCatalog::AchievementInfo& info, int steps);
     void announceUnlock(const GamesCatalog::AchievementInfo& info);
 
+    void addServerPages(std::vector<GamesListOverlay::Page>& pages);
+    void showServerTop(const std::string& leaderboardId, bool ok,
+                       const std::vector<RemoteLeaderboards::Entry>& top);
+
     GamesServiceStore mStore;
+    std::unique_ptr<RemoteLeaderboards> mRemote;
+    bool mRemoteChecked = false;
+    engine::RefPtr<GamesListOverlay> mLeaderboards; // the leaderboards overlay last shown
     std::string mStorePath;
     Clock mClock;
 };

@@ -144,6 +144,19 @@ void GamesListOverlay::showPage(size_t index) {
     layoutRows();
 }
 
+void GamesListOverlay::replacePages(const std::string& tag, std::vector<Page> pages) {
+    auto first =
+        std::find_if(mPages.begin(), mPages.end(), [&tag](const Page& page) { return page.tag == tag; });
+    if (first == mPages.end() || pages.empty())
+        return;
+    auto last = std::find_if(first, mPages.end(), [&tag](const Page& page) { return page.tag != tag; });
+    for (Page& page : pages)
+        page.tag = tag;
+    first = mPages.erase(first, last);
+    mPages.insert(first, std::make_move_iterator(pages.begin()), std::make_move_iterator(pages.end()));
+    showPage(mPage);
+}
+
 void GamesListOverlay::layoutRows() {
     mRows->removeAllChildren();
     const Size card = mCard->getContentSize();

@@ -31,6 +31,7 @@ public:
         std::string heading;
         std::vector<Row> rows;
         std::string emptyText; // shown when there are no rows
+        std::string tag;       // names a run of pages for replacePages
     };
 
     static GamesListOverlay* create(const std::string& title, std::vector<Page> pages);
@@ -38,6 +39,9 @@ public:
     bool show();
     void close();
     void showPage(size_t index);
+    // Puts pages in place of the run of pages tagged tag (the shown page stays where it was).
+    void replacePages(const std::string& tag, std::vector<Page> pages);
+    const Page& getPage(size_t index) const { return mPages[index]; }
     size_t getPageIndex() const { return mPage; }
     size_t getPageCount() const { return mPages.size(); }
     // The line under the title ("Player: ..."); a touch on it calls onFooter when set.
