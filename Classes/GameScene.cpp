@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <utility>
 
 using namespace engine;
 
@@ -50,6 +51,7 @@ struct GameScene::Binding {
 
 GameScene* GameScene::sharedInstance = nullptr;
 RefPtr<nextpeer::TournamentStartData> GameScene::sStartData;
+GameScene::Entry GameScene::sEntry = GameScene::Entry::PLAY;
 
 const std::array<const char*, GameScene::NUM_INFO_MESSAGES> GameScene::INFO_MESSAGE_TEXTS = {
     "INVALID WORD!",         "ALREADY USED!", "DON'T SWEAR!",
@@ -73,6 +75,8 @@ constexpr int CURRENT_SCREEN_ID = 2;
 constexpr int FOURTH_LETTER_WORD_SECOND = 2;
 constexpr int FOURTH_LETTER_WORD_THIRD = 3;
 constexpr int MAX_STRIKES = 3;
+constexpr const char* NEW_GAME_BUTTON = "btn_new_game.png";
+constexpr const char* CONTINUE_BUTTON = "btn_continue.png";
 constexpr const char* NO_BANK_MESSAGE = "NO LETTER BANK COULD BE LOADED";
 constexpr const char* WAITING_FOR_OPPONENT = "Awesome job! Let's wait for your opponent to finish playing.";
 
@@ -201,8 +205,9 @@ GameScene* GameScene::create() {
     return makeAutoreleased<GameScene>();
 }
 
-Scene* GameScene::scene(nextpeer::TournamentStartData* startData) {
+Scene* GameScene::scene(nextpeer::TournamentStartData* startData, Entry entry) {
     sStartData = startData;
+    sEntry = entry;
     Scene* scene = Scene::create();
     GameScene* screen = GameSceneLoader::load();
     sharedInstance = screen;
@@ -766,8 +771,12 @@ void GameScene::initialize() {
         else if (isSoloFreePlay())
             resumeFromLevelCleared();
     } else if (isSoloFreePlay()) {
-        startNewGame(-1);
+        if (std::exchange(sEntry, Entry::PLAY) == Entry::RESUME)
+            mSavedGameDialog.tellNothingSaved(this, [this] { startNewGame(-1); });
+        else
+            startNewGame(-1);
     }
+    sEntry = Entry::PLAY;
     refreshSupplies();
 }
 
@@ -861,6 +870,10 @@ void GameScene::showResumeNewScreen(bool shown) {
 
 void GameScene::onNewGameSelected(Ref* /*sender*/) {
     playSound(MusicManager::CLICK);
+    askBeforeDiscarding(NEW_GAME_BUTTON, [this] { startOver(); });
+}
+
+void GameScene::startOver() {
     mSharedGameData.setLevel(0);
     showResumeNewScreen(false);
     mSharedGameData.setInProgress(0);
@@ -870,11 +883,26 @@ void GameScene::onNewGameSelected(Ref* /*sender*/) {
 
 void GameScene::onContinueSelected(Ref* /*sender*/) {
     playSound(MusicManager::CLICK);
-    showResumeNewScreen(false);
-    if (mSharedGameData.getLevel() > 0)
+    if (mSharedGameData.getLevel() > 0) {
+        showResumeNewScreen(false);
         resumeFromLevelCleared();
-    else
+        return;
+    }
+    // On the first level there is no next level to go on with: continuing starts a new game.
+    askBeforeDiscarding(CONTINUE_BUTTON, [this] {
+        showResumeNewScreen(false);
         startNewGame(-1);
+    });
+}
+
+void GameScene::askBeforeDiscarding(const char* buttonImage, std::function<void()> discard) {
+    const GameData& record = mSharedGameData;
+    if (record.isInProgress() != 1) {
+        discard();
+        return;
+    }
+    mSavedGameDialog.askBeforeDiscarding(this, record.getLevel() + 1, record.getTotalScore(), buttonImage,
+                                         std::move(discard));
 }
 
 void GameScene::onResumeSelected(Ref* /*sender*/) {
@@ -887,8 +915,8 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
         if (!resumeSavedLevel())
             return;
     } else {
-        enableItem(mPauseButton, true);
         mPaused = false;
+        showBoard(true);
     }
     if (isTournamentRunning()) {
         const int before = mTimeRemaining;
@@ -944,9 +972,26 @@ bool GameScene::resumeSavedLevel() {
 }
 
 void GameScene::showPlayControls() {
-    if (!isShown(mConfirmButton) && !isShown(mLocker))
-        show(mPauseButton);
+    refreshPauseButton();
     show(mMainMenuButton);
+}
+
+void GameScene::refreshPauseButton() {
+    // Shown exactly when pausing does something: a level runs, no word is being spelled, and
+    // neither the locker, a strike nor the pause panel is up.
+    const bool usable = mBankLoaded && mTimeRemaining > 0 && !mPaused && !mLeaving && !isStrikeShown() &&
+                        !isShown(mConfirmButton) && !isShown(mLocker) && !isShown(mResumeBG);
+    ScreenLayout::showItem(mPauseButton, usable);
+}
+
+void GameScene::showBoard(bool shown) {
+    // The tiles carry their letters, numbers and edges as children: hiding the tile keeps their
+    // state for when the board comes back.
+    for (Sprite* tile : mTileImages)
+        ScreenLayout::show(tile, shown);
+    const size_t words = std::min(mUsedWords.size(), static_cast<size_t>(NUM_USED_WORD_SLOTS));
+    for (size_t i = 0; i < words; ++i)
+        ScreenLayout::show(mWordLabels[i], shown);
 }
 
 void GameScene::refreshLevelLabel() {
@@ -954,7 +999,8 @@ void GameScene::refreshLevelLabel() {
 }
 
 void GameScene::onPauseSelected(Ref* /*sender*/) {
-    if (mDialogOpen || mLeaving)
+    // The strike's X holds the clock already, and its end would restart it under the panel.
+    if (mDialogOpen || mLeaving || isStrikeShown())
         return;
     if (mTouchListener)
         mTouchListener->setEnabled(false);
@@ -962,6 +1008,7 @@ void GameScene::onPauseSelected(Ref* /*sender*/) {
     pauseTimer();
     pauseBonusTimer();
     mPaused = true;
+    showBoard(false); // no thinking time under the panel
     ScreenLayout::showItem(mPauseButton, false);
     ScreenLayout::showItem(mNewGameButton, false);
     ScreenLayout::showItem(mContinueButton, false);
@@ -1037,7 +1084,8 @@ void GameScene::pauseTimer() {
 }
 
 void GameScene::resumeTimer() {
-    mClock.start();
+    if (mTimeRemaining > 0) // a level whose time is out never ticks again
+        mClock.start();
 }
 
 void GameScene::pauseBonusTimer() {
@@ -1066,8 +1114,8 @@ void GameScene::refreshTimer() {
     if (mTimeRemaining > 0)
         return;
     pauseTimer();
-    enableItem(mConfirmButton, false);
-    enableItem(mPauseButton, false);
+    ScreenLayout::showItem(mConfirmButton, false);
+    refreshPauseButton();
     if (wasRequiredWordFound()) {
         updateLevelResults();
         if (!isVersus()) {
@@ -1489,7 +1537,7 @@ void GameScene::positionLetters() {
     const int n = std::min(mWord.size(), NUM_TILES);
     if (n == 0) {
         hide(mConfirmButton);
-        show(mPauseButton);
+        refreshPauseButton();
         tint(mLockerSprite, TileColor::WHITE);
         return;
     }
@@ -1642,7 +1690,7 @@ void GameScene::clearWordAfterConfirm() {
     mLetterBank.reset();
     mWord.removeLetters();
     hide(mConfirmButton);
-    show(mPauseButton);
+    refreshPauseButton();
     tint(mLockerSprite, TileColor::WHITE);
     show(mDragLettersMsg);
     resetHintTile();
@@ -1660,7 +1708,9 @@ void GameScene::addStrike(float seconds) {
     if (record.getNumStrikes() >= MAX_STRIKES && !isVersus())
         record.setInProgress(0);
     show(mBigX);
+    // Pausing and leaving wait for the X's end: their buttons go with it.
     ScreenLayout::showItem(mPauseButton, false);
+    ScreenLayout::showItem(mMainMenuButton, false);
     refreshStrikes();
     updateLevelResults();
     scheduleOnce(&GameScene::strikeTimer, seconds);
@@ -1686,7 +1736,6 @@ void GameScene::strikeTimer(float /*dt*/) {
     unschedule(&GameScene::strikeTimer);
     if (mLeaving)
         return;
-    ScreenLayout::showItem(mPauseButton, true);
     if (isVersus()) {
         mTimeRemaining = tournamentTimeLeftForRound();
         setText(mGameTimer, formatTwoDigits(mTimeRemaining));
@@ -1709,6 +1758,7 @@ void GameScene::strikeTimer(float /*dt*/) {
     if (mTimeRemaining > 0) {
         hide(mHelpMessage);
         resumeTimer();
+        showPlayControls();
         updateMessage(WORDS_TO_GO);
     } else {
         pauseTimer();
@@ -2023,17 +2073,19 @@ void GameScene::resetShuffleTile() {
 // Locker. The combination lock arrives with the locker feature; the panel stays closed until then.
 
 void GameScene::onLockerSelected(Ref* /*sender*/) {
-    if (!isShown(mLocker) && !isStrikeShown() && !mDialogOpen && !isShown(mUsedWordsBoxHelp))
-        showLocker();
-    else
+    if (isShown(mLocker))
         hideLocker(true);
+    else if (!isStrikeShown() && !mDialogOpen && !isShown(mUsedWordsBoxHelp))
+        showLocker();
 }
 
 void GameScene::showLocker() {}
 
 void GameScene::hideLocker(bool resume) {
-    if (isShown(mLocker))
-        playSound(MusicManager::LOCKER_CLOSED);
+    // Closing restarts the clock and brings the pause button back: only an open locker does.
+    if (!isShown(mLocker))
+        return;
+    playSound(MusicManager::LOCKER_CLOSED);
     hide(mLocker);
     if (resume) {
         updateMessage(WORDS_TO_GO);
@@ -2042,7 +2094,7 @@ void GameScene::hideLocker(bool resume) {
     show(mLockerSprite);
     show(mStar);
     show(mApple);
-    ScreenLayout::showItem(mPauseButton, true);
+    refreshPauseButton();
     NativeUtils::hideAd();
 }
 

@@ -8,6 +8,7 @@
 #include "LetterBank.h"
 #include "LevelApples.h"
 #include "LevelClock.h"
+#include "SavedGameDialog.h"
 #include "UsedWord.h"
 #include "Word.h"
 #include "WordDatabase.h"
@@ -83,8 +84,13 @@ public:
     static constexpr int LEVEL_CLEARED_BONUS = 5000;
     static const std::array<const char*, NUM_INFO_MESSAGES> INFO_MESSAGE_TEXTS;
 
+    // How the player came: PLAY (start, next level) or RESUME (the main menu's resume choice,
+    // which says so when nothing is saved).
+    enum class Entry { PLAY, RESUME };
+
     // Builds the screen from its layout inside a new scene; the record may be absent (solo play).
-    static engine::Scene* scene(nextpeer::TournamentStartData* startData = nullptr);
+    static engine::Scene* scene(nextpeer::TournamentStartData* startData = nullptr,
+                                Entry entry = Entry::PLAY);
     static GameScene* create();
     static GameScene* sharedScene() { return sharedInstance; }
     // Makes the screen reachable by name ("GameScene") and adds the automation command "spell".
@@ -274,6 +280,7 @@ private:
     struct Binding;
     static GameScene* sharedInstance;
     static engine::RefPtr<nextpeer::TournamentStartData> sStartData;
+    static Entry sEntry;
 
     void buildBindingTable();
     void createBonusNodes();
@@ -305,7 +312,13 @@ private:
     bool resumeSavedLevel();
     // The pause button (unless a word or the locker is up) and the main-menu button.
     void showPlayControls();
+    void refreshPauseButton();
+    // The tiles and the used words, hidden under the pause panel.
+    void showBoard(bool shown);
     void refreshLevelLabel();
+    // The resume panel's choices that throw the saved game away ask first.
+    void askBeforeDiscarding(const char* buttonImage, std::function<void()> discard);
+    void startOver();
     // A resumed level: the inventory is settled against what its saved words paid.
     void settleLevelApples();
     void leaveToLevelCleared();
@@ -341,6 +354,7 @@ private:
     Consumables mConsumables;
     LevelClock mClock;
     LevelApples mLevelApples;
+    SavedGameDialog mSavedGameDialog;
     std::vector<std::string> mCurseWords;
     std::vector<std::string> mTimelineQueue;
     engine::AnimationManager* mAnimationManager = nullptr; // lives on the layout's root

@@ -279,7 +279,7 @@ void MainMenuScene::onResumeSelected(Ref* /*sender*/) {
         return;
     click();
     Director::getInstance()->setDepthTest(true);
-    startPlay(GameScene::scene());
+    startPlay(GameScene::scene(nullptr, GameScene::Entry::RESUME));
 }
 
 void MainMenuScene::startPlay(Scene* play) {

@@ -94,8 +94,8 @@ protected:
     }
 
     // Runs a new play screen and lets it enter.
-    GameScene* start() {
-        engine::Scene* scene = GameScene::scene(nullptr);
+    GameScene* start(GameScene::Entry entry = GameScene::Entry::PLAY) {
+        engine::Scene* scene = GameScene::scene(nullptr, entry);
         engine::Director::getInstance()->runWithScene(scene);
         step(1);
         return GameScene::sharedScene();
@@ -103,14 +103,14 @@ protected:
 
     // A new run of the program from the main menu: the game record starts empty and the play
     // screen reads the saved game (the resume panel is offered when one is in progress).
-    GameScene* relaunch() {
+    GameScene* relaunch(GameScene::Entry entry = GameScene::Entry::PLAY) {
         engine::Director::destroyInstance();
         mSharedGameData = GameData();
         mView = engine::View::create("Quillory");
         mView->setFrameSize(1080, 1920);
         engine::Director::getInstance()->setOpenGLView(mView);
         engine::UserDefault::getInstance().setIntegerForKey("CURRENT_SCREEN", 0);
-        return start();
+        return start(entry);
     }
     int apples() const { return screen()->getConsumables().getApples(Consumables::ALL); }
 

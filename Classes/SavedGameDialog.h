@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+#include <functional>
+#include <string>
+
+class DialogBox;
+namespace engine {
+class Node;
+}
+
+// The resume panel's questions about the saved game: before a choice throws it away, what will be
+// lost (its level and score) with the button that goes ahead and a close icon that keeps it; and,
+// when RESUME finds nothing saved, a notice saying so.
+class SavedGameDialog {
+public:
+    static constexpr const char* NODE_NAME = "savedGameDialog";
+
+    SavedGameDialog();
+    ~SavedGameDialog();
+    SavedGameDialog(const SavedGameDialog&) = delete;
+    SavedGameDialog& operator=(const SavedGameDialog&) = delete;
+
+    // onDiscard runs when the player confirms with the button (the picture of the choice made);
+    // the close icon keeps the game and only closes the dialog.
+    void askBeforeDiscarding(engine::Node* screen, int level, const std::string& score,
+                             const std::string& buttonImage, std::function<void()> onDiscard);
+    // onClosed runs when the player closes the notice.
+    void tellNothingSaved(engine::Node* screen, std::function<void()> onClosed);
+    void close();
+    bool isShown() const { return static_cast<bool>(mDialog); }
+    DialogBox* getDialog() const { return mDialog.get(); }
+
+    static std::string lossText(int level, const std::string& score);
+
+private:
+    DialogBox* open(engine::Node* screen, const std::string& title, const std::string& text);
+    void finish(const std::function<void()>& then);
+
+    engine::RefPtr<DialogBox> mDialog;
+};
