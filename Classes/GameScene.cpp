@@ -1116,6 +1116,8 @@ void GameScene::refreshTimer() {
     pauseTimer();
     ScreenLayout::showItem(mConfirmButton, false);
     refreshPauseButton();
+    // The level's last save and its save as won land together.
+    mDb.beginTransaction(DatabaseHelper::RESUME_DB);
     if (wasRequiredWordFound()) {
         updateLevelResults();
         if (!isVersus()) {
@@ -1132,6 +1134,7 @@ void GameScene::refreshTimer() {
         if (isSoloFreePlay() && mSharedGameData.isInProgress())
             saveLevelWon();
     }
+    mDb.commitTransaction(DatabaseHelper::RESUME_DB);
     if (isVersus())
         showResultsDialog();
 }
@@ -1146,10 +1149,8 @@ void GameScene::updateLevelResults() {
 }
 
 void GameScene::persistGameData() {
-    if (mLevelWonSaved) {
-        log("The level is over and saved as won; later saves of it are skipped");
+    if (mLevelWonSaved) // the saved game has moved on to the next level
         return;
-    }
     mSharedGameData.setTimeRemaining(mTimeRemaining);
     ResumeStore::persistGameData(mDb, mSharedGameData, mUsedWords);
 }
@@ -1668,7 +1669,9 @@ void GameScene::judgeWord() {
         mWord.removeLetters();
         updateScore();
     }
-    // The word and its points reach the saved game before its apples are paid (processBonus).
+    // The word and its points reach the saved game before its apples are paid (processBonus); the
+    // level's last word and the level's save as won land together.
+    mDb.beginTransaction(DatabaseHelper::RESUME_DB);
     updateLevelResults();
     if (levelCleared) {
         if (isVersus()) {
@@ -1679,6 +1682,7 @@ void GameScene::judgeWord() {
             scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_DELAY);
         }
     }
+    mDb.commitTransaction(DatabaseHelper::RESUME_DB);
     if (isVersus())
         mAppleBonus = 0;
     processBonus(levelCleared);
