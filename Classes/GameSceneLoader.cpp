@@ -3,6 +3,7 @@
 #include "CustomLabelLoader.h"
 #include "CustomSpriteLoader.h"
 #include "GameScene.h"
+#include "ScreenLayout.h"
 
 #include "engine/LayoutReader.h"
 #include "engine/Log.h"
@@ -33,7 +34,8 @@ GameScene* GameSceneLoader::load() {
     auto* screen = dynamic_cast<GameScene*>(root);
     if (!screen) {
         engine::log("GameScene.ccbi holds no play screen; the screen starts without its layout");
-        return GameScene::create();
+        screen = GameScene::create();
     }
+    ScreenLayout::reportDamagedLayout(screen, LAYOUT_FILE, reader.getLastPath(), reader.getErrors());
     return screen;
 }

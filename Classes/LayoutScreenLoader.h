@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenLayout.h"
+
 #include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/NodeLoader.h"
@@ -25,9 +27,12 @@ protected:
         engine::LayoutReader reader;
         engine::Node* root = reader.readNodeGraphFromFile(file);
         engine::log("%s path = %s", file.c_str(), reader.getLastPath().c_str());
-        if (auto* screen = dynamic_cast<Screen*>(root))
-            return screen;
-        engine::log("%s did not give a %s; using a bare screen", file.c_str(), className.c_str());
-        return Screen::create();
+        Screen* screen = dynamic_cast<Screen*>(root);
+        if (!screen) {
+            engine::log("%s did not give a %s; using a bare screen", file.c_str(), className.c_str());
+            screen = Screen::create();
+        }
+        ScreenLayout::reportDamagedLayout(screen, file, reader.getLastPath(), reader.getErrors());
+        return screen;
     }
 };

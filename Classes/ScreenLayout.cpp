@@ -206,6 +206,27 @@ void ScreenLayout::logMissing(const char* screen, const BoundNodes& nodes) {
         log("%s: the layout lacks %s; going on without them", screen, missing.c_str());
 }
 
+void ScreenLayout::reportDamagedLayout(Node* screen, const std::string& file, const std::string& path,
+                                       const std::vector<std::string>& errors) {
+    if (errors.empty() && !path.empty())
+        return;
+    log("%s (%s) is damaged or missing: %zu faults, first: %s", file.c_str(),
+        path.empty() ? "not found" : path.c_str(), errors.size(),
+        errors.empty() ? "no file" : errors.front().c_str());
+    if (!screen)
+        return;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Label* notice = Label::createWithTTF(file + " is damaged or missing: please reinstall the game",
+                                         Label::DEFAULT_FONT, 36.0f * fontScaleX() / 1.875f);
+    if (!notice)
+        return;
+    notice->setName("layoutNotice");
+    notice->setColor(Color3B(255, 80, 80));
+    notice->setAnchorPoint(Vec2(0.5f, 1.0f));
+    notice->setPosition(visible.width / 2, visible.height * 0.98f);
+    screen->addChild(notice, NOTICE_Z);
+}
+
 void ScreenLayout::pageTurnTo(Scene* next) {
     if (!next)
         return;

@@ -16,6 +16,7 @@ class ScreenLayout {
 public:
     // Layout z-order at or below which a picture is the screen's background.
     static constexpr int BACKGROUND_Z = -10;
+    static constexpr int NOTICE_Z = 1000;
 
     // The factors the start-up stored for this display (1 when never stored).
     static float scaleX();
@@ -57,6 +58,10 @@ public:
     // without it).
     using BoundNodes = std::vector<std::pair<std::string, const void*>>;
     static void logMissing(const char* screen, const BoundNodes& nodes);
+    // A layout file that could not be read whole (damaged or missing: a broken install) is named in
+    // the log and on the screen itself, which goes on with what could be read.
+    static void reportDamagedLayout(engine::Node* screen, const std::string& file, const std::string& path,
+                                    const std::vector<std::string>& errors);
 
     // The screens' hand-off: depth test on, then a one-second page turn (or none) into next.
     static void pageTurnTo(engine::Scene* next);

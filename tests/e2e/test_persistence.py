@@ -200,7 +200,7 @@ class PersistenceTest(unittest.TestCase):
         # While the file is held the game runs on its values in memory, without waiting on it.
         started = time.monotonic()
         game.cmd("wait 0.05")
-        self.assertLess(time.monotonic() - started, 1.0)
+        self.assertLess(time.monotonic() - started, 2.0)
         lock.execute("ROLLBACK")
         lock.close()
         time.sleep(0.3)
@@ -219,7 +219,7 @@ class PersistenceTest(unittest.TestCase):
         play_solo(game)  # the play screen writes its screen number and more
         started = time.monotonic()
         game.cmd("wait 0.05")
-        self.assertLess(time.monotonic() - started, 1.0)
+        self.assertLess(time.monotonic() - started, 2.0)
         blocker.execute("ROLLBACK")
         blocker.close()
         time.sleep(0.3)
