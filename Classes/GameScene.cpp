@@ -1682,10 +1682,14 @@ void GameScene::judgeWord() {
             scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_DELAY);
         }
     }
-    mDb.commitTransaction(DatabaseHelper::RESUME_DB);
     if (isVersus())
         mAppleBonus = 0;
     processBonus(levelCleared);
+    // A won level resumes on the next level, where the last word's apples can no longer be
+    // settled: they reach the settings file before the level is saved as won.
+    if (levelCleared)
+        UserDefault::getInstance().flush();
+    mDb.commitTransaction(DatabaseHelper::RESUME_DB);
 }
 
 void GameScene::clearWordAfterConfirm() {

@@ -64,18 +64,44 @@ class State:
 
 
 class Run:
-    def __init__(self, folder, logs, rng, target, kill_step):
+    """One scenario. mode: "timed" (killed at a random moment of target), "injected" (killed at a
+    random write step of target) or "count" (not killed; notes where each phase's steps start)."""
+
+    def __init__(self, folder, logs, rng, target, mode, spans=None):
         self.folder, self.logs, self.rng = folder, logs, rng
-        self.target, self.kill_step = target, kill_step
+        self.target, self.mode, self.spans = target, mode, spans or {}
+        self.kill_file = os.path.join(folder + ".kill")
         self.phase = "first launch"
         self.state = State()
         self.pending = None  # the state the command in flight would leave
         self.game = None
+        self.phase_starts = {}
 
-    def launch(self, env_step=None):
+    def steps_so_far(self):
+        self.log.flush()
+        with open(self.log.name) as log:
+            steps = [int(line.split()[2]) for line in log if line.startswith("write step ")]
+        return steps[-1] if steps else 0
+
+    def arm(self, after):
+        """The kill falls on one of the phase's next write steps."""
+        with open(self.kill_file, "w") as f:
+            f.write(str(after + self.rng.randint(1, max(1, self.spans.get(self.target, 1)))))
+
+    def enter(self, phase):
+        """The scenario moves on to phase: a counting run notes the step it starts at, an injected
+        run aimed at it arms its kill."""
+        self.phase = phase
+        if self.mode == "count":
+            self.phase_starts.setdefault(phase, self.steps_so_far() + 1)
+        elif self.mode == "injected" and phase == self.target:
+            self.arm(self.steps_so_far())
+
+    def launch(self):
         env = dict(os.environ)
-        if env_step is not None:
-            env["QUILLORY_KILL_AT_WRITE"] = str(env_step)
+        if self.mode in ("count", "injected"):
+            env["QUILLORY_KILL_AT_WRITE"] = "0"
+            env["QUILLORY_KILL_FILE"] = self.kill_file
         self.log = open(os.path.join(self.logs, f"run-{time.monotonic_ns()}.log"), "w")
         return Game(self.folder, env=env, log=self.log)
 
@@ -89,29 +115,31 @@ class Run:
 
     def kill_here(self, phase):
         """A timed kill: somewhere in the next stretch of game time of this phase."""
-        if self.target != phase:
+        if self.mode != "timed" or self.target != phase:
             return
         self.game.cmd(f"wait {self.rng.uniform(0.0, self.stretch):.3f}")
         self.game.kill()
         raise Killed()
 
     def play(self):
-        self.game = self.launch(self.kill_step)
+        if self.mode == "injected" and self.target == "first launch":
+            self.arm(0)
+        self.game = self.launch()
         try:
-            if self.target == "first launch":
+            if self.mode == "timed" and self.target == "first launch":
                 time.sleep(self.rng.uniform(0.0, 0.4))
                 self.game.kill()
                 raise Killed()
             self.send("wait 1")
-            self.phase = "during play"
+            self.enter("during play")
             self.send("tap @onFreeSelected:")
-            self.send("tap @onStartSelected:")
-            self.send("wait 2")
-            close_dialogs(self.game)
-            saved = solo_play.saved_game(self.folder)
+            # From START on, a new game with no word yet may be what is saved.
             started = self.state.copy()
-            started.started, started.bank = True, saved["letter_bank"]
-            self.state = started
+            started.started = True
+            self.send("tap @onStartSelected:", started)
+            self.send("wait 2", started)
+            close_dialogs(self.game)
+            started.bank = solo_play.saved_game(self.folder)["letter_bank"]
             words = solo_play.bank_words(self.folder, started.bank)
             started.required = self.required_word(started.bank)
             wrong_at = self.rng.randint(0, len(words) - 1)
@@ -125,11 +153,11 @@ class Run:
                     self.kill_here("during play")
             if wrong_at == len(words) - 1:
                 self.strike(invalid_word(started.bank, words))
-            self.phase = "level end"
+            self.enter("level end")
             self.accept(words[-1], last=True)
             self.stretch = 3.5
             self.kill_here("level end")
-            self.phase = "results screen"
+            self.enter("results screen")
             self.send("wait 4")
             if self.rng.random() < 0.5:
                 self.send("tap @onNextLevel:")
@@ -167,7 +195,7 @@ class Run:
         self.send("wait 0.3")
 
     def strike(self, word):
-        self.phase = "mid-strike"
+        self.enter("mid-strike")
         after = self.state.copy()
         after.strikes += 1
         self.send(f"spell {word}")
@@ -175,7 +203,7 @@ class Run:
         self.stretch = 2.2
         self.kill_here("mid-strike")
         self.send("wait 2.5")
-        self.phase = "during play"
+        self.enter("during play")
 
 
 def expected_rows(state):
@@ -262,14 +290,20 @@ def read_apples(game):
 
 
 def count_write_steps(folder, logs):
-    """Write steps of one whole scenario, counted by the seam."""
-    run = Run(folder, logs, random.Random(0), None, 0)
+    """Where each phase's write steps start in one whole scenario, and the scenario's last step."""
+    os.makedirs(folder)
+    run = Run(folder, logs, random.Random(0), None, "count")
+    run.phase_starts["first launch"] = 1
     run.play()
     with open(run.log.name) as log:
-        for line in log:
-            if line.startswith("write steps: "):
-                return int(line.split()[2])
-    raise AssertionError("the seam counted nothing: is QUILLORY_KILL_AT_WRITE supported?")
+        last = next((int(line.split()[2]) for line in log if line.startswith("write steps: ")), None)
+    if last is None:
+        raise AssertionError("the seam counted nothing: is QUILLORY_KILL_AT_WRITE supported?")
+    spans = {}
+    for phase, begin in run.phase_starts.items():
+        later = [s for s in run.phase_starts.values() if s > begin]
+        spans[phase] = (min(later) if later else last + 1) - begin
+    return spans
 
 
 def crash_test(kills, seed=1, keep=False, out=sys.stdout):
@@ -281,14 +315,14 @@ def crash_test(kills, seed=1, keep=False, out=sys.stdout):
     tally = collections.OrderedDict((p, [0, 0]) for p in PHASES + ["injected: " + p for p in PHASES])
     failures = []
     try:
-        steps = count_write_steps(os.path.join(root, "count"), logs)
+        spans = count_write_steps(os.path.join(root, "count"), logs)
         for i in range(kills):
             folder = os.path.join(root, f"run{i}")
             os.makedirs(folder)
             injected = i % FAULT_EVERY in FAULT_RUNS
-            target = None if injected else PHASES[i % len(PHASES)]
-            run = Run(folder, logs, random.Random(rng.random()), target,
-                      rng.randint(1, steps) if injected else None)
+            phase = PHASES[(i if not injected else i // FAULT_EVERY * len(FAULT_RUNS) + FAULT_RUNS.index(
+                i % FAULT_EVERY)) % len(PHASES)]
+            run = Run(folder, logs, random.Random(rng.random()), phase, "injected" if injected else "timed", spans)
             phase = run.play()
             if phase == "none":
                 continue  # an injected step past the scenario's end: no kill

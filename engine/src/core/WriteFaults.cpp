@@ -27,10 +27,31 @@ sqlite3_file* realOf(sqlite3_file* file) {
     return reinterpret_cast<CountingFile*>(file)->real;
 }
 
+const char* gKillFile = nullptr;
+
+// The step a test armed by writing it into QUILLORY_KILL_FILE while the game runs; 0 for none.
+long armedStep() {
+    if (gKillFile == nullptr) {
+        return 0;
+    }
+    long armed = 0;
+    if (FILE* file = std::fopen(gKillFile, "r")) {
+        if (std::fscanf(file, "%ld", &armed) != 1) {
+            armed = 0;
+        }
+        std::fclose(file);
+    }
+    return armed;
+}
+
 void step() {
     const long n = ++gSteps;
-    if (gKillAt > 0 && n >= gKillAt) {
+    const long armed = armedStep();
+    if ((gKillAt > 0 && n >= gKillAt) || (armed > 0 && n >= armed)) {
         std::raise(SIGKILL);
+    }
+    if (gKillAt == 0) {
+        std::fprintf(stderr, "write step %ld\n", n);
     }
 }
 
@@ -158,6 +179,8 @@ void installWriteFaults() {
         return;
     }
     gKillAt = std::strtol(setting, nullptr, 10);
+    const char* killFile = std::getenv("QUILLORY_KILL_FILE");
+    gKillFile = killFile != nullptr && *killFile != '\0' ? killFile : nullptr;
     gRealVfs = sqlite3_vfs_find(nullptr);
     if (gRealVfs == nullptr) {
         return;
