@@ -69,7 +69,7 @@ std::string shortHash(const protocol::Sha256Digest& digest) {
 } // namespace
 
 Connection::Connection(Service& service, Transport& transport, std::string peer)
-    : mService(service), mTransport(transport), mPeer(std::move(peer)),
+    : mService(service), mTransport(transport), mPeer(std::move(peer)), mFrames(service.config().maxFrame),
       mLimiter(service.config().messageRate, service.config().messageBurst, service.timers().now()),
       mOpenedAt(service.timers().now()), mLastFrameAt(mOpenedAt), mLastRateError(mOpenedAt - LOG_INTERVAL),
       mLastRefusalLog(mOpenedAt - LOG_INTERVAL) {}
@@ -102,45 +102,21 @@ void Connection::receive(const uint8_t* data, size_t size) {
     if (mClosing) {
         return;
     }
-    if (mPending.empty()) {
-        const size_t used = handleFrames(data, size);
-        if (!mClosing && used < size) {
-            mPending.assign(data + used, data + size);
-            mPartialSince = mService.timers().now();
-        }
+    const bool wasPartial = mFrames.hasPartialFrame();
+    size_t handled = 0;
+    const protocol::DecodeError error = mFrames.feed(data, size, [&](const protocol::FrameView& frame) {
+        ++handled;
+        handle(frame);
+        return !mClosing;
+    });
+    if (error != protocol::DecodeError::NONE) {
+        refuse(codeFor(error), protocol::describe(error));
         return;
     }
-    mPending.insert(mPending.end(), data, data + size);
-    const size_t used = handleFrames(mPending.data(), mPending.size());
-    if (mClosing) {
-        mPending.clear();
-        return;
-    }
-    mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(used));
-    if (used > 0 && !mPending.empty()) {
+    // The read time-out counts from the first byte of the frame still unfinished.
+    if (mFrames.hasPartialFrame() && (!wasPartial || handled > 0)) {
         mPartialSince = mService.timers().now();
     }
-    if (mPending.empty()) {
-        mPending.shrink_to_fit(); // idle connections keep no buffer
-    }
-}
-
-size_t Connection::handleFrames(const uint8_t* data, size_t size) {
-    size_t used = 0;
-    while (!mClosing) {
-        const protocol::FrameView frame =
-            protocol::parseFrame(data + used, size - used, mService.config().maxFrame);
-        if (frame.status == protocol::FrameView::Status::INCOMPLETE) {
-            break;
-        }
-        if (frame.status == protocol::FrameView::Status::ERROR) {
-            refuse(codeFor(frame.error), protocol::describe(frame.error));
-            break;
-        }
-        used += frame.frameSize;
-        handle(frame);
-    }
-    return used;
 }
 
 void Connection::refuse(ErrorCode reason, const std::string& message) {

@@ -2,6 +2,7 @@
 
 #include "protocol/ErrorCode.h"
 #include "protocol/Frame.h"
+#include "protocol/FrameBuffer.h"
 #include "service/Participant.h"
 #include "service/RateLimiter.h"
 #include "service/Service.h"
@@ -44,7 +45,7 @@ public:
     const std::string& closeReason() const { return mCloseReason; }
     const std::string& peer() const { return mPeer; }
     // For the read time-out: a frame begun and not finished, and since when.
-    bool hasPartialFrame() const { return !mPending.empty(); }
+    bool hasPartialFrame() const { return mFrames.hasPartialFrame(); }
     TimePoint partialSince() const { return mPartialSince; }
     TimePoint lastFrameAt() const { return mLastFrameAt; }
     // How the transport saw the end ("closed by the client", "dropped: ..."), unless refused.
@@ -64,7 +65,6 @@ public:
     void requestRefused(const protocol::Error& error) override;
 
 private:
-    size_t handleFrames(const uint8_t* data, size_t size);
     void handle(const protocol::FrameView& frame);
     void hello(const protocol::FrameView& frame);
     void request(const protocol::FrameView& frame);
@@ -79,7 +79,7 @@ private:
     std::string mPeer;
     std::string mPlayerId;
     std::string mPlayerName;
-    std::vector<uint8_t> mPending;
+    protocol::FrameBuffer mFrames;
     RateLimiter mLimiter;
     TimePoint mOpenedAt;
     TimePoint mLastFrameAt;

@@ -26,7 +26,7 @@ TestClient& TestClient::operator=(TestClient&& other) noexcept {
     if (this != &other) {
         close();
         mFd = other.mFd;
-        mBuffer = std::move(other.mBuffer);
+        mFrames = std::move(other.mFrames);
         mPlayerId = std::move(other.mPlayerId);
         mPeerClosed = other.mPeerClosed;
         other.mFd = -1;
@@ -54,7 +54,7 @@ bool TestClient::connect(const std::string& host, uint16_t port, int receiveBuff
         return false;
     }
     mPeerClosed = false;
-    mBuffer.clear();
+    mFrames = protocol::FrameBuffer(1 << 24);
     return true;
 }
 
@@ -80,51 +80,52 @@ bool TestClient::sendBytes(const std::vector<uint8_t>& bytes) {
     return mFd >= 0;
 }
 
-bool TestClient::fill(std::chrono::steady_clock::time_point deadline) {
+size_t TestClient::fill(std::chrono::steady_clock::time_point deadline, uint8_t* chunk, size_t capacity) {
     if (mFd < 0 || mPeerClosed) {
-        return false;
+        return 0;
     }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd waiting{mFd, POLLIN, 0};
     if (::poll(&waiting, 1, static_cast<int>(std::max<int64_t>(0, left.count()))) <= 0) {
-        return false;
+        return 0;
     }
-    uint8_t chunk[16384];
-    const ssize_t n = ::recv(mFd, chunk, sizeof chunk, 0);
+    const ssize_t n = ::recv(mFd, chunk, capacity, 0);
     if (n <= 0) {
         mPeerClosed = true;
-        return false;
+        return 0;
     }
-    mBuffer.insert(mBuffer.end(), chunk, chunk + n);
-    return true;
+    return static_cast<size_t>(n);
 }
 
 std::optional<std::vector<uint8_t>> TestClient::nextFrame(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        const protocol::FrameView view = protocol::parseFrame(mBuffer.data(), mBuffer.size(), 1 << 24);
-        if (view.status == protocol::FrameView::Status::FRAME) {
-            std::vector<uint8_t> frame(mBuffer.begin(),
-                                       mBuffer.begin() + static_cast<std::ptrdiff_t>(view.frameSize));
-            mBuffer.erase(mBuffer.begin(), mBuffer.begin() + static_cast<std::ptrdiff_t>(view.frameSize));
-            return frame;
-        }
-        if (view.status == protocol::FrameView::Status::ERROR || !fill(deadline)) {
-            return std::nullopt;
+    std::optional<std::vector<uint8_t>> next;
+    const auto takeOne = [&](const protocol::FrameView& frame) {
+        const uint8_t* start = frame.payload - protocol::FRAME_HEADER_SIZE;
+        next.emplace(start, start + frame.frameSize);
+        return false;
+    };
+    if (mFrames.feed(nullptr, 0, takeOne) != protocol::DecodeError::NONE) {
+        return std::nullopt;
+    }
+    while (!next) {
+        uint8_t chunk[16384];
+        const size_t size = fill(deadline, chunk, sizeof chunk);
+        if (size == 0 || mFrames.feed(chunk, size, takeOne) != protocol::DecodeError::NONE) {
+            break;
         }
     }
+    return next;
 }
 
 bool TestClient::closedWithin(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    uint8_t chunk[16384];
     while (!mPeerClosed) {
-        if (!fill(deadline)) {
-            if (std::chrono::steady_clock::now() >= deadline && !mPeerClosed) {
-                return false;
-            }
+        if (fill(deadline, chunk, sizeof chunk) == 0 && std::chrono::steady_clock::now() >= deadline) {
+            return mPeerClosed;
         }
-        mBuffer.clear();
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "protocol/Codec.h"
 #include "protocol/Frame.h"
+#include "protocol/FrameBuffer.h"
 #include "protocol/Sha256.h"
 
 #include <chrono>
@@ -48,10 +49,11 @@ public:
     static protocol::MessageType typeOf(const std::vector<uint8_t>& frame);
 
 private:
-    bool fill(std::chrono::steady_clock::time_point deadline);
+    // Bytes read into chunk before the deadline; 0 on time-out or when the server closed.
+    size_t fill(std::chrono::steady_clock::time_point deadline, uint8_t* chunk, size_t capacity);
 
     int mFd = -1;
-    std::vector<uint8_t> mBuffer;
+    protocol::FrameBuffer mFrames{1 << 24};
     std::string mPlayerId;
     bool mPeerClosed = false;
 };

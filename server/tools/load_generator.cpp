@@ -8,6 +8,7 @@
 #include "protocol/BankContentHash.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/Codec.h"
+#include "protocol/FrameBuffer.h"
 #include "protocol/ServerMessages.h"
 
 #include <asio/connect.hpp>
@@ -145,23 +146,12 @@ private:
                     ++self->mStats.closed;
                     return;
                 }
-                self->mBuffer.insert(self->mBuffer.end(), self->mChunk.begin(), self->mChunk.begin() + n);
-                self->frames();
+                self->mFrames.feed(self->mChunk.data(), n, [&](const protocol::FrameView& frame) {
+                    self->handle(frame);
+                    return true;
+                });
                 self->read();
             });
-    }
-
-    void frames() {
-        size_t used = 0;
-        while (true) {
-            const auto view = protocol::parseFrame(mBuffer.data() + used, mBuffer.size() - used, 1 << 20);
-            if (view.status != protocol::FrameView::Status::FRAME) {
-                break;
-            }
-            handle(view);
-            used += view.frameSize;
-        }
-        mBuffer.erase(mBuffer.begin(), mBuffer.begin() + static_cast<std::ptrdiff_t>(used));
     }
 
     void handle(const protocol::FrameView& frame) {
@@ -204,7 +194,7 @@ private:
     std::string mTournament;
     Clock::duration mInterval{};
     std::array<uint8_t, 4096> mChunk{};
-    std::vector<uint8_t> mBuffer;
+    protocol::FrameBuffer mFrames{1 << 20};
     std::vector<uint8_t> mPending;
     std::vector<uint8_t> mInFlight;
     bool mWriting = false;

@@ -1,11 +1,13 @@
 #include "protocol/ClientMessages.h"
 #include "protocol/Codec.h"
+#include "protocol/FrameBuffer.h"
 #include "protocol/Limits.h"
 #include "protocol/PeerUpdate.h"
 #include "protocol/ServerMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,4 +164,50 @@ TEST(PeerUpdate, bytesMatchTheGamesMessages) {
     EXPECT_FALSE(PeerUpdate::fromBytes(version2));
     EXPECT_FALSE(PeerUpdate::fromBytes(kind3));
     EXPECT_FALSE(PeerUpdate::fromBytes(tenBytes));
+}
+
+TEST(FrameBuffer, cutsAStreamInAnyPiecesAndKeepsOnlyAnUnfinishedFrame) {
+    std::vector<uint8_t> stream;
+    for (uint32_t token = 0; token < 5; ++token) {
+        const auto frame = encode(Ping{token});
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    for (size_t piece : {size_t(1), size_t(3), size_t(7), size_t(10), stream.size()}) {
+        FrameBuffer buffer;
+        std::vector<uint32_t> tokens;
+        for (size_t at = 0; at < stream.size(); at += piece) {
+            const size_t size = std::min(piece, stream.size() - at);
+            EXPECT_EQ(buffer.feed(stream.data() + at, size,
+                                  [&](const FrameView& frame) {
+                                      tokens.push_back(decode<Ping>(frame).message.token);
+                                      return true;
+                                  }),
+                      DecodeError::NONE);
+            EXPECT_EQ(buffer.hasPartialFrame(), (at + size) % 11 != 0) << "piece " << piece;
+        }
+        EXPECT_EQ(tokens, (std::vector<uint32_t>{0, 1, 2, 3, 4})) << "piece " << piece;
+    }
+}
+
+TEST(FrameBuffer, stopsWhenAskedAndAFaultSticks) {
+    std::vector<uint8_t> stream = encode(Ping{1});
+    const auto second = encode(Ping{2});
+    stream.insert(stream.end(), second.begin(), second.end());
+    FrameBuffer buffer;
+    int seen = 0;
+    const auto takeOne = [&](const FrameView&) {
+        ++seen;
+        return false;
+    };
+    buffer.feed(stream.data(), stream.size(), takeOne);
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(buffer.hasPartialFrame()) << "the rest waits for the next call";
+    buffer.feed(nullptr, 0, takeOne);
+    EXPECT_EQ(seen, 2);
+    EXPECT_FALSE(buffer.hasPartialFrame());
+
+    const uint8_t huge[4] = {0, 0, 0, 0x40};
+    EXPECT_EQ(buffer.feed(huge, sizeof huge, takeOne), DecodeError::FRAME_TOO_LARGE);
+    EXPECT_EQ(buffer.feed(second.data(), second.size(), takeOne), DecodeError::FRAME_TOO_LARGE);
+    EXPECT_EQ(seen, 2);
 }
