@@ -95,6 +95,9 @@ JavaVM* theVm(std::string& problem) {
 class JniBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "a JVM does not run under the address sanitizer";
+#endif
         std::string problem;
         mVm = theVm(problem);
         if (!mVm) {
