@@ -1284,9 +1284,9 @@ int GameScene::dbCallbackUsedWords(int columns, char** values, char** names) {
 }
 
 void GameScene::takeFirstWordAsRequired() {
-    if (!mRequiredWord.empty() || mBankWords.empty())
+    if (!mRequiredWord.empty() || !mBankLoaded)
         return;
-    mRequiredWord = mBankWords.front();
+    mRequiredWord = mBankRows.requiredOrFirst();
     mSharedGameData.setRequiredWord(mRequiredWord);
 }
 

@@ -39,7 +39,9 @@ void SavedGameDialog::askBeforeDiscarding(Node* screen, int level, const std::st
     DialogBox* dialog = open(screen, "DISCARD SAVED GAME?", lossText(level, score));
     if (!dialog)
         return;
-    dialog->addButton(buttonImage);
+    dialog->addButton(buttonImage, 0.5f, 0.1f, 0.9f, 0.5f, 0.0f); // inside the frame on every display
+    if (dialog->getButton())
+        dialog->getButton()->setName(BUTTON_NAME);
     dialog->addButtonListener(onTouchEnd([this, onDiscard = std::move(onDiscard)] { finish(onDiscard); }));
     dialog->addCloseIconListener(onTouchEnd([this] { finish(nullptr); }));
 }
@@ -61,6 +63,8 @@ DialogBox* SavedGameDialog::open(Node* screen, const std::string& title, const s
     }
     dialog->setName(NODE_NAME);
     dialog->initDialogNoBus();
+    if (dialog->getCloseIcon())
+        dialog->getCloseIcon()->setName(CLOSE_NAME);
     const float fontScale = ScreenLayout::fontScaleX();
     dialog->addTitle(TITLE_FONT, title, TITLE_SIZE * fontScale, TITLE_COLOUR);
     dialog->addLabel(TEXT_FONT, text, TEXT_SIZE * fontScale);

@@ -16,6 +16,9 @@ class Node;
 class SavedGameDialog {
 public:
     static constexpr const char* NODE_NAME = "savedGameDialog";
+    // Names of its buttons, for the automation driver's taps.
+    static constexpr const char* CLOSE_NAME = "savedGameKeep";
+    static constexpr const char* BUTTON_NAME = "savedGameDiscard";
 
     SavedGameDialog();
     ~SavedGameDialog();
