@@ -604,6 +604,36 @@ void LevelClearedScene::resizeImages() {
     ScreenLayout::scaleImagesIn(this);
     // The card holds the word columns, which are placed by screen fractions on every display.
     ScreenLayout::fitToScreenFraction(mReportCard, REPORT_CARD_WIDTH, REPORT_CARD_HEIGHT);
+    closeUpColumnsOnCard();
+}
+
+// On a squat screen the card keeps its shape and comes out narrower than the design's share of
+// the width: the word columns on it close up towards its middle with it.
+void LevelClearedScene::closeUpColumnsOnCard() {
+    if (!mReportCard)
+        return;
+    if (mColumnsDesignX.empty()) {
+        forEachCardColumn([this](Node* node) { mColumnsDesignX.emplace_back(node, node->getPositionX()); });
+    }
+    const float designWidth = REPORT_CARD_WIDTH * Director::getInstance()->getVisibleSize().width;
+    const float shown = mReportCard->getContentSize().width * mReportCard->getScaleX();
+    const float share = designWidth > 0 ? std::min(1.0f, shown / designWidth) : 1.0f;
+    const float middle = mReportCard->getPositionX();
+    for (const auto& [node, x] : mColumnsDesignX)
+        node->setPositionX(middle + (x - middle) * share);
+}
+
+template <class F> void LevelClearedScene::forEachCardColumn(F&& apply) {
+    for (Node* node : {static_cast<Node*>(mWordsFound), static_cast<Node*>(mWordsMissed)}) {
+        if (node)
+            apply(node);
+    }
+    for (auto* slots : {&mCompletedWords, &mMissedWords}) {
+        for (CustomLabel* slot : *slots) {
+            if (slot)
+                apply(slot);
+        }
+    }
 }
 
 // --- word lists

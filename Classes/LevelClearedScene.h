@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -127,6 +129,8 @@ private:
     bool isListedWord(const std::string& word) const;
     int phoneType() const;
     template <class F> void forEachReportNode(F&& apply);
+    template <class F> void forEachCardColumn(F&& apply);
+    void closeUpColumnsOnCard();
 
     // Bound from the layout
     engine::Label* mMessage = nullptr;
@@ -137,6 +141,7 @@ private:
     engine::Label* mWordsMissed = nullptr;
     std::array<CustomLabel*, WORD_SLOTS> mCompletedWords{};
     std::array<CustomLabel*, WORD_SLOTS> mMissedWords{};
+    std::vector<std::pair<engine::Node*, float>> mColumnsDesignX; // the layout's x of each
     engine::Label* mRoundTotalCount = nullptr;
     engine::Label* mScoreTotalCount = nullptr;
     engine::Label* mLetterBank = nullptr;

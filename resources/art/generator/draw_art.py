@@ -537,7 +537,8 @@ def resume_bg(h):
 def report_card():
     w, h = 640, 780
     card = paper(w, h, r=18, lines=True, margin=True, header=RED)
-    clip = path("M470,-20 L470,60 C470,74 500,74 500,60 L500,-6 C500,-14 488,-14 488,-6 L488,50", fill="none",
+    # The clip holds the far corner, clear of the "Words Missed" caption on the header band.
+    clip = path("M580,-20 L580,60 C580,74 610,74 610,60 L610,-6 C610,-14 598,-14 598,-6 L598,50", fill="none",
                 stroke=lg([(0, "#f4f7fa"), (1, STEEL_DARK)], x2=1, y2=0), stroke_width=6, stroke_linecap="round")
     stickers = group(place(icons.apple(), w - 110, h - 120, 0.8) + place(icons.star(), 30, h - 110, 0.7),
                      filter="url(#sticker)")
@@ -641,9 +642,9 @@ def bg_results(h):
     margin = line(70, 0, 70, h, stroke="#f2a3a0", stroke_width=3)
     tape = "".join(rect(x, y, 130, 34, 3, fill="#fff3a8", opacity=0.75, transform=f"rotate({r} {x + 65} {y + 17})")
                    for x, y, r in ((-20, 20, -35), (w - 110, 20, 35), (-20, h - 60, 35), (w - 110, h - 60, -35)))
-    doodles = group(place(icons.star(), 620, h - 144, 0.6, 12) + place(icons.apple(), 90, h - 124, 0.55, -10),
-                    filter="url(#sticker)", opacity=0.85)
-    return picture(w, h, base + grid + major + margin + tape + doodles)
+    # No stickers of its own: the report card carries the star and the apple, and any in the page's
+    # corners would peek out from behind the buttons.
+    return picture(w, h, base + grid + major + margin + tape)
 
 
 @full_screen("bg_trophy")
