@@ -48,7 +48,8 @@ void WebPagePanel::preload() {
     if (!mWebView)
         return;
     const Size visible = Director::getInstance()->getVisibleSize();
-    const float barHeight = mHtmlBar ? mHtmlBar->getContentSize().height * ScreenLayout::scaleY() : 0.0f;
+    // The bar as drawn (its own scale), so the page starts right under it.
+    const float barHeight = mHtmlBar ? mHtmlBar->getContentSize().height * mHtmlBar->getScaleY() : 0.0f;
     mWebView->setContentSize(Size(visible.width, visible.height - barHeight));
     mWebView->setPosition(0.0f, visible.height - barHeight);
     mWebView->setScalesPageToFit(true);

@@ -398,6 +398,25 @@ TEST_F(LevelClearedTest, OnlyWordsOfTheLevelReachAnAddress) {
     EXPECT_TRUE(screen->lookUpWord("SCAT")) << "a missed word of the bank";
 }
 
+// On a display whose image factors differ the page still starts right under the bar, and while
+// the browser shows the page the panel says so instead of standing empty.
+TEST_F(LevelClearedTest, TheOpenPageFillsTheScreenUnderItsBar) {
+    engine::UserDefault::getInstance().setFloatForKey("scaleX", 0.9375f);
+    engine::UserDefault::getInstance().setFloatForKey("scaleY", 1.25f);
+    prepareLevel(0, 0);
+    LevelClearedScene* screen = enter();
+    lookUpOnline("completedWords1");
+    stepSeconds(0.5f);
+    engine::WebView* page = screen->getWebView();
+    const Node* bar = find("htmlBar");
+    ASSERT_TRUE(page && bar && page->isVisible());
+    const float barBottom = bar->convertToWorldSpace(Vec2(0, 0)).y;
+    const float pageTop = page->convertToWorldSpace(Vec2(0, page->getContentSize().height)).y;
+    EXPECT_NEAR(pageTop, barBottom, 1.0f);
+    EXPECT_NEAR(page->convertToWorldSpace(Vec2(0, 0)).y, 0.0f, 1.0f);
+    EXPECT_NE(page->getShownText().find("open in your browser"), std::string::npos) << page->getShownText();
+}
+
 TEST_F(LevelClearedTest, SlowPageIsStoppedAfterThirtySecondsAndTheLocalPageShown) {
     WebView::setBrowserLoadTime(60.0f);
     prepareLevel(0, 0);

@@ -54,6 +54,7 @@ protected:
 
 private:
     void showLocalPage(const std::string& html);
+    void showBrowserNotice(const std::string& url);
     void layoutPage();
     void clearPage();
     void cancelPendingLoad();

@@ -160,6 +160,7 @@ void WebView::loadURL(const std::string& url) {
     Director::getInstance()->getScheduler()->schedule(
         [this, url](float) {
             mLoading = false;
+            showBrowserNotice(url);
             reportFinish(url);
         },
         this, 0.0f, 0, gBrowserLoadTime, false, kFinishKey);
@@ -203,6 +204,23 @@ void WebView::setContentSize(const Size& size) {
 
 std::string WebView::getShownText() const {
     return mPage ? mShownText : std::string();
+}
+
+// A web page opens in the player's browser; the panel says so instead of standing empty.
+void WebView::showBrowserNotice(const std::string& url) {
+    std::string address;
+    for (char c : url) {
+        if (c == '&')
+            address += "&amp;";
+        else if (c == '<')
+            address += "&lt;";
+        else if (c == '>')
+            address += "&gt;";
+        else
+            address += c;
+    }
+    showLocalPage("<h2>The page is open in your browser</h2><p>" + address +
+                  "</p><p>Close this panel to go back to the game.</p>");
 }
 
 void WebView::showLocalPage(const std::string& html) {
