@@ -28,7 +28,8 @@ class GamesServiceEndToEnd(unittest.TestCase):
 
     def five_letter_word(self, letters):
         with sqlite3.connect(os.path.join(self.writable, "Quillory4.mp3")) as db:
-            rows = db.execute("SELECT Word FROM WordCombos WHERE BankLetters = ? AND length(Word) >= 5",
+            rows = db.execute("SELECT Word FROM WordCombos WHERE BankLetters = ? AND length(Word) IN (5, 6) "
+                              "ORDER BY length(Word), rowid",
                               (letters,)).fetchall()
         return rows[0][0].upper()
 
