@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as an automation script, run line by line against a small stage
 // (a named label and a menu item with a selector) on the virtual clock. Lines that would write
-// files (shot, dump/settings to a file) or wait longer than half a second are left out, so every
+// files (shot, dump/settings to anything but "-") or wait longer than half a second are left out, so every
 // input stays fast and touches nothing outside the process; everything else runs as given.
 
 #include "engine/AutomationDriver.h"
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +29,14 @@ std::string firstWord(const std::string& line, std::string* rest) {
     return word;
 }
 
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
 bool isFastAndContained(const std::string& line) {
     std::string rest;
     const std::string command = firstWord(line, &rest);
@@ -35,7 +44,7 @@ bool isFastAndContained(const std::string& line) {
         return false;
     }
     if (command == "dump" || command == "settings") {
-        return rest.find_first_not_of(" \t") == std::string::npos || rest.find('-') != std::string::npos;
+        return trimmed(rest) == "-"; // anything else names a file to write
     }
     if (command == "wait" || command == "sleep") {
         const double seconds = std::strtod(rest.c_str(), nullptr);
@@ -47,6 +56,13 @@ bool isFastAndContained(const std::string& line) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Belt and braces: should a line get past the filter, relative paths land in a scratch folder.
+    char scratch[] = "/tmp/quillory-script-fuzz-XXXXXX";
+    if (mkdtemp(scratch) == nullptr || chdir(scratch) != 0) {
+        return 1;
+    }
+    static std::string scratchFolder = scratch;
+    std::atexit([] { rmdir(scratchFolder.c_str()); });
     engine::setLogToStderr(false);
     engine::setLogHook([](const std::string&) {});
     engine::Scene* stage = engine::Scene::create();

@@ -171,10 +171,14 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
         return false;
     }
     // Two halves, so a crash test can stop the copy in the middle.
+    // An empty vector's data() may be null, which fwrite must never be given.
+    const auto writeBytes = [file](const uint8_t* bytes, size_t count) {
+        return count == 0 || std::fwrite(bytes, 1, count, file) == count;
+    };
     const size_t half = data.size() / 2;
-    bool written = std::fwrite(data.data(), 1, half, file) == half;
+    bool written = writeBytes(data.data(), half);
     detail::countWriteStep();
-    written = written && std::fwrite(data.data() + half, 1, data.size() - half, file) == data.size() - half;
+    written = written && writeBytes(data.data() + half, data.size() - half);
     const bool synced = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     const bool closed = std::fclose(file) == 0;
     detail::countWriteStep();
