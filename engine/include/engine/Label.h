@@ -67,8 +67,11 @@ private:
     bool mShadow = false;
     Color4B mShadowColor;
     Size mShadowOffset;
-    RefPtr<Texture2D> mRendered; // rasterised text, rebuilt when text or style changes
+    // Rasterises the text at pixelsPerPoint output pixels per point.
+    void rasterise(float pixelsPerPoint);
+    RefPtr<Texture2D> mRendered; // rasterised text, rebuilt when text, style or shown size changes
     bool mRenderDirty = true;
+    float mRasterScale = 0;
     Size mTextSize;
 };
 

@@ -203,83 +203,108 @@ void Label::relayout() {
     markDirty();
 }
 
+void Label::rasterise(float pixelsPerPoint) {
+    mRendered.reset();
+    mRasterScale = pixelsPerPoint;
+    TTF_Font* font = mFontFile.empty() ? nullptr : detail::findFont(mFontFile, mFontSize);
+    // Glyphs drawn at the size they are shown; the lines stay those laid out in points.
+    TTF_Font* shownFont =
+        mFontFile.empty() ? nullptr : detail::findFont(mFontFile, mFontSize * pixelsPerPoint);
+    if (!font || !shownFont) {
+        return; // logged when the font was looked up
+    }
+    const Size box = getContentSize();
+    const int width = int(std::ceil(box.width * pixelsPerPoint));
+    const int height = int(std::ceil(box.height * pixelsPerPoint));
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    // A white coverage mask: colour and shadow are applied as tints when drawn.
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);
+    const auto lines = wrapText(font, mText, mDimensions.width, mFontSize);
+    // Hinting widens glyphs unevenly with size: a line wider than its scaled box takes a smaller size.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        float widest = 0;
+        for (const auto& line : lines) {
+            widest = std::max(widest, measure(shownFont, line, mFontSize));
+        }
+        if (widest <= float(width)) {
+            break;
+        }
+        const float points = std::floor(mFontSize * pixelsPerPoint * float(width) / widest) - float(attempt);
+        shownFont = detail::findFont(mFontFile, std::max(1.0f, points));
+        if (!shownFont) {
+            return;
+        }
+    }
+    const float skip = lineHeight(font, mFontSize) * pixelsPerPoint;
+    const float textHeight = float(lines.size()) * skip;
+    float top = 0;
+    if (mVAlignment == TextVAlignment::CENTER) {
+        top = (float(height) - textHeight) / 2;
+    } else if (mVAlignment == TextVAlignment::BOTTOM) {
+        top = float(height) - textHeight;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) {
+            continue;
+        }
+        SDL_Surface* glyphs =
+            TTF_RenderUTF8_Blended(shownFont, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!glyphs) {
+            continue;
+        }
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(glyphs);
+        if (!argb) {
+            continue;
+        }
+        float left = 0;
+        if (mHAlignment == TextHAlignment::CENTER) {
+            left = (float(width) - float(argb->w)) / 2;
+        } else if (mHAlignment == TextHAlignment::RIGHT) {
+            left = float(width) - float(argb->w);
+        }
+        const int x0 = int(std::lround(left));
+        const int y0 = int(std::lround(top + float(i) * skip));
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y) {
+            const int ty = y0 + y;
+            if (ty < 0 || ty >= height) {
+                continue;
+            }
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                size_t(y) * size_t(argb->pitch));
+            for (int x = 0; x < argb->w; ++x) {
+                const int tx = x0 + x;
+                if (tx < 0 || tx >= width) {
+                    continue;
+                }
+                const uint8_t alpha = uint8_t(row[x] >> 24);
+                if (alpha == 0) {
+                    continue;
+                }
+                uint8_t* out = reinterpret_cast<uint8_t*>(&pixels[size_t(ty) * size_t(width) + size_t(tx)]);
+                out[0] = out[1] = out[2] = 255;
+                out[3] = std::max(out[3], alpha);
+            }
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+    }
+    mRendered = Texture2D::createWithPixels(width, height, std::move(pixels), "label");
+}
+
 void Label::draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) {
     if (mText.empty() || opacity == 0) {
         return;
     }
-    if (mRenderDirty) {
+    // Output pixels per point, in steps of 1/32 so float noise never re-rasterises.
+    const Vec2 scale = renderer.getPixelScale(transform);
+    const float shown = std::clamp(std::round(std::max(scale.x, scale.y) * 32.0f) / 32.0f, 1.0f / 32, 4.0f);
+    if (mRenderDirty || shown != mRasterScale) {
         mRenderDirty = false;
-        mRendered.reset();
-        TTF_Font* font = mFontFile.empty() ? nullptr : detail::findFont(mFontFile, mFontSize);
-        if (!font) {
-            return; // logged when the font was looked up
-        }
-        const Size box = getContentSize();
-        const int width = int(std::ceil(box.width));
-        const int height = int(std::ceil(box.height));
-        if (width <= 0 || height <= 0) {
-            return;
-        }
-        // A white coverage mask: colour and shadow are applied as tints when drawn.
-        std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);
-        const auto lines = wrapText(font, mText, mDimensions.width, mFontSize);
-        const float skip = lineHeight(font, mFontSize);
-        const float textHeight = float(lines.size()) * skip;
-        float top = 0;
-        if (mVAlignment == TextVAlignment::CENTER) {
-            top = (float(height) - textHeight) / 2;
-        } else if (mVAlignment == TextVAlignment::BOTTOM) {
-            top = float(height) - textHeight;
-        }
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].empty()) {
-                continue;
-            }
-            SDL_Surface* glyphs =
-                TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
-            if (!glyphs) {
-                continue;
-            }
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(glyphs);
-            if (!argb) {
-                continue;
-            }
-            float left = 0;
-            if (mHAlignment == TextHAlignment::CENTER) {
-                left = (float(width) - float(argb->w)) / 2;
-            } else if (mHAlignment == TextHAlignment::RIGHT) {
-                left = float(width) - float(argb->w);
-            }
-            const int x0 = int(std::lround(left));
-            const int y0 = int(std::lround(top + float(i) * skip));
-            SDL_LockSurface(argb);
-            for (int y = 0; y < argb->h; ++y) {
-                const int ty = y0 + y;
-                if (ty < 0 || ty >= height) {
-                    continue;
-                }
-                const auto* row = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
-                for (int x = 0; x < argb->w; ++x) {
-                    const int tx = x0 + x;
-                    if (tx < 0 || tx >= width) {
-                        continue;
-                    }
-                    const uint8_t alpha = uint8_t(row[x] >> 24);
-                    if (alpha == 0) {
-                        continue;
-                    }
-                    uint8_t* out =
-                        reinterpret_cast<uint8_t*>(&pixels[size_t(ty) * size_t(width) + size_t(tx)]);
-                    out[0] = out[1] = out[2] = 255;
-                    out[3] = std::max(out[3], alpha);
-                }
-            }
-            SDL_UnlockSurface(argb);
-            SDL_FreeSurface(argb);
-        }
-        mRendered = Texture2D::createWithPixels(width, height, std::move(pixels), "label");
+        rasterise(shown);
     }
     if (!mRendered) {
         return;
