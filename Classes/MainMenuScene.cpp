@@ -169,6 +169,8 @@ Control::Handler MainMenuScene::onResolveCCBCCControlSelector(Ref* /*target*/, c
 
 void MainMenuScene::onEnter() {
     Layer::onEnter();
+    // START then finds the play screen's pictures decoded.
+    LayoutReader::preloadPictures("GameScene.ccbi");
     sharedInstance = this;
     mLeaving = false;
     writeScreenSettings();

@@ -81,6 +81,7 @@ private:
     double mTotalTime = 0;
     unsigned long mChangeGeneration = 1;
     unsigned long mDrawnGeneration = 0;
+    bool mTexturesToRelease = false;
 };
 
 } // namespace engine

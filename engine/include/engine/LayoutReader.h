@@ -37,6 +37,11 @@ public:
     // Full path the last file was found at (empty if missing).
     const std::string& getLastPath() const { return mLastPath; }
 
+    // Picture files a layout names (every "...Image"/"image" value), for decoding ahead of need.
+    static std::vector<std::string> pictureNames(const std::string& fileName);
+    // Starts decoding those pictures on background threads (see TextureCache::preloadImages).
+    static void preloadPictures(const std::string& fileName);
+
 private:
     struct Impl;
     NodeLoaderLibrary* mLibrary;

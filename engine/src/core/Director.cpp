@@ -4,6 +4,7 @@
 #include "FontCache.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Renderer.h"
+#include "engine/Texture2D.h"
 #include "engine/TransitionScene.h"
 #include "engine/UserDefault.h"
 
@@ -119,6 +120,12 @@ void Director::setNextScene() {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
+    if (!nextIsTransition) {
+        // The screen that left takes its pictures along (the renderer lets go of them once it
+        // has drawn the new screen).
+        TextureCache::getInstance().removeUnusedTextures();
+        mTexturesToRelease = true;
+    }
     markDirty();
 }
 
@@ -176,6 +183,10 @@ void Director::drawScene(Renderer* renderer) {
     // A screenshot drawn elsewhere leaves the screen as stale as it was.
     if (target == shown) {
         mDrawnGeneration = mChangeGeneration;
+        if (mTexturesToRelease) {
+            mTexturesToRelease = false;
+            TextureCache::getInstance().removeUnusedTextures();
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace engine::detail {
@@ -38,6 +39,18 @@ KeyCode toKeyCode(SDL_Keycode key) {
         }
         return KeyCode::KEY_OTHER;
     }
+}
+
+// No render node: whatever GL there is runs on the CPU, and making a context to ask costs a
+// few hundred milliseconds of start-up.
+bool hasGpu() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // GL drivers that fill pixels on the CPU: there a window surface updated box by box beats them.
@@ -263,7 +276,7 @@ private:
     void chooseCanvas() {
         const char* asked = std::getenv("QUILLORY_CANVAS");
         const std::string choice = asked ? asked : "";
-        if (choice != "surface") {
+        if (choice == "texture" || (choice != "surface" && hasGpu())) {
             mSdlRenderer =
                 SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
             if (!mSdlRenderer) {
