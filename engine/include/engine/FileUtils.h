@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -22,7 +24,8 @@ public:
     void setSearchResolutionsOrder(const std::vector<std::string>& order);
     const std::vector<std::string>& getSearchResolutionsOrder() const { return mResolutionOrder; }
 
-    // Full path of the first existing candidate; "" when none exists.
+    // Full path of the first existing candidate; "" when none exists. A name once found is not
+    // searched again while the search settings stay (the file itself is still checked).
     std::string fullPathForFilename(const std::string& fileName) const;
     bool isFileExist(const std::string& fileName) const;
     bool isAbsolutePath(const std::string& path) const;
@@ -55,6 +58,9 @@ private:
     std::vector<std::string> mSearchPaths;
     std::vector<std::string> mResolutionOrder;
     mutable std::string mWritablePath;
+    void forgetFound() const;
+    mutable std::mutex mFoundMutex;
+    mutable std::unordered_map<std::string, std::string> mFound; // file name -> full path
 };
 
 } // namespace engine

@@ -70,6 +70,11 @@ std::string resourcesNextToBinary() {
 
 } // namespace
 
+void FileUtils::forgetFound() const {
+    std::lock_guard<std::mutex> lock(mFoundMutex);
+    mFound.clear();
+}
+
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
     return instance;
@@ -83,10 +88,12 @@ FileUtils::FileUtils() {
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {
+    forgetFound();
     mResourceRoot = withSlash(root);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    forgetFound();
     mSearchPaths = paths;
     if (mSearchPaths.empty()) {
         mSearchPaths.push_back("");
@@ -94,6 +101,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    forgetFound();
     if (front) {
         mSearchPaths.insert(mSearchPaths.begin(), path);
     } else {
@@ -102,6 +110,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 }
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& order) {
+    forgetFound();
     mResolutionOrder = order;
 }
 
@@ -116,6 +125,15 @@ std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
     if (isAbsolutePath(fileName)) {
         return isRegularFile(fileName) ? fileName : "";
     }
+    {
+        std::lock_guard<std::mutex> lock(mFoundMutex);
+        if (auto found = mFound.find(fileName); found != mFound.end()) {
+            if (isRegularFile(found->second)) {
+                return found->second;
+            }
+            mFound.erase(found);
+        }
+    }
     std::vector<std::string> resolutions = mResolutionOrder;
     if (std::find(resolutions.begin(), resolutions.end(), "") == resolutions.end()) {
         resolutions.push_back("");
@@ -126,6 +144,8 @@ std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
         for (const std::string& resolution : resolutions) {
             const std::string candidate = joinPath(joinPath(base, resolution), fileName);
             if (isRegularFile(candidate)) {
+                std::lock_guard<std::mutex> lock(mFoundMutex);
+                mFound.emplace(fileName, candidate);
                 return candidate;
             }
         }
@@ -147,11 +167,20 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& fileName) con
     if (path.empty()) {
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return {};
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) {
+        return {};
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size)) {
+        return {};
+    }
+    return data;
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
@@ -163,6 +192,8 @@ std::string FileUtils::temporaryNameFor(const std::string& fullPath) {
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
+    // A new file may now stand before one found earlier.
+    forgetFound();
     const std::string temporary = temporaryNameFor(fullPath);
     detail::countWriteStep();
     FILE* file = std::fopen(temporary.c_str(), "wb");
