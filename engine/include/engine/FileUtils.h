@@ -24,9 +24,12 @@ public:
     void setSearchResolutionsOrder(const std::vector<std::string>& order);
     const std::vector<std::string>& getSearchResolutionsOrder() const { return mResolutionOrder; }
 
-    // Full path of the first existing candidate; "" when none exists. A name once found is not
-    // searched again while the search settings stay (the file itself is still checked).
+    // Full path of the first existing candidate; "" when none exists. Within a frame a name once
+    // found is not searched again (the file itself is still checked); files added to a search
+    // folder are seen from the next frame on.
     std::string fullPathForFilename(const std::string& fileName) const;
+    // Forgets the names found so far (the Director does it at the start of every frame).
+    void forgetFoundPaths() const;
     bool isFileExist(const std::string& fileName) const;
     bool isAbsolutePath(const std::string& path) const;
     // Whole file; empty when missing (logged by the caller that cares).
@@ -58,7 +61,6 @@ private:
     std::vector<std::string> mSearchPaths;
     std::vector<std::string> mResolutionOrder;
     mutable std::string mWritablePath;
-    void forgetFound() const;
     mutable std::mutex mFoundMutex;
     mutable std::unordered_map<std::string, std::string> mFound; // file name -> full path
 };

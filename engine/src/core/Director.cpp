@@ -2,6 +2,7 @@
 
 #include "EngineInternal.h"
 #include "FontCache.h"
+#include "engine/FileUtils.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
@@ -155,6 +156,7 @@ void Director::setAnimationInterval(double seconds) {
 void Director::mainLoop(float dt) {
     // Posts from other threads are handled at the frame boundary, before time moves on.
     NotificationCenter::getInstance().drainPending();
+    FileUtils::getInstance().forgetFoundPaths();
     ++mTotalFrames;
     mTotalTime += dt;
     mActionManager.beginFrame();

@@ -70,7 +70,7 @@ std::string resourcesNextToBinary() {
 
 } // namespace
 
-void FileUtils::forgetFound() const {
+void FileUtils::forgetFoundPaths() const {
     std::lock_guard<std::mutex> lock(mFoundMutex);
     mFound.clear();
 }
@@ -88,12 +88,12 @@ FileUtils::FileUtils() {
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {
-    forgetFound();
+    forgetFoundPaths();
     mResourceRoot = withSlash(root);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    forgetFound();
+    forgetFoundPaths();
     mSearchPaths = paths;
     if (mSearchPaths.empty()) {
         mSearchPaths.push_back("");
@@ -101,7 +101,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    forgetFound();
+    forgetFoundPaths();
     if (front) {
         mSearchPaths.insert(mSearchPaths.begin(), path);
     } else {
@@ -110,7 +110,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 }
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& order) {
-    forgetFound();
+    forgetFoundPaths();
     mResolutionOrder = order;
 }
 
@@ -193,7 +193,7 @@ std::string FileUtils::temporaryNameFor(const std::string& fullPath) {
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
     // A new file may now stand before one found earlier.
-    forgetFound();
+    forgetFoundPaths();
     const std::string temporary = temporaryNameFor(fullPath);
     detail::countWriteStep();
     FILE* file = std::fopen(temporary.c_str(), "wb");
