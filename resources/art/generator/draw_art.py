@@ -604,7 +604,9 @@ def bg_menu(h):
                   fill=lg([(0, "#8edb6a"), (1, GREEN_DARK)]))
              + path(f"M0,{h * 0.86} C{w * 0.3},{h * 0.8} {w * 0.6},{h * 0.9} {w},{h * 0.82} L{w},{h} L0,{h} Z",
                     fill=lg([(0, "#6cc04f"), (1, "#2f7a22")])))
-    school = schoolhouse(w * 0.78, h * 0.745)
+    # On the 3:4 page the menu's board reaches further down: the school stands on the front hill,
+    # clear of the board, the START button and the corner buttons.
+    school = schoolhouse(w * 0.78, h * 0.745) if h > 1024 else schoolhouse(w * 0.66, 940, 0.7)
     clouds = "".join(cloud(x, y, s) for x, y, s in ((120, 120, 1.0), (620, 90, 0.8), (520, 260, 0.6), (90, 420, 0.7)))
     scatter = ""
     # Along the sides, clear of the menu buttons in the middle.
@@ -620,7 +622,7 @@ def cloud(x, y, s):
     return place(group(c, fill="#ffffff", opacity=0.9), x, y, s)
 
 
-def schoolhouse(x, y):
+def schoolhouse(x, y, scale=0.9):
     body = rect(-90, -90, 180, 110, 6, fill=lg([(0, "#f06a5e"), (1, RED_DARK)]))
     roof = path("M-104,-86 L0,-150 L104,-86 Z", fill=NAVY, stroke="#1c2740", stroke_width=3, stroke_linejoin="round")
     tower = rect(-22, -190, 44, 50, 4, fill=PAPER) + path("M-30,-188 L0,-214 L30,-188 Z", fill=NAVY)
@@ -628,7 +630,7 @@ def schoolhouse(x, y):
     door = rect(-20, -30, 40, 50, 20, fill=WOOD_DARK) + rect(-20, -12, 40, 32, 0, fill=WOOD_DARK)
     windows = "".join(rect(wx, -70, 34, 30, 4, fill="#bfe6ff", stroke=PAPER, stroke_width=4) for wx in (-76, 42))
     clock_ = place(icons.clock(), -14, -134, 0.28)
-    return place(group(body + roof + tower + bell_ + door + windows + clock_, filter="url(#shadow)"), x, y, 0.9)
+    return place(group(body + roof + tower + bell_ + door + windows + clock_, filter="url(#shadow)"), x, y, scale)
 
 
 @full_screen("bg_results")
