@@ -91,6 +91,19 @@ public:
         }
     }
     bool ready() const { return mReady; }
+    // LLEN over a plain socket, or -1.
+    long listLength(const std::string& key) const {
+        TestClient raw;
+        if (!raw.connect("127.0.0.1", mPort)) {
+            return -1;
+        }
+        const std::string command =
+            "*2\r\n$4\r\nLLEN\r\n$" + std::to_string(key.size()) + "\r\n" + key + "\r\n";
+        raw.sendBytes(std::vector<uint8_t>(command.begin(), command.end()));
+        char reply[64] = {};
+        const ssize_t n = ::recv(raw.fd(), reply, sizeof reply - 1, 0);
+        return n > 1 && reply[0] == ':' ? std::atol(reply + 1) : -1;
+    }
     std::string address() const { return "127.0.0.1:" + std::to_string(mPort); }
 
 private:
@@ -131,6 +144,11 @@ TEST(RedisScaleOut, playersOnTwoProcessesAreMatchedAndRelayToEachOther) {
 
     ann.send(protocol::FindMatch{});
     ASSERT_TRUE(ann.expect<protocol::MatchQueued>(2s));
+    // Ann is in the shared queue before Bo asks, so Bo's process makes the match.
+    for (int i = 0; i < 200 && redis.listLength("quillory:queue") != 1; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(redis.listLength("quillory:queue"), 1);
     bo.send(protocol::FindMatch{});
     const auto annStart = ann.expect<protocol::TournamentStart>(3s);
     const auto boStart = bo.expect<protocol::TournamentStart>(3s);
