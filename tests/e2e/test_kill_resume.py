@@ -2,7 +2,8 @@
 """A level killed at any moment resumes with everything it had: the real binary, headless, killed
 with SIGKILL right after an accepted word at ten moments of one level, relaunched and resumed each
 time. The words, their score, the strikes and the apples the words paid come back, and the clock
-gives back at most one second."""
+gives back at most one second. A game killed on the report goes on with the next level and its
+full time."""
 
 import contextlib
 import os
@@ -111,6 +112,34 @@ class KillAndResumeTest(unittest.TestCase):
                        for w in accepted)
             self.assertEqual(self.apples(tree), apples_at_start + paid, where)
             self.assertEqual(text(tree, "helpMessage"), f"{len(words) - len(accepted)} WORDS TO GO!", where)
+
+    def test_b_a_game_killed_on_the_report_resumes_on_the_next_level_with_the_full_time(self):
+        game = self.launch()
+        play_solo(game)
+        tree = game.dump()
+        letters = "".join(text(tree, f"tile{n}Letter") for n in range(1, 8))
+        words, _ = self.bank(letters)
+        game.cmd("wait 54")  # the level is cleared with a few seconds left
+        for word in words:
+            game.cmd(f"spell {word}")
+            game.cmd("tap @onConfirmSelected:")
+        game.cmd("wait 4")
+        self.assertEqual(screen(game.dump()), "LevelClearedScene")
+        game.kill()
+        game.close()
+
+        game = self.launch()
+        play_solo(game, "@onResumeSelected:")
+        game.cmd("tap @onResumeSelected:")
+        tree = game.dump()
+        self.assertEqual(text(tree, "gameTimer"), "60")
+        self.assertEqual(text(tree, "level"), "LEVEL 2")
+        self.assertNotEqual("".join(text(tree, f"tile{n}Letter") for n in range(1, 8)), letters)
+        game.cmd("wait 5.05")
+        tree = game.dump()
+        self.assertEqual(text(tree, "gameTimer"), "55")
+        self.assertFalse(shown(tree, "bigX"))
+        self.assertFalse(shown(tree, "strike1"))
 
 
 if __name__ == "__main__":
