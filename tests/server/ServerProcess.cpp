@@ -41,6 +41,34 @@ protocol::Sha256Digest ServerProcess::writeWordDatabase(const std::string& path)
     return *protocol::BankContentHash::ofDatabase(path);
 }
 
+std::pair<int, std::string> ServerProcess::runToExit(const std::vector<std::string>& arguments) {
+    const std::string output =
+        (fs::temp_directory_path() / ("quillory-run-" + std::to_string(::getpid()))).string();
+    std::vector<std::string> all = {binary()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid) {
+        return {-1, "cannot run " + all[0]};
+    }
+    std::ifstream file(output);
+    std::stringstream text;
+    text << file.rdbuf();
+    fs::remove(output);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
 ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string name) {
     static int counter = 0;
     mDirectory = (fs::temp_directory_path() /

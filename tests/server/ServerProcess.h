@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A real quillory-server on a loopback port it picks, with its own database and a small word
@@ -29,6 +30,8 @@ public:
     const std::string& directory() const { return mDirectory; }
 
     static std::string binary();
+    // Runs quillory-server with arguments to its end: the exit status and what it printed.
+    static std::pair<int, std::string> runToExit(const std::vector<std::string>& arguments);
     // A word database of two banks, and its hash.
     static protocol::Sha256Digest writeWordDatabase(const std::string& path);
 

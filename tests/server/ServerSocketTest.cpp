@@ -173,3 +173,30 @@ TEST(ServerSockets, stopsCleanlyOnSigterm) {
     EXPECT_EQ(refused->reason, ErrorCode::SHUTTING_DOWN);
     EXPECT_TRUE(pair.bo.closedWithin(1s));
 }
+
+TEST(ServerCommandLine, helpListsTheOptionsAndBadInputStopsWithAReason) {
+    const auto [helpStatus, help] = ServerProcess::runToExit({"--help"});
+    EXPECT_EQ(helpStatus, 0);
+    for (const char* option :
+         {"--listen", "--db", "--bot-wait", "--tournament-seconds", "--redis", "--max-frame", "--max-output",
+          "--idle-timeout", "--read-timeout", "--rate", "--max-connections", "--log-level", "--word-db"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* says;
+    } bad[] = {
+        {{"--bogus"}, 2, "unknown option"},
+        {{"--listen", "nowhere"}, 2, "--listen needs a valid value"},
+        {{"--rate", "-5"}, 2, "--rate needs a valid value"},
+        {{"--word-db", "/nonexistent/words.db", "--listen", "127.0.0.1:0"},
+         1,
+         "cannot read the word database"},
+    };
+    for (const auto& c : bad) {
+        const auto [status, output] = ServerProcess::runToExit(c.arguments);
+        EXPECT_EQ(status, c.status) << c.arguments[0];
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    }
+}
