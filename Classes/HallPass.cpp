@@ -18,12 +18,6 @@ constexpr float SPIN_STEP_SECONDS = 0.3f;
 constexpr float SHRINK_SECONDS = 0.5f;
 constexpr float SHRINK_FACTOR = 0.1f;
 
-Vec2 worldPositionOf(const Node* node) {
-    if (!node)
-        return Vec2();
-    const Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
 } // namespace
 
 HallPass::HallPass(PlayScreenHost& host, Carrier& carrier) : mHost(host), mCarrier(carrier) {}
@@ -69,7 +63,7 @@ void HallPass::runInitialHallPassAnimation() {
         return;
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const Vec2 target = worldPositionOf(targetMarker());
+    const Vec2 target = ScreenLayout::worldPosition(targetMarker());
     const Vec2 offScreen(origin.x + visible.width + mCarrier.getWidth(), target.y);
     mCarrier.drive(BOOK_IMAGE, Carrier::NO_TAG, offScreen, target,
                    {CallFunc::create([this] { callbackUnloadBook(); }),
@@ -84,7 +78,7 @@ void HallPass::callbackUnloadBook() {
     Node* screen = mHost.screenNode();
     if (!mBook || !screen)
         return;
-    mBook->setPosition(screen->convertToNodeSpace(worldPositionOf(targetMarker())));
+    mBook->setPosition(screen->convertToNodeSpace(ScreenLayout::worldPosition(targetMarker())));
     mBook->setScale(ScreenLayout::scaleX() * 0.6f, ScreenLayout::scaleY() * 0.6f);
     mBook->setVisible(true);
 }

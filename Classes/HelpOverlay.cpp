@@ -51,6 +51,16 @@ bool HelpOverlay::isShown() const {
     return ScreenLayout::isShown(mBox);
 }
 
+void HelpOverlay::showMessage(const std::string& text) {
+    if (!mBox) {
+        ScreenLayout::setText(mMessage, text);
+        return;
+    }
+    const engine::Size box = mBox->getContentSize();
+    ScreenLayout::fitTextToBox(
+        mMessage, text, engine::Size(box.width * BOX_FRACTION, box.height * BOX_FRACTION), START_SCALE);
+}
+
 void HelpOverlay::showTiles(bool shown) {
     for (Node* tile : mTiles)
         ScreenLayout::show(tile, shown);
@@ -59,7 +69,7 @@ void HelpOverlay::showTiles(bool shown) {
 void HelpOverlay::show() {
     if (isShown() || !mBox)
         return;
-    ScreenLayout::setText(mMessage, INTRODUCTION);
+    showMessage(INTRODUCTION);
     ScreenLayout::show(mBox, true);
     showTiles(true);
     mHost.pauseLevelTimer();
@@ -92,7 +102,7 @@ bool HelpOverlay::handleTouch(Node* node) {
             continue;
         if (isShown()) {
             MusicManager::getInstance()->playSoundEffect(MusicManager::CLICK);
-            ScreenLayout::setText(mMessage, mUsedWordsHints[i]);
+            showMessage(mUsedWordsHints[i]);
         }
         return true;
     }

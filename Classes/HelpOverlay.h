@@ -33,6 +33,10 @@ public:
     std::array<engine::Node*, NUM_ENTRIES + 1> touchTargets() const;
 
 private:
+    // The message fills at most this share of the notepad, from twice its size down.
+    static constexpr float BOX_FRACTION = 0.6f;
+    static constexpr float START_SCALE = 2.0f;
+    void showMessage(const std::string& text);
     void showTiles(bool shown);
 
     PlayScreenHost& mHost;

@@ -17,7 +17,7 @@ Lock* Lock::create() {
 }
 
 bool Lock::init() {
-    return Sprite::initWithFile("circle_lock2.png");
+    return Sprite::init() && Sprite::initWithFile("circle_lock2.png");
 }
 
 float Lock::getWidth() const {

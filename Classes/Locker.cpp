@@ -60,6 +60,8 @@ void Locker::attach(int lockZ) {
     mTag = mHost.layoutNode("tag");
     mClickMe = mHost.layoutNode("clickMe");
     mPauseButton = dynamic_cast<MenuItem*>(mHost.layoutNode("pauseButton"));
+    if (mMessage && mMessageScale <= 0)
+        mMessageScale = mMessage->getScaleX(); // the screen's font scale, before any fitting
 
     Node* screen = mHost.screenNode();
     if (!screen)
@@ -208,7 +210,13 @@ void Locker::offer(Segments segment) {
         return;
     }
     const Offer& item = OFFERS[static_cast<size_t>(segment)];
-    ScreenLayout::setText(mMessage, item.description);
+    if (mPanel) {
+        const Size panel = mPanel->getContentSize();
+        ScreenLayout::fitTextToBox(mMessage, item.description, Size(panel.width * 0.5f, panel.height * 0.5f),
+                                   mMessageScale);
+    } else {
+        ScreenLayout::setText(mMessage, item.description);
+    }
     ScreenLayout::show(mUseStars, item.paidInStars);
     ScreenLayout::show(mUseApples, !item.paidInStars);
     ScreenLayout::setText(item.paidInStars ? mNumberStars : mNumberApples, std::to_string(item.price));

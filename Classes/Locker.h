@@ -74,6 +74,7 @@ private:
     engine::RefPtr<Quillory::Lock> mLock;
     engine::Label* mLockLabel = nullptr; // child of the lock
     Segments mSegment = NONE;
+    float mMessageScale = 0.0f; // the description's scale before it is fitted to the note
     // Owned by the layout
     engine::Node* mPanel = nullptr;
     engine::Node* mLockerSprite = nullptr;

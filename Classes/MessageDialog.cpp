@@ -70,6 +70,7 @@ void MessageDialog::show(const std::string& text, const std::string& image) {
     dialog->setLabelColor(Color3B::WHITE);
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     dialog->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));
     const bool smallIcon = displayClass == 7 || displayClass == 11;
     dialog->addIcon(image, 0.5f, 0.25f, ScreenLayout::scaleX() * (smallIcon ? 0.75f : 1.0f));

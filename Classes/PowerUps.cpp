@@ -42,13 +42,6 @@ void playSound(MusicManager::SoundEffect effect) {
     MusicManager::getInstance()->playSoundEffect(effect);
 }
 
-Vec2 worldPositionOf(const Node* node) {
-    if (!node)
-        return Vec2();
-    const Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 // The visible area in world space.
 struct Visible {
     Vec2 origin;
@@ -379,20 +372,22 @@ void PowerUps::driveAcrossBoard(const std::string& picture, int tag, float start
 }
 
 void PowerUps::runHintAnimation() {
-    driveAcrossBoard("Assets/hint.png", Carrier::HINT_TAG, worldPositionOf(mHost.layoutNode("tile1")).y,
-                     worldPositionOf(mHost.layoutNode("tile7")).y, {});
+    driveAcrossBoard("Assets/hint.png", Carrier::HINT_TAG,
+                     ScreenLayout::worldPosition(mHost.layoutNode("tile1")).y,
+                     ScreenLayout::worldPosition(mHost.layoutNode("tile7")).y, {});
 }
 
 void PowerUps::runShuffleAnimation() {
     playSound(MusicManager::SHUFFLE);
-    driveAcrossBoard("Assets/shuffle.png", Carrier::SHUFFLE_TAG, worldPositionOf(mHost.layoutNode("tile1")).y,
-                     worldPositionOf(mHost.layoutNode("tile7")).y,
+    driveAcrossBoard("Assets/shuffle.png", Carrier::SHUFFLE_TAG,
+                     ScreenLayout::worldPosition(mHost.layoutNode("tile1")).y,
+                     ScreenLayout::worldPosition(mHost.layoutNode("tile7")).y,
                      {CallFunc::create([this] { performShuffle(); })});
 }
 
 void PowerUps::runBellAnimation() {
     playSound(MusicManager::BELL);
-    const float y = worldPositionOf(mHost.layoutNode("gameTimer")).y;
+    const float y = ScreenLayout::worldPosition(mHost.layoutNode("gameTimer")).y;
     driveAcrossBoard("Assets/bell.png", Carrier::BELL_TAG, y, y, {});
 }
 
@@ -401,7 +396,7 @@ void PowerUps::runEraserAnimation() {
     if (!screen)
         return;
     const Visible visible = visibleArea();
-    const Vec2 strike = worldPositionOf(mHost.layoutNode("strike1"));
+    const Vec2 strike = ScreenLayout::worldPosition(mHost.layoutNode("strike1"));
     const Vec2 offScreen(visible.origin.x + visible.size.width + mCarrier.getWidth(), strike.y);
     const float wiggle = ERASER_WIGGLE_FRACTION * visible.size.width;
     auto at = [screen, strike](float dx) { return screen->convertToNodeSpace(strike + Vec2(dx, 0)); };

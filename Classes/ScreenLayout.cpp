@@ -196,6 +196,31 @@ void ScreenLayout::setText(Label* label, const std::string& text) {
         label->setString(text);
 }
 
+void ScreenLayout::fitTextToBox(Label* label, const std::string& text, const Size& box, float startScale) {
+    if (!label)
+        return;
+    label->setString(text);
+    if (box.width <= 0 || box.height <= 0 || startScale <= 0)
+        return;
+    float scale = startScale;
+    // Bounded: a text that cannot fit still ends at a small scale instead of looping forever.
+    for (int step = 0; step < 32; ++step) {
+        label->setScale(scale);
+        label->setDimensions(box.width / scale, 0);
+        const Size size = label->getContentSize();
+        if (size.width * scale <= box.width && size.height * scale <= box.height)
+            return;
+        scale *= 0.9f;
+    }
+}
+
+Vec2 ScreenLayout::worldPosition(const Node* node) {
+    if (!node)
+        return Vec2();
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
 void ScreenLayout::logMissing(const char* screen, const BoundNodes& nodes) {
     std::string missing;
     for (const auto& [name, node] : nodes) {

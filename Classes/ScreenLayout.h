@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Types.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +55,12 @@ public:
     static void showItem(engine::MenuItem* item, bool shown);
     static bool isShown(const engine::Node* node);
     static void setText(engine::Label* label, const std::string& text);
+    // Sets the text, then wraps it to the box's width and shrinks it (from startScale, by tenths)
+    // until it fits the box; the box is in the label's parent's space.
+    static void fitTextToBox(engine::Label* label, const std::string& text, const engine::Size& box,
+                             float startScale);
+    // Where a node's position lies on the screen.
+    static engine::Vec2 worldPosition(const engine::Node* node);
 
     // Logs, once per screen entry, each bound node the layout did not provide (the screen goes on
     // without it).

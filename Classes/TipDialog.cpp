@@ -118,8 +118,15 @@ bool TipDialog::show() {
 
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     dialog->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height * 0.37f)));
     dialog->addCheckBox(0.04f * width, 0.05f * height);
+    // The box ends where its caption begins.
+    if (CheckBox* box = dialog->getCheckBox()) {
+        const float boxWidth = box->getContentSize().width;
+        if (boxWidth > 0.055f * width)
+            box->setScale(0.055f * width / boxWidth);
+    }
     dialog->addCheckBoxListener(
         [this](Ref*, CheckBox::EventType type) { setTipsDisabled(type == CheckBox::EventType::SELECTED); });
     dialog->addCloseIconListener([this](Ref*, Widget::TouchEventType type) {

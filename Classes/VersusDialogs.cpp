@@ -58,6 +58,7 @@ DialogBox* VersusDialogs::createBox(const char* name) {
     box->setScale(ScreenLayout::scaleX(), ScreenLayout::scaleY());
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    box->setAnchorPoint(Vec2(0.5f, 0.5f));
     box->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height * 0.37f)));
     return box;
 }
