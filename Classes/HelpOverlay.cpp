@@ -33,6 +33,7 @@ const std::array<const char*, HelpOverlay::NUM_ENTRIES> HelpOverlay::mUsedWordsH
 
 void HelpOverlay::bind() {
     mBox = mHost.layoutNode("usedWordsBoxHelp");
+    mUsedWords = mHost.layoutNode("usedWordsBox");
     mMessage = dynamic_cast<Label*>(mHost.layoutNode("usedWordsHintMsg"));
     mCloseIcon = mHost.layoutNode("closeIconHelp");
     for (size_t i = 0; i < HELP_TILES.size(); ++i)
@@ -71,6 +72,7 @@ void HelpOverlay::show() {
         return;
     showMessage(INTRODUCTION);
     ScreenLayout::show(mBox, true);
+    ScreenLayout::show(mUsedWords, false); // the help's chalkboard takes the notepad's place
     showTiles(true);
     mHost.pauseLevelTimer();
     mBell.pause();
@@ -81,6 +83,7 @@ void HelpOverlay::hide() {
     if (!isShown())
         return;
     ScreenLayout::show(mBox, false);
+    ScreenLayout::show(mUsedWords, true);
     showTiles(false);
     mHost.showLetters(true);
     if (mBell.isShowing())

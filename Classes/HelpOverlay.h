@@ -43,6 +43,7 @@ private:
     BellCountdown& mBell;
     // Owned by the layout
     engine::Node* mBox = nullptr;
+    engine::Node* mUsedWords = nullptr;
     engine::Label* mMessage = nullptr;
     engine::Node* mCloseIcon = nullptr;
     std::array<engine::Node*, NUM_ENTRIES> mTiles{};
