@@ -60,6 +60,7 @@ void Locker::attach(int lockZ) {
     mTag = mHost.layoutNode("tag");
     mClickMe = mHost.layoutNode("clickMe");
     mPauseButton = dynamic_cast<MenuItem*>(mHost.layoutNode("pauseButton"));
+    mMainMenuButton = dynamic_cast<MenuItem*>(mHost.layoutNode("mainMenuButton"));
     if (mMessage && mMessageScale <= 0)
         mMessageScale = mMessage->getScaleX(); // the screen's font scale, before any fitting
 
@@ -149,6 +150,9 @@ void Locker::showLocker() {
     ScreenLayout::show(mPanel, true);
     ScreenLayout::show(mLockerSprite, false);
     ScreenLayout::showItem(mPauseButton, false);
+    // The menu button sits over the panel's counters; it comes back with the locker's closing.
+    mMainMenuWasShown = ScreenLayout::isShown(mMainMenuButton);
+    ScreenLayout::showItem(mMainMenuButton, false);
     ScreenLayout::show(mStar, false);
     ScreenLayout::show(mApple, false);
     if (mLock)
@@ -168,6 +172,9 @@ void Locker::hideLocker(bool resume) {
     ScreenLayout::show(mStar, true);
     ScreenLayout::show(mApple, true);
     ScreenLayout::showItem(mPauseButton, true);
+    if (mMainMenuWasShown)
+        ScreenLayout::showItem(mMainMenuButton, true);
+    mMainMenuWasShown = false;
     NativeUtils::hideAd();
 }
 

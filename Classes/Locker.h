@@ -90,4 +90,6 @@ private:
     engine::Node* mTag = nullptr;
     engine::Node* mClickMe = nullptr;
     engine::MenuItem* mPauseButton = nullptr;
+    engine::MenuItem* mMainMenuButton = nullptr;
+    bool mMainMenuWasShown = false;
 };
