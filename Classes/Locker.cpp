@@ -171,7 +171,7 @@ void Locker::hideLocker(bool resume) {
     ScreenLayout::show(mLockerSprite, true);
     ScreenLayout::show(mStar, true);
     ScreenLayout::show(mApple, true);
-    ScreenLayout::showItem(mPauseButton, true);
+    mHost.refreshPauseButton();
     if (mMainMenuWasShown)
         ScreenLayout::showItem(mMainMenuButton, true);
     mMainMenuWasShown = false;

@@ -35,6 +35,8 @@ public:
     // A hall pass threw the strike out: clear the X and go on with the level.
     virtual void endForgivenStrike() = 0;
     virtual void showLevelMessage() = 0;
+    // Shows the pause button when pausing would do something, else hides it.
+    virtual void refreshPauseButton() = 0;
     virtual void showLockerMessage() = 0;
 
     // --- words and tiles

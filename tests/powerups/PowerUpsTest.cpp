@@ -44,6 +44,7 @@ public:
     void removeStrike() override { mSharedGameData.setNumStrikes(mSharedGameData.getNumStrikes() - 1); }
     void endForgivenStrike() override { ++forgiven; }
     void showLevelMessage() override {}
+    void refreshPauseButton() override {}
     void showLockerMessage() override {}
     LetterBank& letterBank() override { return bank; }
     const Word& word() const override { return spelled; }
