@@ -29,6 +29,7 @@ void Carrier::attach(Node* screen, int z) {
             return;
         mSprite->setName(NODE_NAME);
         mSprite->setVisible(false);
+        mSprite->setOverlay(true); // drives over the board for a moment
     }
     if (!mSprite->getParent())
         screen->addChild(mSprite.get(), z);

@@ -72,6 +72,7 @@ void Locker::attach(int lockZ) {
         if (!mLock)
             return;
         mLock->setName("lock");
+        mLock->setOverlay(true); // part of the locker panel, over the board
         mLock->addComponents();
         mLock->addPotCallback(
             [this](Ref* sender, Control::EventType event) { potentiometerValueChangedAction(sender, event); },

@@ -14,8 +14,8 @@ const std::array<const char*, RulesPages::NUM_PAGES> RulesPages::g_helpImages = 
 
 namespace {
 // The page sits above the resume panel's buttons; the arrows flank its lower corners.
-constexpr float PAGE_Y = 0.77f;
-constexpr float PAGE_HEIGHT = 0.4f;
+constexpr float PAGE_Y = 0.79f;
+constexpr float PAGE_HEIGHT = 0.36f;
 constexpr float PAGE_WIDTH = 0.8f;
 constexpr float ARROW_X = 0.1f;
 } // namespace
@@ -35,6 +35,7 @@ void RulesPages::attach(Node* screen, int z) {
     auto place = [&](Node* node, float fx, float fy) {
         node->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width * fx, visible.height * fy)));
         node->setVisible(false);
+        node->setOverlay(true); // a panel over the pause veil: what it covers is meant to be covered
         screen->addChild(node, z);
     };
     if (mPageImage) {
@@ -45,7 +46,7 @@ void RulesPages::attach(Node* screen, int z) {
             mPageImage->setScale(std::min(PAGE_WIDTH * visible.width / size.width,
                                           PAGE_HEIGHT * visible.height / size.height));
     }
-    const float arrowY = PAGE_Y - PAGE_HEIGHT / 2;
+    const float arrowY = PAGE_Y - PAGE_HEIGHT / 2 + 0.01f;
     if (mLeft) {
         mLeft->setName(LEFT_NAME);
         mLeft->setScale(ScreenLayout::scaleX());
