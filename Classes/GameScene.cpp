@@ -64,8 +64,12 @@ constexpr float BONUS_FONT_SIZE = 40.0f;
 // Above the play area, below the pause panel (z 30 in the layout) that hides the level.
 constexpr int BONUS_Z = 28;
 constexpr int APPLE_BONUS_NOT_LEVEL = 0;
+// Where the parts' own nodes go among the layout's (the locker panel is at 25, the pause veil 30).
+constexpr int BOOK_Z = 1;
+constexpr int LOCK_Z = 26;
+constexpr int CARRIER_Z = 27;
+constexpr int RULES_Z = 32;
 constexpr Color3B REQUIRED_WORD_INK(196, 52, 52);
-constexpr int FLASH_ACTION_TAG = 0x10C4;
 constexpr float WORD_ACCEPTED_DELAY = 2.0f;
 constexpr float LEVEL_COMPLETE_DELAY = 2.0f;
 constexpr float LEVEL_COMPLETE_AFTER_STRIKE_DELAY = 1.0f;
@@ -178,6 +182,11 @@ template <class T> std::function<bool(Node*)> assignTo(T*& slot) {
     };
 }
 
+// For nodes that one of the screen's parts drives: found later by name, checked for their kind now.
+template <class T> std::function<bool(Node*)> kindOf() {
+    return [](Node* node) { return dynamic_cast<T*>(node) != nullptr; };
+}
+
 std::string numbered(const char* prefix, int n, const char* suffix = "") {
     return prefix + std::to_string(n) + suffix;
 }
@@ -259,7 +268,7 @@ bool GameScene::init() {
     mKeyListener->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
 
     loadConsumables();
-    readHintDialogDataFromFlash();
+    TipDialog::readHintDialogDataFromFlash();
 
     mTouchListener = EventListenerTouchOneByOne::create();
     mTouchListener->setSwallowTouches(false);
@@ -274,7 +283,7 @@ bool GameScene::init() {
     mItemListener->onTouchEnded = [this](Touch* t, Event* e) { onItemTouchEnded(t, e); };
 
     createBonusNodes();
-    mHallPass = false;
+    mPowerUps.getHallPass().setHallPass(false);
     registerForEvents();
     return true;
 }
@@ -333,6 +342,7 @@ void GameScene::onEnter() {
     hide(mMainMenuButton);
     resizeImages();
     resizeFonts();
+    attachParts();
     if (std::find(mCurseWords.begin(), mCurseWords.end(), "SHIT") == mCurseWords.end())
         mCurseWords.emplace_back("SHIT");
     show(mResumeBG);
@@ -351,7 +361,7 @@ void GameScene::onEnter() {
         hidePlayerTwo();
     }
 
-    flashLocker(true);
+    mLocker.flashLocker(true);
     installTouchListeners();
     if (mAppleBonusImage && !mAppleBonusImage->getParent())
         addChild(mAppleBonusImage, BONUS_Z);
@@ -374,7 +384,7 @@ void GameScene::onExit() {
     mClock.stop();
     mClock.setPlayable(false);
     unschedule(&GameScene::strikeTimer);
-    flashLocker(false);
+    mLocker.flashLocker(false);
     hideRules();
     closeDatabases();
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
@@ -426,11 +436,11 @@ void GameScene::buildBindingTable() {
         bind(numbered("tile", n, "Multiplier"), assignTo(mTileMultipliers[i]));
         bind(numbered("edge", n), assignTo(mEdges[i]));
         bind(numbered("edge", n, "b"), assignTo(mEdgesB[i]));
-        bind(numbered("star", n), assignTo(mStars[i]));
+        bind(numbered("star", n), kindOf<Sprite>());
     }
     for (int i = 0; i < NUM_USED_WORD_SLOTS; ++i)
         bind(numbered("word", i + 1), assignTo(mWordLabels[i]));
-    bind("bus", assignTo(mBus));
+    bind("bus", kindOf<Sprite>());
     bind("strike1", assignTo(mStrike1));
     bind("strike2", assignTo(mStrike2));
     bind("strike3", assignTo(mStrike3));
@@ -444,7 +454,7 @@ void GameScene::buildBindingTable() {
     bind("bigXTwo", assignTo(mBigXTwo));
     bind("gameTimer", assignTo(mGameTimer));
     bind("nextPeerTimer", assignTo(mNextPeerTimer));
-    bind("bonusTimer", assignTo(mBonusTimer));
+    bind("bonusTimer", kindOf<Label>());
     bind("dragLettersMsg", assignTo(mDragLettersMsg));
     bind("missedWord", assignTo(mMissedWord));
     bind("helpMessage", assignTo(mHelpMessage));
@@ -459,54 +469,54 @@ void GameScene::buildBindingTable() {
     bind("p2Score", assignTo(mP2Score));
     bind("usedWordsBox", assignTo(mUsedWordsBox));
     bind("letterBox", assignTo(mLetterBox));
-    bind("locker", assignTo(mLocker));
+    bind("locker", kindOf<Sprite>());
     bind("lockerSprite", assignTo(mLockerSprite));
-    bind("lockerMessage", assignTo(mLockerMessage));
-    bind("starCounter", assignTo(mStarCounter));
-    bind("appleCounter", assignTo(mAppleCounter));
-    bind("useStarsButton", assignTo(mUseStarsButton));
-    bind("useApplesButton", assignTo(mUseApplesButton));
-    bind("numberStars", assignTo(mNumberStars));
-    bind("numberApples", assignTo(mNumberApples));
-    bind("star", assignTo(mStar));
-    bind("apple", assignTo(mApple));
+    bind("lockerMessage", kindOf<Label>());
+    bind("starCounter", kindOf<Sprite>());
+    bind("appleCounter", kindOf<Sprite>());
+    bind("useStarsButton", kindOf<CustomSprite>());
+    bind("useApplesButton", kindOf<CustomSprite>());
+    bind("numberStars", kindOf<Label>());
+    bind("numberApples", kindOf<Label>());
+    bind("star", kindOf<Sprite>());
+    bind("apple", kindOf<Sprite>());
     bind("sLabel", assignTo(mSLabel));
     bind("aLabel", assignTo(mALabel));
     bind("starLabel", assignTo(mStarLabel));
     bind("appleLabel", assignTo(mAppleLabel));
-    bind("tag", assignTo(mTag));
-    bind("hintTile", assignTo(mHintTile));
-    bind("tutorTile", assignTo(mTutorTile));
-    bind("bellTile", assignTo(mBellTile));
-    bind("shuffleTile", assignTo(mShuffleTile));
-    bind("eraserTile", assignTo(mEraserTile));
-    bind("busTile", assignTo(mBusTile));
-    bind("bookTile", assignTo(mBookTile));
+    bind("tag", kindOf<Sprite>());
+    bind("hintTile", kindOf<CustomSprite>());
+    bind("tutorTile", kindOf<CustomSprite>());
+    bind("bellTile", kindOf<CustomSprite>());
+    bind("shuffleTile", kindOf<CustomSprite>());
+    bind("eraserTile", kindOf<CustomSprite>());
+    bind("busTile", kindOf<CustomSprite>());
+    bind("bookTile", kindOf<CustomSprite>());
     bind("helpTile", assignTo(mHelpTile));
-    bind("hintIconCount", assignTo(mHintIconCount));
-    bind("tutorCount", assignTo(mTutorCount));
-    bind("bellCount", assignTo(mBellCount));
-    bind("shuffleCount", assignTo(mShuffleCount));
-    bind("eraserCount", assignTo(mEraserCount));
-    bind("busCount", assignTo(mBusCount));
-    bind("bookCount", assignTo(mBookCount));
-    bind("hintIconCountHelp", assignTo(mHintIconCountHelp));
-    bind("tutorCountHelp", assignTo(mTutorCountHelp));
-    bind("bellCountHelp", assignTo(mBellCountHelp));
-    bind("shuffleCountHelp", assignTo(mShuffleCountHelp));
-    bind("eraserCountHelp", assignTo(mEraserCountHelp));
-    bind("busCountHelp", assignTo(mBusCountHelp));
-    bind("bookCountHelp", assignTo(mBookCountHelp));
+    bind("hintIconCount", kindOf<Label>());
+    bind("tutorCount", kindOf<Label>());
+    bind("bellCount", kindOf<Label>());
+    bind("shuffleCount", kindOf<Label>());
+    bind("eraserCount", kindOf<Label>());
+    bind("busCount", kindOf<Label>());
+    bind("bookCount", kindOf<Label>());
+    bind("hintIconCountHelp", kindOf<Label>());
+    bind("tutorCountHelp", kindOf<Label>());
+    bind("bellCountHelp", kindOf<Label>());
+    bind("shuffleCountHelp", kindOf<Label>());
+    bind("eraserCountHelp", kindOf<Label>());
+    bind("busCountHelp", kindOf<Label>());
+    bind("bookCountHelp", kindOf<Label>());
     bind("usedWordsBoxHelp", assignTo(mUsedWordsBoxHelp));
-    bind("usedWordsHintMsg", assignTo(mUsedWordsHintMsg));
-    bind("hintTileHelp", assignTo(mHintTileHelp));
-    bind("tutorTileHelp", assignTo(mTutorTileHelp));
-    bind("bellTileHelp", assignTo(mBellTileHelp));
-    bind("shuffleTileHelp", assignTo(mShuffleTileHelp));
-    bind("eraserTileHelp", assignTo(mEraserTileHelp));
-    bind("busTileHelp", assignTo(mBusTileHelp));
-    bind("bookTileHelp", assignTo(mBookTileHelp));
-    bind("closeIconHelp", assignTo(mCloseIconHelp));
+    bind("usedWordsHintMsg", kindOf<Label>());
+    bind("hintTileHelp", kindOf<CustomSprite>());
+    bind("tutorTileHelp", kindOf<CustomSprite>());
+    bind("bellTileHelp", kindOf<CustomSprite>());
+    bind("shuffleTileHelp", kindOf<CustomSprite>());
+    bind("eraserTileHelp", kindOf<CustomSprite>());
+    bind("busTileHelp", kindOf<CustomSprite>());
+    bind("bookTileHelp", kindOf<CustomSprite>());
+    bind("closeIconHelp", kindOf<CustomSprite>());
     bind("resumeBG", assignTo(mResumeBG));
     bind("topRectangle", assignTo(mTopRectangle));
     bind("bottomGrid", assignTo(mBottomGrid));
@@ -656,32 +666,24 @@ void GameScene::resizeFonts() {
     }
     if (mAppleBonusLabel)
         mAppleBonusLabel->setScale(1.0f);
-    if (mUsedWordsBoxHelp && mUsedWordsHintMsg)
+    auto* helpMessage = dynamic_cast<Label*>(getBoundNode("usedWordsHintMsg"));
+    if (mUsedWordsBoxHelp && helpMessage)
         scaleTextToBox(Size(mUsedWordsBoxHelp->getContentSize().width * 0.6f,
                             mUsedWordsBoxHelp->getContentSize().height * 0.6f),
-                       mUsedWordsHintMsg, 2.0f);
-    if (mLocker && mLockerMessage) {
-        scaleTextToBox(Size(mLocker->getContentSize().width * 0.5f, mLocker->getContentSize().height * 0.5f),
-                       mLockerMessage, factor);
-        if (mTag)
-            mLockerMessage->setPositionY(mTag->getPositionY());
+                       helpMessage, 2.0f);
+    Node* locker = getBoundNode("locker");
+    auto* lockerMessage = dynamic_cast<Label*>(getBoundNode("lockerMessage"));
+    if (locker && lockerMessage) {
+        scaleTextToBox(Size(locker->getContentSize().width * 0.5f, locker->getContentSize().height * 0.5f),
+                       lockerMessage, factor);
+        if (Node* tag = getBoundNode("tag"))
+            lockerMessage->setPositionY(tag->getPositionY());
     }
 }
 
 void GameScene::scaleTextToBox(const Size& box, Label* label, float startScale) {
-    if (!label || box.width <= 0 || box.height <= 0)
-        return;
-    float scale = startScale;
-    label->setScale(scale);
-    // Bounded: a label that cannot fit still ends at a tiny scale instead of looping forever.
-    for (int step = 0; step < 64; ++step) {
-        const Size size = label->getContentSize();
-        if (size.width * scale <= box.width && size.height * scale <= box.height)
-            return;
-        scale *= 0.9f;
-        label->setScale(scale);
-        label->setDimensions(box.width / scale, 0);
-    }
+    if (label)
+        ScreenLayout::fitTextToBox(label, label->getString(), box, startScale);
 }
 
 void GameScene::resizeImages() {
@@ -840,7 +842,7 @@ void GameScene::startLevelTimer() {
     resumeTimer();
     showPlayControls();
     if (isSoloFreePlay())
-        showHintDialog();
+        mTipDialog.show();
 }
 
 void GameScene::showNoBankMessage() {
@@ -917,6 +919,7 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
     } else {
         mPaused = false;
         showBoard(true);
+        mPowerUps.getHallPass().showBook(true);
     }
     if (isTournamentRunning()) {
         const int before = mTimeRemaining;
@@ -927,7 +930,7 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
     hide(mNextPeerIcon);
     unschedule(&GameScene::nextPeerTimer);
     if (mTimeRemaining > 0) {
-        if (!isShown(mBonusTimer)) {
+        if (!mPowerUps.getBell().isShowing()) {
             resumeTimer();
         } else {
             show(mGameTimer);
@@ -980,7 +983,7 @@ void GameScene::refreshPauseButton() {
     // Shown exactly when pausing does something: a level runs, no word is being spelled, and
     // neither the locker, a strike nor the pause panel is up.
     const bool usable = mBankLoaded && mTimeRemaining > 0 && !mPaused && !mLeaving && !isStrikeShown() &&
-                        !isShown(mConfirmButton) && !isShown(mLocker) && !isShown(mResumeBG);
+                        !isShown(mConfirmButton) && !isLockerOpen() && !isShown(mResumeBG);
     ScreenLayout::showItem(mPauseButton, usable);
 }
 
@@ -1019,6 +1022,7 @@ void GameScene::onPauseSelected(Ref* /*sender*/) {
     ScreenLayout::showItem(mMainMenuButton, true);
     NativeUtils::showAd();
     showRules();
+    mPowerUps.getHallPass().showBook(false);
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
@@ -1086,14 +1090,6 @@ void GameScene::pauseTimer() {
 void GameScene::resumeTimer() {
     if (mTimeRemaining > 0) // a level whose time is out never ticks again
         mClock.start();
-}
-
-void GameScene::pauseBonusTimer() {
-    unschedule(&GameScene::freezeTimerCallback);
-}
-
-void GameScene::resumeBonusTimer() {
-    schedule(&GameScene::freezeTimerCallback, 1.0f);
 }
 
 void GameScene::gameTimer(float /*dt*/) {
@@ -1197,7 +1193,7 @@ void GameScene::handleLevelComplete(float /*dt*/) {
 void GameScene::handleGameOver() {
     if (mLeaving)
         return;
-    hideLocker(false);
+    mLocker.hideLocker(false);
     showResumeNewScreen(false);
     mSharedGameData.setInProgress(0);
     if (!isVersus())
@@ -1335,10 +1331,11 @@ void GameScene::installTouchListeners() {
         dispatcher->addEventListenerWithSceneGraphPriority(mTouchListener, this);
     if (mKeyListener && !mKeyListener->isRegistered())
         dispatcher->addEventListenerWithSceneGraphPriority(mKeyListener, this);
-    for (Node* node : std::initializer_list<Node*>{
-             mHintTile, mTutorTile, mBellTile, mShuffleTile, mEraserTile, mBusTile, mBookTile, mHelpTile,
-             mHintTileHelp, mTutorTileHelp, mBellTileHelp, mShuffleTileHelp, mEraserTileHelp, mBusTileHelp,
-             mBookTileHelp, mCloseIconHelp, mBigX, mLockerSprite})
+    for (Node* node : mPowerUps.tileNodes())
+        installItemListener(node);
+    for (Node* node : mHelpOverlay.touchTargets())
+        installItemListener(node);
+    for (Node* node : std::initializer_list<Node*>{mHelpTile, mBigX, mLockerSprite})
         installItemListener(node);
 }
 
@@ -1378,53 +1375,12 @@ void GameScene::handleItemTouch(Node* node) {
         if (mLockerSprite->getColor() == TileColor::WHITE)
             onLockerSelected(node);
     } else if (node == mHelpTile) {
-        if (powerUpsAllowed()) {
+        if (mPowerUps.canUsePowerUps()) {
             playSound(MusicManager::CLICK);
-            showHelpOverlay();
+            mHelpOverlay.show();
         }
-    } else if (node == mCloseIconHelp) {
-        playSound(MusicManager::CLICK);
-        hideHelpOverlay();
-    } else {
-        handlePowerUpTouch(node);
-    }
-}
-
-bool GameScene::powerUpsAllowed() const {
-    return !isShown(mLocker) && !mDialogOpen && !isStrikeShown() && !isShown(mUsedWordsBoxHelp);
-}
-
-void GameScene::handlePowerUpTouch(Node* node) {
-    if (!powerUpsAllowed())
-        return;
-    const bool hintsEnabled =
-        (!mHintTile || mHintTile->isEnabled()) && (!mTutorTile || mTutorTile->isEnabled());
-    bool used = false;
-    if (node == mHintTile || node == mTutorTile || node == mShuffleTile) {
-        if (!hintsEnabled)
-            return;
-        playSound(MusicManager::CLICK);
-        used = node == mHintTile ? useHint() : node == mTutorTile ? useTutor() : shuffle();
-    } else if (node == mEraserTile) {
-        playSound(MusicManager::CLICK);
-        used = eraser();
-    } else if (node == mBusTile) {
-        used = useSchoolBus();
-        if (used)
-            playSound(MusicManager::CLICK);
-    } else if (node == mBookTile) {
-        if (mHallPass)
-            return;
-        used = useHallPass();
-        if (used)
-            playSound(MusicManager::CLICK);
-    } else if (node == mBellTile) {
-        playSound(MusicManager::CLICK);
-        refreshSupplies();
-    }
-    if (used) {
-        refreshConsumables();
-        refreshSupplies();
+    } else if (!mHelpOverlay.handleTouch(node)) {
+        mPowerUps.handleTouch(node);
     }
 }
 
@@ -1436,7 +1392,7 @@ bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
     mActiveTouchId = touch->getId();
     const Vec2 world = touch->getLocation();
     mTouchedTile = NO_TILE;
-    if (isShown(mLocker))
+    if (isLockerOpen())
         return true;
     if (mBottomGrid) {
         const Vec2 point = mBottomGrid->convertToNodeSpace(world);
@@ -1490,7 +1446,7 @@ void GameScene::onTouchEnded(Touch* touch, Event* /*event*/) {
     if (!touch || touch->getId() != mActiveTouchId)
         return;
     mActiveTouchId = -1;
-    if (!isShown(mLocker) && !isStrikeShown())
+    if (!isLockerOpen() && !isStrikeShown())
         processLetterTouch();
     mTouchedTile = NO_TILE;
     ScreenLayout::show(mDragLettersMsg, mWord.size() == 0);
@@ -1701,9 +1657,9 @@ void GameScene::clearWordAfterConfirm() {
     refreshPauseButton();
     tint(mLockerSprite, TileColor::WHITE);
     show(mDragLettersMsg);
-    resetHintTile();
-    resetTutorTile();
-    resetShuffleTile();
+    mPowerUps.resetHintTile();
+    mPowerUps.resetTutorTile();
+    mPowerUps.resetShuffleTile();
 }
 
 void GameScene::addStrike(float seconds) {
@@ -1761,8 +1717,7 @@ void GameScene::strikeTimer(float /*dt*/) {
             handleGameOver();
         return;
     }
-    for (Node* node : std::initializer_list<Node*>{mBigX, mBigXRequired, mBigXUsed, mBigXInvalid, mBigXTwo})
-        hide(node);
+    hideStrikeCross();
     if (mTimeRemaining > 0) {
         hide(mHelpMessage);
         resumeTimer();
@@ -1887,17 +1842,10 @@ void GameScene::refreshScore() {
         updatePlayerScore();
 }
 
-Vec2 GameScene::worldPositionOf(Node* node) const {
-    if (!node)
-        return Vec2();
-    Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 void GameScene::processBonus(bool levelCleared) {
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const Vec2 lockerPoint = convertToNodeSpace(worldPositionOf(mLockerSprite));
+    const Vec2 lockerPoint = convertToNodeSpace(ScreenLayout::worldPosition(mLockerSprite));
     if (mAppleBonus > 0)
         payAppleBonus();
     if (mAppleBonus > 0 && mAppleBonusImage) {
@@ -1906,7 +1854,7 @@ void GameScene::processBonus(bool levelCleared) {
         setText(mAppleBonusLabel, (std::to_string(mAppleBonus) + "x").substr(0, 3));
         mAppleBonusImage->stopAllActions();
         mAppleBonusImage->setScale(1.0f);
-        mAppleBonusImage->setPosition(convertToNodeSpace(worldPositionOf(from)));
+        mAppleBonusImage->setPosition(convertToNodeSpace(ScreenLayout::worldPosition(from)));
         const Vec2 centre = convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2));
         mAppleBonusImage->runAction(Sequence::create(
             Show::create(), Spawn::create(MoveTo::create(0.75f, centre), ScaleTo::create(0.75f, 2.5f)),
@@ -1952,91 +1900,52 @@ void GameScene::hideLevelBonus() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Power-ups. The effects arrive with the power-up feature; until then a touch spends nothing.
+// The screen's parts: power-ups, locker, dialogs, help and rules
 
-bool GameScene::useHint() {
-    return false;
+void GameScene::attachParts() {
+    mPowerUps.attach(CARRIER_Z, BOOK_Z);
+    mPowerUps.setAnimationManager(mAnimationManager);
+    mLocker.attach(LOCK_Z);
+    mHelpOverlay.bind();
+    mRules.attach(this, RULES_Z);
+    mMessageDialog.setOnClosed([this] { mLocker.onDialogClosed(); });
 }
 
-bool GameScene::useTutor() {
-    return false;
+void GameScene::completedAnimationSequenceNamed(const char* name) {
+    mPowerUps.getTimelines().completedAnimationSequenceNamed(name);
 }
 
-bool GameScene::shuffle() {
-    return false;
+void GameScene::pauseBonusTimer() {
+    mPowerUps.getBell().pause();
 }
 
-bool GameScene::eraser() {
-    return false;
+void GameScene::resumeBonusTimer() {
+    mPowerUps.getBell().resume();
 }
-
-bool GameScene::useSchoolBus() {
-    return false;
-}
-
-bool GameScene::useHallPass() {
-    return false;
-}
-
-bool GameScene::basicHint() {
-    return false;
-}
-
-bool GameScene::requiredWordHint() {
-    return false;
-}
-
-void GameScene::performShuffle() {}
-
-void GameScene::freezeTimer(float interval) {
-    mBonusCountdown = 10;
-    setText(mBonusTimer, "10");
-    show(mBonusTimer);
-    pauseTimer();
-    schedule(&GameScene::freezeTimerCallback, interval);
-}
-
-void GameScene::freezeTimerCallback(float /*dt*/) {
-    --mBonusCountdown;
-    if (mBonusCountdown <= 0) {
-        mBonusCountdown = 0;
-        hide(mBonusTimer);
-        unschedule(&GameScene::freezeTimerCallback);
-        resumeTimer();
-    }
-    setText(mBonusTimer, formatTwoDigits(mBonusCountdown));
-}
-
-void GameScene::animationFinished() {}
 
 void GameScene::runHallPassAnimation() {
-    // Without the hall-pass animation the strike simply ends as a forgiven one.
-    setHallPass(false);
-    strikeTimer(0.0f);
+    mPowerUps.getHallPass().runHallPassAnimation();
 }
 
-void GameScene::completedAnimationSequenceNamed(const char* /*name*/) {
-    if (mTimelineQueue.empty() || !mAnimationManager)
-        return;
-    mTimelineQueue.pop_back();
-    mAnimationManager->runAnimationsForSequenceNamed(mTimelineQueue.empty() ? "default"
-                                                                            : mTimelineQueue.front());
+void GameScene::hideStrikeCross() {
+    for (Node* node : std::initializer_list<Node*>{mBigX, mBigXRequired, mBigXUsed, mBigXInvalid, mBigXTwo})
+        hide(node);
 }
 
-void GameScene::refreshSupplies() {
-    const std::array<std::pair<Consumables::Item, std::array<Label*, 2>>, 7> counts = {{
-        {Consumables::HINT, {mHintIconCount, mHintIconCountHelp}},
-        {Consumables::TUTOR, {mTutorCount, mTutorCountHelp}},
-        {Consumables::BELL, {mBellCount, mBellCountHelp}},
-        {Consumables::SHUFFLE, {mShuffleCount, mShuffleCountHelp}},
-        {Consumables::ERASER, {mEraserCount, mEraserCountHelp}},
-        {Consumables::BUS, {mBusCount, mBusCountHelp}},
-        {Consumables::HALL_PASS, {mBookCount, mBookCountHelp}},
-    }};
-    for (const auto& [item, labels] : counts) {
-        const std::string text = std::to_string(mConsumables.getNumberAvailable(item));
-        for (Label* label : labels)
-            setText(label, text);
+void GameScene::endForgivenStrike() {
+    hideStrikeCross();
+    hide(mHelpMessage);
+    updateMessage(WORDS_TO_GO);
+    if (isVersus()) {
+        mTimeRemaining = tournamentTimeLeftForRound();
+        setText(mGameTimer, formatTwoDigits(mTimeRemaining));
+    }
+    if (mTimeRemaining > 0) {
+        resumeTimer();
+    } else {
+        pauseTimer();
+        if (isSoloFreePlay())
+            scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_AFTER_STRIKE_DELAY);
     }
 }
 
@@ -2050,124 +1959,53 @@ void GameScene::refreshConsumables() {
     mConsumables.writeToDisk();
 }
 
-void GameScene::highlightItem(bool /*on*/, Consumables::Item /*item*/) {}
-
-void GameScene::highlightTimer(float /*dt*/) {
-    unschedule(&GameScene::highlightTimer);
+void GameScene::clearWord() {
+    mWord.removeLetters();
+    positionLetters();
+    show(mDragLettersMsg);
 }
 
-void GameScene::resetHintTile() {
-    if (mHintTile) {
-        mHintTile->setEnabled(true);
-        mHintTile->setOpacity(255);
-    }
+void GameScene::showLetters(bool shown) {
+    if (shown)
+        showLetters();
+    else
+        hideLetters();
 }
 
-void GameScene::resetTutorTile() {
-    if (mTutorTile) {
-        mTutorTile->setEnabled(true);
-        mTutorTile->setOpacity(255);
-    }
+void GameScene::setTouchEnabled(bool enabled) {
+    if (mTouchListener)
+        mTouchListener->setEnabled(enabled);
 }
 
-void GameScene::resetShuffleTile() {
-    if (mShuffleTile) {
-        mShuffleTile->setEnabled(true);
-        mShuffleTile->setOpacity(255);
-    }
+bool GameScene::isTimedTournament() const {
+    // A tournament the game itself ends has no clock to keep running.
+    return isVersus() && !(sStartData && sStartData->tournamentIsGameControlled);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Locker. The combination lock arrives with the locker feature; the panel stays closed until then.
 
 void GameScene::onLockerSelected(Ref* /*sender*/) {
-    if (isShown(mLocker))
-        hideLocker(true);
-    else if (!isStrikeShown() && !mDialogOpen && !isShown(mUsedWordsBoxHelp))
-        showLocker();
+    mLocker.onLockerSelected();
 }
 
-void GameScene::showLocker() {}
-
-void GameScene::hideLocker(bool resume) {
-    // Closing restarts the clock and brings the pause button back: only an open locker does.
-    if (!isShown(mLocker))
+void GameScene::showLockerDialog(const std::string& text, const std::string& image) {
+    if (mMessageDialog.isShown())
         return;
-    playSound(MusicManager::LOCKER_CLOSED);
-    hide(mLocker);
-    if (resume) {
-        updateMessage(WORDS_TO_GO);
-        resumeTimer();
-    }
-    show(mLockerSprite);
-    show(mStar);
-    show(mApple);
-    refreshPauseButton();
-    NativeUtils::hideAd();
+    mLocker.onDialogShown();
+    mMessageDialog.show(text, image);
 }
 
-void GameScene::flashLocker(bool on) {
-    if (!mLockerSprite)
-        return;
-    mLockerSprite->stopActionByTag(FLASH_ACTION_TAG);
-    if (!on) {
-        mLockerSprite->setOpacity(255);
-        return;
-    }
-    Action* flash = RepeatForever::create(Sequence::create(FadeTo::create(2.0f, 50), FadeIn::create(1.0f)));
-    if (flash) {
-        flash->setTag(FLASH_ACTION_TAG);
-        mLockerSprite->runAction(flash);
-    }
-}
-
-void GameScene::showLockerDialog(const char* text, const char* /*image*/) {
-    log("Locker message: %s", text ? text : "");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Dialogs, tips and rules. The dialogs arrive with their feature; the flags are kept already.
-
-void GameScene::readHintDialogDataFromFlash() {
-    UserDefault& settings = UserDefault::getInstance();
-    for (int tip = 0; tip < 6; ++tip) {
-        const auto hint = static_cast<GameData::HintDialogData::Hints>(tip);
-        mSharedGameData.setHintShown(hint, settings.getBoolForKey(numbered("HINT", tip + 1).c_str(), false));
-    }
-    mSharedGameData.setTipsDisabled(settings.getBoolForKey("HINTS_DISABLED", false));
-}
-
-void GameScene::persistHintDialogDataToFlash() {
-    UserDefault& settings = UserDefault::getInstance();
-    for (int tip = 0; tip < 6; ++tip) {
-        const auto hint = static_cast<GameData::HintDialogData::Hints>(tip);
-        settings.setBoolForKey(numbered("HINT", tip + 1), mSharedGameData.isHintShown(hint));
-    }
-    settings.setBoolForKey("HINTS_DISABLED", mSharedGameData.areTipsDisabled());
-    settings.flush();
-}
-
-void GameScene::showHintDialog() {}
-
-void GameScene::showRules() {}
-
-void GameScene::hideRules() {}
-
-void GameScene::showHelpOverlay() {}
-
-void GameScene::hideHelpOverlay() {
-    hide(mUsedWordsBoxHelp);
-    showLetters();
+void GameScene::showHintDialog() {
+    mTipDialog.show();
 }
 
 void GameScene::showResultsDialog() {
-    // Until the versus results dialog exists the game ends here as a solo game would.
-    if (isVersus())
+    mVersusDialogs.showResultsDialog();
+    // Without a tournament nothing else ends the game; it ends here as a solo game would.
+    if (isVersus() && !isTournamentRunning())
         handleGameOver();
 }
 
 void GameScene::showWaitingDialog(const char* text) {
-    log("%s", text ? text : "");
+    mVersusDialogs.showWaitingDialog(text ? text : "");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,13 +3,21 @@
 #include "Consumables.h"
 #include "DatabaseHelper.h"
 #include "GameData.h"
+#include "HelpOverlay.h"
 #include "KeyboardPlay.h"
 #include "Letter.h"
 #include "LetterBank.h"
 #include "LevelApples.h"
 #include "LevelClock.h"
+#include "Locker.h"
+#include "MessageDialog.h"
+#include "PlayScreenHost.h"
+#include "PowerUps.h"
+#include "RulesPages.h"
 #include "SavedGameDialog.h"
+#include "TipDialog.h"
 #include "UsedWord.h"
+#include "VersusDialogs.h"
 #include "Word.h"
 #include "WordDatabase.h"
 
@@ -48,7 +56,8 @@ class GameScene : public engine::Layer,
                   public engine::MemberVariableAssigner,
                   public engine::SelectorResolver,
                   public engine::NodeLoaderListener,
-                  public engine::AnimationManagerDelegate {
+                  public engine::AnimationManagerDelegate,
+                  public PlayScreenHost {
 public:
     enum InfoMessage {
         INVALID_WORD = 0,
@@ -62,17 +71,7 @@ public:
         NO_MESSAGE = 8,
         NUM_INFO_MESSAGES = 9
     };
-    // Dial segments of the locker's combination lock; NONE offers nothing.
-    enum Segments {
-        SEGMENT_0 = 0,
-        SEGMENT_1,
-        SEGMENT_2,
-        SEGMENT_3,
-        SEGMENT_4,
-        SEGMENT_5,
-        SEGMENT_6,
-        NONE = 7
-    };
+    using Segments = Locker::Segments;
 
     static constexpr int NUM_TILES = 7;
     static constexpr int NO_TILE = NUM_TILES;
@@ -180,7 +179,7 @@ public:
     void addStrike(float seconds);
     void refreshStrikes();
     void strikeTimer(float dt);
-    void removeStrike();
+    void removeStrike() override;
     void setInfoMessageID(InfoMessage message) { mInfoMessage = message; }
     InfoMessage getInfoMessageID() const { return mInfoMessage; }
     const char* getInfoMessage() const;
@@ -197,47 +196,56 @@ public:
     void createUsedWordBank();
     void resetUsedWordBank();
 
-    // --- power-ups
-    bool useHint();
-    bool useTutor();
-    bool shuffle();
-    bool eraser();
-    bool useSchoolBus();
-    bool useHallPass();
-    bool basicHint();
-    bool requiredWordHint();
-    void performShuffle();
-    void freezeTimer(float interval);
-    void freezeTimerCallback(float dt);
-    void animationFinished();
-    void setHallPass(bool enabled) { mHallPass = enabled; }
-    bool isHallPassEnabled() const { return mHallPass; }
+    // --- power-ups, locker, dialogs, help and rules (each part in its own class)
+    bool isHallPassEnabled() const { return mPowerUps.getHallPass().isHallPassEnabled(); }
     void runHallPassAnimation();
-    void refreshSupplies();
-    void refreshConsumables();
-    void highlightItem(bool on, Consumables::Item item);
-    void highlightTimer(float dt);
-    void resetHintTile();
-    void resetTutorTile();
-    void resetShuffleTile();
-
-    // --- locker
+    void refreshSupplies() { mPowerUps.refreshSupplies(); }
+    void refreshConsumables() override;
     void onLockerSelected(engine::Ref* sender);
-    void showLocker();
-    void hideLocker(bool resume);
-    void flashLocker(bool on);
-    void showLockerDialog(const char* text, const char* image);
-
-    // --- in-game dialogs, tips and rules
-    void readHintDialogDataFromFlash();
-    void persistHintDialogDataToFlash();
+    void showLockerDialog(const std::string& text, const std::string& image) override;
     void showHintDialog();
-    void showRules();
-    void hideRules();
-    void showHelpOverlay();
-    void hideHelpOverlay();
+    void showRules() { mRules.show(); }
+    void hideRules() { mRules.hide(); }
     void showResultsDialog();
     void showWaitingDialog(const char* text);
+    PowerUps& getPowerUps() { return mPowerUps; }
+    Locker& getLocker() { return mLocker; }
+    MessageDialog& getMessageDialog() { return mMessageDialog; }
+    TipDialog& getTipDialog() { return mTipDialog; }
+    HelpOverlay& getHelpOverlay() { return mHelpOverlay; }
+    RulesPages& getRules() { return mRules; }
+    VersusDialogs& getVersusDialogs() { return mVersusDialogs; }
+
+    // --- what the parts see of the screen
+    engine::Node* screenNode() override { return this; }
+    engine::Node* layoutNode(const std::string& name) const override { return getBoundNode(name); }
+    int displayClass() const override { return fontScaleClass(); }
+    int timeRemaining() const override { return mTimeRemaining; }
+    void pauseLevelTimer() override { pauseTimer(); }
+    void resumeLevelTimer() override { resumeTimer(); }
+    bool isVersus() const override;
+    bool isTimedTournament() const override;
+    bool isStrikeShown() const override;
+    void endForgivenStrike() override;
+    void showLevelMessage() override { updateMessage(WORDS_TO_GO); }
+    void showLockerMessage() override { updateMessage(YOUR_LOCKER); }
+    LetterBank& letterBank() override { return mLetterBank; }
+    const Word& word() const override { return mWord; }
+    void clearWord() override;
+    const std::vector<std::string>& bankWords() const override { return mBankWords; }
+    const std::vector<std::string>& usedWords() const override { return mUsedWords; }
+    const std::string& requiredWord() const override { return mRequiredWord; }
+    bool isRequiredWordFound() const override { return mRequiredWordFound; }
+    void rebuildLetterBank(const std::string& letters) override { populateLetterBank(letters); }
+    void showLetters(bool shown) override;
+    // Shown exactly when pausing does something.
+    void refreshPauseButton() override;
+    Consumables& consumables() override { return mConsumables; }
+    bool isDialogOpen() const override { return mDialogOpen; }
+    void setDialogOpen(bool open) override { mDialogOpen = open; }
+    void setTouchEnabled(bool enabled) override;
+    bool isLockerOpen() const override { return mLocker.isOpen(); }
+    bool isHelpShown() const override { return mHelpOverlay.isShown(); }
 
     // --- versus play
     void startTournament();
@@ -260,7 +268,6 @@ public:
     const std::vector<std::string>& getUsedWords() const { return mUsedWords; }
     const std::string& getRequiredWord() const { return mRequiredWord; }
     const std::string& getBankLetters() const { return mBankLetters; }
-    bool isRequiredWordFound() const { return mRequiredWordFound; }
     int getAppleBonus() const { return mAppleBonus; }
     const Word& getWord() const { return mWord; }
     const LetterBank& getLetterBank() const { return mLetterBank; }
@@ -283,14 +290,14 @@ private:
     static Entry sEntry;
 
     void buildBindingTable();
+    void attachParts();
+    void hideStrikeCross();
     void createBonusNodes();
     void installTouchListeners();
     void installItemListener(engine::Node* node);
     bool onItemTouchBegan(engine::Touch* touch, engine::Event* event);
     void onItemTouchEnded(engine::Touch* touch, engine::Event* event);
     void handleItemTouch(engine::Node* node);
-    void handlePowerUpTouch(engine::Node* node);
-    bool powerUpsAllowed() const;
     void loadConsumables();
     void openDatabases();
     void closeDatabases();
@@ -312,7 +319,6 @@ private:
     bool resumeSavedLevel();
     // The pause button (unless a word or the locker is up) and the main-menu button.
     void showPlayControls();
-    void refreshPauseButton();
     // The tiles and the used words, hidden under the pause panel.
     void showBoard(bool shown);
     void refreshLevelLabel();
@@ -327,10 +333,7 @@ private:
     void unlockScoreAchievements(int basePoints);
     int fontScaleClass() const;
     float tileScaleFactor() const;
-    bool isVersus() const;
     bool isSoloFreePlay() const;
-    bool isStrikeShown() const;
-    engine::Vec2 worldPositionOf(engine::Node* node) const;
 
     // Display factors
     float mScaleX = 1.0f;
@@ -345,8 +348,6 @@ private:
     std::string mTimeLimitText = "61";
     bool mPaused = false;
     bool mDialogOpen = false;
-    bool mHallPass = false;
-    int mBonusCountdown = 0;
     bool mInitializedThisEntry = false;
     bool mLeaving = false;
     GameData::GameResults mLevelResults;
@@ -356,7 +357,6 @@ private:
     LevelApples mLevelApples;
     SavedGameDialog mSavedGameDialog;
     std::vector<std::string> mCurseWords;
-    std::vector<std::string> mTimelineQueue;
     engine::AnimationManager* mAnimationManager = nullptr; // lives on the layout's root
 
     // Bank
@@ -395,9 +395,7 @@ private:
     std::array<engine::Label*, NUM_TILES> mTileMultipliers{};
     std::array<engine::Sprite*, NUM_TILES> mEdges{};
     std::array<engine::Sprite*, NUM_TILES> mEdgesB{};
-    std::array<engine::Sprite*, NUM_TILES> mStars{};
     std::array<engine::Label*, NUM_USED_WORD_SLOTS> mWordLabels{};
-    engine::Sprite* mBus = nullptr;
     engine::Sprite* mStrike1 = nullptr;
     engine::Sprite* mStrike2 = nullptr;
     engine::Sprite* mStrike3 = nullptr;
@@ -411,7 +409,6 @@ private:
     engine::Sprite* mBigXTwo = nullptr;
     engine::Label* mGameTimer = nullptr;
     engine::Label* mNextPeerTimer = nullptr;
-    engine::Label* mBonusTimer = nullptr;
     engine::Label* mDragLettersMsg = nullptr;
     engine::Label* mMissedWord = nullptr;
     engine::Label* mHelpMessage = nullptr;
@@ -426,54 +423,13 @@ private:
     engine::Label* mP2Score = nullptr;
     engine::Sprite* mUsedWordsBox = nullptr;
     engine::Node* mLetterBox = nullptr;
-    engine::Sprite* mLocker = nullptr;
     CustomSprite* mLockerSprite = nullptr;
-    engine::Label* mLockerMessage = nullptr;
-    engine::Sprite* mStarCounter = nullptr;
-    engine::Sprite* mAppleCounter = nullptr;
-    CustomSprite* mUseStarsButton = nullptr;
-    CustomSprite* mUseApplesButton = nullptr;
-    engine::Label* mNumberStars = nullptr;
-    engine::Label* mNumberApples = nullptr;
-    engine::Sprite* mStar = nullptr;
-    engine::Sprite* mApple = nullptr;
     engine::Label* mSLabel = nullptr;
     engine::Label* mALabel = nullptr;
     engine::Label* mStarLabel = nullptr;
     engine::Label* mAppleLabel = nullptr;
-    engine::Sprite* mTag = nullptr;
-    CustomSprite* mHintTile = nullptr;
-    CustomSprite* mTutorTile = nullptr;
-    CustomSprite* mBellTile = nullptr;
-    CustomSprite* mShuffleTile = nullptr;
-    CustomSprite* mEraserTile = nullptr;
-    CustomSprite* mBusTile = nullptr;
-    CustomSprite* mBookTile = nullptr;
     CustomSprite* mHelpTile = nullptr;
-    engine::Label* mHintIconCount = nullptr;
-    engine::Label* mTutorCount = nullptr;
-    engine::Label* mBellCount = nullptr;
-    engine::Label* mShuffleCount = nullptr;
-    engine::Label* mEraserCount = nullptr;
-    engine::Label* mBusCount = nullptr;
-    engine::Label* mBookCount = nullptr;
-    engine::Label* mHintIconCountHelp = nullptr;
-    engine::Label* mTutorCountHelp = nullptr;
-    engine::Label* mBellCountHelp = nullptr;
-    engine::Label* mShuffleCountHelp = nullptr;
-    engine::Label* mEraserCountHelp = nullptr;
-    engine::Label* mBusCountHelp = nullptr;
-    engine::Label* mBookCountHelp = nullptr;
     engine::Sprite* mUsedWordsBoxHelp = nullptr;
-    engine::Label* mUsedWordsHintMsg = nullptr;
-    CustomSprite* mHintTileHelp = nullptr;
-    CustomSprite* mTutorTileHelp = nullptr;
-    CustomSprite* mBellTileHelp = nullptr;
-    CustomSprite* mShuffleTileHelp = nullptr;
-    CustomSprite* mEraserTileHelp = nullptr;
-    CustomSprite* mBusTileHelp = nullptr;
-    CustomSprite* mBookTileHelp = nullptr;
-    CustomSprite* mCloseIconHelp = nullptr;
     engine::Sprite* mResumeBG = nullptr;
     engine::Sprite* mTopRectangle = nullptr;
     engine::Sprite* mBottomGrid = nullptr;
@@ -484,6 +440,15 @@ private:
     engine::MenuItem* mContinueButton = nullptr;
     engine::MenuItem* mPauseButton = nullptr;
     engine::MenuItem* mMainMenuButton = nullptr;
+
+    // The screen's parts; each keeps a reference to the screen as its host.
+    PowerUps mPowerUps{*this};
+    Locker mLocker{*this, mPowerUps};
+    MessageDialog mMessageDialog{*this};
+    TipDialog mTipDialog{*this};
+    HelpOverlay mHelpOverlay{*this, mPowerUps.getBell()};
+    RulesPages mRules;
+    VersusDialogs mVersusDialogs{*this};
 
     std::vector<Binding> mBindings;
     std::vector<std::pair<engine::Node*, engine::Vec2>> mDesignScales; // children of the screen

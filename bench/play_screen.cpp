@@ -1,11 +1,14 @@
 // The play screen on the shipped word database: from replaceScene of a new screen to the first
-// frame with its tiles shown, and one frame's update of a running level.
+// frame with its tiles shown, one frame's update of a running level, and a power-up's effect from
+// the touch on its tile to the frame that shows it.
 
 #include "DatabaseHelper.h"
 #include "GameData.h"
 #include "GameScene.h"
+#include "PowerUps.h"
 
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -118,6 +121,88 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     state.counters["clock"] = screen ? screen->getTimeRemaining() : -1;
 }
 BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A level whose clock stands still, so that no number of runs reaches its end.
+GameScene* startStillLevel() {
+    mSharedGameData = GameData();
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(GameScene::scene(nullptr));
+    for (int frame = 0; frame < 3; ++frame)
+        director->mainLoop(1.0f / 60.0f);
+    GameScene* screen = GameScene::sharedScene();
+    if (screen)
+        screen->pauseTimer();
+    return screen;
+}
+
+void tapNode(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    events->dispatchTouch(engine::EventDispatcher::TouchPhase::BEGAN, 1, at);
+    events->dispatchTouch(engine::EventDispatcher::TouchPhase::ENDED, 1, at);
+}
+
+// Lets the bus finish its trip and gives the tiles back, as a confirmed word does.
+void settlePowerUps(GameScene& screen) {
+    while (screen.getPowerUps().getCarrier().isBusy())
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    PowerUps& powerUps = screen.getPowerUps();
+    powerUps.resetHintTile();
+    powerUps.resetTutorTile();
+    powerUps.resetShuffleTile();
+    screen.letterBank().reset();
+    screen.letterBank().setHintCount(0);
+    screen.consumables().setNumberAvailable(Consumables::HINT, 10);
+    screen.consumables().setNumberAvailable(Consumables::SHUFFLE, 10);
+}
+
+void BM_HintTouchToFrame(benchmark::State& state) {
+    PlayScreenBench bench;
+    GameScene* screen = startStillLevel();
+    engine::Node* tile = screen ? screen->getBoundNode("hintTile") : nullptr;
+    if (!tile) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        settlePowerUps(*screen);
+        state.ResumeTiming();
+        tapNode(tile);
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    }
+    if (screen->consumables().getNumberAvailable(Consumables::HINT) != 9)
+        state.SkipWithError("the hint was not used");
+}
+BENCHMARK(BM_HintTouchToFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The shuffle's effect is the bus's last step: the bank reordered and its tiles rebuilt, then the
+// frame that shows them.
+void BM_ShuffleEffectToFrame(benchmark::State& state) {
+    PlayScreenBench bench;
+    GameScene* screen = startStillLevel();
+    if (!screen) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        settlePowerUps(*screen);
+        state.ResumeTiming();
+        screen->getPowerUps().performShuffle();
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_ShuffleEffectToFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

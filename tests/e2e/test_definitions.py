@@ -8,7 +8,7 @@ import sqlite3
 import tempfile
 import unittest
 
-from quillory_session import BIN, RESOURCES, Game, named, nodes, text
+from quillory_session import BIN, RESOURCES, close_dialogs, Game, named, nodes, text
 
 
 def screen(tree):
@@ -29,6 +29,7 @@ class DefinitionsEndToEnd(unittest.TestCase):
     def test_a_found_word_shows_its_definition(self):
         game = self.game
         game.cmd("wait 0.5")
+        close_dialogs(game)
         tree = game.dump()
         letters = "".join(text(tree, f"tile{n}Letter") for n in range(1, 8))
         with sqlite3.connect(os.path.join(self.writable, "Quillory4.mp3")) as db:

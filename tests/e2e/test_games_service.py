@@ -8,7 +8,7 @@ import sqlite3
 import tempfile
 import unittest
 
-from quillory_session import BIN, Game, named, nodes, text
+from quillory_session import BIN, close_dialogs, Game, named, nodes, text
 
 SHOTS = os.environ.get("QUILLORY_SHOTS", "")
 
@@ -47,6 +47,7 @@ class GamesServiceEndToEnd(unittest.TestCase):
 
         play = self.run_game("--scene", "GameScene")
         play.cmd("wait 0.5")
+        close_dialogs(play)
         tree = play.dump()
         letters = "".join(text(tree, f"tile{n}Letter") for n in range(1, 8))
         play.cmd(f"spell {self.five_letter_word(letters)}")

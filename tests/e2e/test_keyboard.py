@@ -8,7 +8,7 @@ import sqlite3
 import tempfile
 import unittest
 
-from quillory_session import BIN, POINTS, Game, shown, text
+from quillory_session import BIN, POINTS, close_dialogs, Game, shown, text
 
 
 @unittest.skipUnless(BIN and os.path.exists(BIN), "QUILLORY_BIN is not set (run through ctest)")
@@ -24,6 +24,7 @@ class KeyboardEndToEnd(unittest.TestCase):
     def test_a_word_spelled_and_confirmed_by_keys(self):
         game = self.game
         game.cmd("wait 1.5")
+        close_dialogs(game)
         tree = game.dump()
         letters = "".join(text(tree, f"tile{n}Letter") for n in range(1, 8))
         with sqlite3.connect(os.path.join(self.writable, "Quillory4.mp3")) as db:

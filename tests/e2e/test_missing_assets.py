@@ -9,7 +9,7 @@ import sys
 import tempfile
 import unittest
 
-from quillory_session import BIN, RESOURCES, Game, named, text
+from quillory_session import BIN, RESOURCES, close_dialogs, Game, named, text
 
 DARK_GREY = [61, 62, 66]
 WHITE = [255, 255, 255]
@@ -40,6 +40,7 @@ class MissingAssetsTest(unittest.TestCase):
             game = Game(self.writable, "--scene", "GameScene", resources=self.resources, log=log)
             try:
                 game.cmd("wait 1.5")
+                close_dialogs(game)
                 tree = game.dump()
                 letters = "".join(text(tree, f"tile{n}Letter") for n in range(1, 8))
                 self.assertEqual(len(letters), 7)

@@ -568,7 +568,7 @@ TEST_F(PlayScreenTest, ALayoutWithoutAnyBoundNodeStillRunsEveryPath) {
     stepSeconds(2.1f);
     played->onPauseSelected(nullptr);
     played->onResumeSelected(nullptr);
-    played->freezeTimer(1.0f);
+    played->getPowerUps().getBell().start(1.0f);
     stepSeconds(1.1f);
     played->onPauseSelected(nullptr);
     played->onResumeSelected(nullptr);
@@ -577,12 +577,12 @@ TEST_F(PlayScreenTest, ALayoutWithoutAnyBoundNodeStillRunsEveryPath) {
     played->processBonus(true);
     played->removeStrike();
     played->onLockerSelected(nullptr);
-    played->hideLocker(true);
+    played->getLocker().hideLocker(true);
     played->hideLetters();
     played->showLetters();
     played->refreshSupplies();
     played->refreshConsumables();
-    played->hideHelpOverlay();
+    played->getHelpOverlay().hide();
     played->updateMessage(GameScene::YOU_MISSED);
     played->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
     played->saveBeforeQuit();
