@@ -169,6 +169,9 @@ struct ApplesSettleCase {
     bool applesFlushed;
     int applesAfterResume; // above the apples held before PLAN
 };
+void PrintTo(const ApplesSettleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ApplesSettleTest : public PlayScreenTest, public ::testing::WithParamInterface<ApplesSettleCase> {};
 

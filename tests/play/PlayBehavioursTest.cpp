@@ -11,6 +11,9 @@ struct RequiredWordCase {
     const char* marking; // SQL expression for RequiredWord by Word
     const char* required;
 };
+void PrintTo(const RequiredWordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RequiredWordTest : public PlayScreenTest, public ::testing::WithParamInterface<RequiredWordCase> {};
 
@@ -40,6 +43,9 @@ struct RefusedTouchCase {
     bool timeOut;  // else a strike's X shows
     bool usedWord; // seeding from word1, else a tile
 };
+void PrintTo(const RefusedTouchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedTouchTest : public PlayScreenTest, public ::testing::WithParamInterface<RefusedTouchCase> {
 protected:
@@ -93,6 +99,9 @@ struct TimeOutCase {
     bool requiredWordFound;
     const char* strikes;
 };
+void PrintTo(const TimeOutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimeOutSaveTest : public PlayScreenTest, public ::testing::WithParamInterface<TimeOutCase> {};
 

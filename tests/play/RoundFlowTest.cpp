@@ -97,6 +97,9 @@ struct StrikeTouch {
     bool missedRequiredWord; // the time-out strike, else a bad word's
     bool touchLocker;        // else the pause selector
 };
+void PrintTo(const StrikeTouch& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StrikeHoldsTheClockTest : public RoundFlowTest, public ::testing::WithParamInterface<StrikeTouch> {};
 
@@ -184,6 +187,9 @@ struct DiscardCase {
     const char* name;
     const char* button;
 };
+void PrintTo(const DiscardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DiscardTest : public RoundFlowTest, public ::testing::WithParamInterface<DiscardCase> {};
 
