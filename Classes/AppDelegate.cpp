@@ -3,10 +3,13 @@
 #include "BuildSettings.h"
 #include "DatabaseHelper.h"
 #include "DemoScene.h"
+#include "DesktopNativeServices.h"
 #include "GameData.h"
 #include "GameScene.h"
 #include "MainMenuScene.h"
+#include "NativeBridge.h"
 #include "NativeUtils.h"
+#include "TournamentClient.h"
 #include "TournamentService.h"
 
 #include "engine/Director.h"
@@ -15,9 +18,10 @@
 #include "engine/SceneRegistry.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
+#include <chrono>
+#include <cstdlib>
 
-namespace {} // namespace
+using namespace engine;
 
 std::string AppDelegate::sUnwritableDataFolder;
 bool AppDelegate::sNoticeTaken = false;
@@ -108,8 +112,69 @@ void AppDelegate::adaptToDisplay(float width, float height) {
     files.setSearchResolutionsOrder(display.resolutionOrder);
 }
 
+namespace {
+
+constexpr double DEFAULT_BOT_WAIT_SECONDS = 8.0;
+
+// The name versus opponents see: the one asked for on the command line, else the desktop
+// profile's, else the system's user name.
+std::string versusPlayerName(const std::string& given) {
+    if (!given.empty())
+        return given;
+    if (auto* desktop = dynamic_cast<DesktopNativeServices*>(&NativeBridge::getInstance())) {
+        const std::string profile = desktop->gamesService().store().profileName();
+        if (!profile.empty())
+            return profile;
+    }
+    return DesktopGamesService::defaultPlayerName();
+}
+
+// How long the game's own service waits for a person before a robot joins: QUILLORY_BOT_WAIT
+// seconds, so that tests need not wait the full time.
+std::chrono::milliseconds botWait() {
+    double seconds = DEFAULT_BOT_WAIT_SECONDS;
+    if (const char* text = std::getenv("QUILLORY_BOT_WAIT")) {
+        char* end = nullptr;
+        const double asked = std::strtod(text, &end);
+        if (end != text && *end == '\0' && asked >= 0 && asked <= 3600)
+            seconds = asked;
+        else
+            log("QUILLORY_BOT_WAIT '%s' is not a number of seconds; the robot waits %.0f s", text,
+                DEFAULT_BOT_WAIT_SECONDS);
+    }
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+} // namespace
+
+void AppDelegate::installTournamentService() const {
+    const LaunchOptions& options = getLaunchOptions();
+    TournamentClient::Config config;
+    config.wordDatabasePath = FileUtils::getInstance().getResourceRoot() + "Quillory4.mp3";
+    config.clientVersion = std::string(BuildSettings::VERSION).substr(0, 32);
+    config.playerName = [given = options.playerName] { return versusPlayerName(given); };
+    if (!FileUtils::getInstance().isFileExist(config.wordDatabasePath)) {
+        log("Versus play is off: the game's word database is missing");
+        return;
+    }
+    const std::string& server = options.tournamentServer;
+    if (server.empty()) {
+        config.link = TournamentClient::embeddedLink(botWait());
+    } else {
+        const size_t colon = server.rfind(':');
+        std::string host = server.substr(0, colon);
+        if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+        const auto port = static_cast<uint16_t>(std::strtoul(server.c_str() + colon + 1, nullptr, 10));
+        config.link = TournamentClient::serverLink(host, port);
+        log("Versus play through the tournament server at %s", server.c_str());
+    }
+    nextpeer::TournamentService::setInstance(std::make_unique<TournamentClient>(std::move(config)));
+}
+
 void AppDelegate::startServices() {
     NativeUtils::initAd();
+    installTournamentService();
     nextpeer::TournamentService& tournament = nextpeer::TournamentService::getInstance();
     tournament.initialize(BuildSettings::TOURNAMENT_KEY);
     tournament.enableRankingDisplay(false);
@@ -187,4 +252,5 @@ void AppDelegate::applicationDidLoseFocus() {
 void AppDelegate::applicationWillTerminate() {
     if (GameScene* game = GameScene::sharedScene())
         game->saveBeforeQuit();
+    nextpeer::TournamentService::getInstance().shutdown();
 }

@@ -39,6 +39,8 @@ public:
 private:
     void adaptToDisplay(float width, float height);
     void startServices();
+    // The client to --tournament-server, else the service run inside the game.
+    void installTournamentService() const;
     engine::Scene* createFirstScene() const;
 
     // Leftovers of a stopped run, a folder that cannot be written: checked before the databases.

@@ -41,6 +41,9 @@ public:
     virtual void pushDataToOtherPlayers(const uint8_t* bytes, size_t length);
     virtual void reportScoreForCurrentTournament(uint32_t score);
     virtual void reportForfeitForCurrentTournament();
+    // Ends the service's own work (threads, connections) as the program stops; a tournament in
+    // play is left.
+    virtual void shutdown() {}
 
     bool isInitialized() const { return mInitialized; }
     bool isRankingDisplayEnabled() const { return mRankingDisplay; }

@@ -53,7 +53,7 @@ FixtureBank reportBank() {
 }
 
 // From the menu through a level (a word, a used word, the pause, a cleared report), the next
-// level lost to strikes, and the versus dialog on the way.
+// level lost to strikes, and the versus dashboard on the way.
 const char* PLAY_THROUGH = R"(wait 1
 check main_menu
 tap @onVsSelected:
@@ -61,8 +61,9 @@ wait 0.5
 check main_menu_versus
 tap @onStartSelected:
 wait 0.5
-check versus_dialog
-close-dialogs
+check versus_dashboard
+tap dashboardCancel
+wait 0.5
 tap @onFreeSelected:
 tap @onStartSelected:
 wait 2

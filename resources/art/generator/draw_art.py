@@ -57,7 +57,8 @@ for _name, _fn, _size in (("apple", icons.apple, 64), ("star", icons.star, 64), 
                           ("eraser", icons.eraser, 84), ("book", icons.book, 84), ("help", icons.question, 84),
                           ("trophy", icons.trophy, 110), ("achievement", icons.medal, 90),
                           ("gamecenter", icons.podium, 90), ("shopping", icons.bag, 120),
-                          ("error", icons.warning, 120), ("tournament_clock", icons.clock, 64)):
+                          ("error", icons.warning, 120), ("tournament_clock", icons.clock, 64),
+                          ("versus_robot", icons.robot, 120), ("versus_player", icons.pupil, 120)):
     draws(_name)(lambda fn=_fn, size=_size: sticker(fn(), size, size))
 
 

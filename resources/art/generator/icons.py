@@ -272,3 +272,35 @@ def notepad():
                                                                                            fill=GREEN_DARK)
     rings = "".join(rect(x - 3, 6, 6, 14, 3, fill=STEEL_DARK) for x in (30, 50, 70))
     return page + header + lines + words + rings
+
+
+def robot():
+    """The robot opponent: a steel head with a gold antenna, round sky-blue eyes and a grille."""
+    antenna = (line(50, 20, 50, 8, stroke=STEEL_DARK, stroke_width=4, stroke_linecap="round")
+               + circle(50, 7, 6, fill=GOLD, stroke=GOLD_DARK, stroke_width=2))
+    ears = (rect(8, 40, 10, 24, 4, fill=lg([(0, STEEL), (1, STEEL_DARK)], x2=1, y2=0))
+            + rect(82, 40, 10, 24, 4, fill=lg([(0, STEEL), (1, STEEL_DARK)], x2=1, y2=0)))
+    head = rect(16, 20, 68, 62, 16, fill=lg([(0, "#e4eaf1"), (0.6, STEEL), (1, STEEL_DARK)]), stroke=STEEL_DARK,
+                stroke_width=3)
+    visor = rect(24, 32, 52, 26, 12, fill=NAVY)
+    eyes = (circle(38, 45, 8, fill=rg([(0, "#d9f1ff"), (1, SKY)])) + circle(62, 45, 8, fill=rg([(0, "#d9f1ff"), (1, SKY)]))
+            + circle(40, 43, 2.5, fill="#ffffff") + circle(64, 43, 2.5, fill="#ffffff"))
+    grille = rect(34, 64, 32, 10, 4, fill=INK) + "".join(
+        line(x, 65, x, 73, stroke=STEEL, stroke_width=2) for x in (42, 50, 58))
+    bolts = circle(24, 74, 2.5, fill=STEEL_DARK) + circle(76, 74, 2.5, fill=STEEL_DARK)
+    body = rect(30, 84, 40, 12, 5, fill=lg([(0, RED_LIGHT), (1, RED_DARK)]))
+    return antenna + ears + body + head + visor + eyes + grille + bolts
+
+
+def pupil():
+    """A person opponent: a smiling pupil in a red cap."""
+    shoulders = path("M16,98 C16,78 30,70 50,70 C70,70 84,78 84,98 Z", fill=lg([(0, SKY), (1, SKY_DARK)]))
+    collar = path("M40,71 L50,82 L60,71 Z", fill="#ffffff")
+    neck = rect(43, 60, 14, 14, 5, fill="#e8b48a")
+    face = circle(50, 44, 24, fill=rg([(0, "#ffe0c2"), (1, "#efb98e")], cx=0.42, cy=0.4, r=0.7))
+    cap = (path("M26,40 C26,22 38,14 50,14 C62,14 74,22 74,40 Z", fill=lg([(0, RED_LIGHT), (1, RED_DARK)]))
+           + path("M60,38 C70,36 84,36 90,42 C84,46 70,44 60,42 Z", fill=RED_DARK) + circle(50, 15, 3.5, fill=GOLD))
+    eyes = circle(41, 47, 3.2, fill=INK) + circle(59, 47, 3.2, fill=INK)
+    smile = path("M40,55 C45,62 55,62 60,55", fill="none", stroke=INK, stroke_width=3, stroke_linecap="round")
+    cheeks = ellipse(34, 54, 5, 3, fill="#ff7a8a", opacity=0.5) + ellipse(66, 54, 5, 3, fill="#ff7a8a", opacity=0.5)
+    return shoulders + collar + neck + face + cap + eyes + smile + cheeks

@@ -1,0 +1,386 @@
+#include "TournamentConnection.h"
+
+#include "TournamentLink.h"
+
+#include "protocol/BankContentHash.h"
+#include "protocol/ClientMessages.h"
+#include "protocol/Codec.h"
+#include "protocol/Frame.h"
+#include "protocol/Limits.h"
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <optional>
+
+using protocol::MessageType;
+
+namespace {
+
+// What the player reads when the server turns the game away at its hello.
+std::string refusalText(const protocol::Refused& refused) {
+    switch (refused.reason) {
+    case protocol::ErrorCode::BANK_MISMATCH:
+        return "The tournament server plays another word list than this game, so you cannot be matched "
+               "there. "
+               "Both players need the same version of the game.";
+    case protocol::ErrorCode::SERVER_FULL:
+        return "The tournament server is full. Try again in a little while.";
+    case protocol::ErrorCode::SHUTTING_DOWN:
+        return "The tournament server is shutting down. Try again later.";
+    default:
+        return "The tournament server turned the game away: " + refused.message;
+    }
+}
+
+} // namespace
+
+// Everything of the network thread: the link, the protocol's state and the ping timer.
+class TournamentConnection::Network : private TournamentLink::Handler {
+public:
+    Network(TournamentConnection& owner, asio::io_context& io)
+        : mOwner(owner), mIo(io), mWork(io.get_executor()), mPing(io) {}
+
+    void beginSearch(uint64_t search, const std::string& playerName) {
+        finish();
+        mSearch = search;
+        mPlayerId.clear();
+        mPlayerName = playerName;
+        if (!bankHash())
+            return;
+        if (!mLink)
+            mLink = mOwner.mConfig.link(mIo);
+        mPhase = Phase::CONNECTING;
+        mLink->open(*this, *mBankHash);
+    }
+
+    void cancel() { finish(); }
+
+    void sendPeerData(std::vector<uint8_t> data) {
+        if (mPhase != Phase::PLAYING || mForfeited)
+            return;
+        if (data.size() > protocol::MAX_PEER_DATA) {
+            log("Tournament: a peer message of " + std::to_string(data.size()) +
+                " bytes is too long to send");
+            return;
+        }
+        send(protocol::SendPeerData{mTournamentId, mPlayerId, std::move(data)});
+    }
+
+    void reportScore(uint32_t score) {
+        if (mPhase == Phase::PLAYING && !mForfeited)
+            send(protocol::ReportScore{mTournamentId, mPlayerId, score});
+    }
+
+    // The server answers with the end of the tournament for this player.
+    void forfeit() {
+        if (mPhase != Phase::PLAYING || mForfeited)
+            return;
+        mForfeited = true;
+        send(protocol::Forfeit{mTournamentId, mPlayerId});
+    }
+
+    // Before the thread stops: the link goes (with an in-process service, the service with it).
+    void shutdown() {
+        finish();
+        mLink.reset();
+        mWork.reset();
+        mIo.stop();
+    }
+
+private:
+    enum class Phase : uint8_t { IDLE, CONNECTING, GREETING, QUEUED, PLAYING };
+
+    std::optional<protocol::Sha256Digest>& bankHash() {
+        if (mBankHash)
+            return mBankHash;
+        std::string error;
+        mBankHash = protocol::BankContentHash::ofDatabase(mOwner.mConfig.wordDatabasePath, &error);
+        if (!mBankHash) {
+            log("Tournament: cannot read the word database for the hello: " + error);
+            fail("Versus play needs the game's word list, and it cannot be read.");
+        }
+        return mBankHash;
+    }
+
+    void linkOpened() override {
+        mPhase = Phase::GREETING;
+        send(protocol::Hello{mPlayerName, mOwner.mConfig.clientVersion, *mBankHash});
+        schedulePing();
+    }
+
+    void linkReceived(const uint8_t* data, size_t size) override {
+        mPending.insert(mPending.end(), data, data + size);
+        size_t used = 0;
+        const uint64_t opening = mOpening;
+        while (opening == mOpening) {
+            const protocol::FrameView frame =
+                protocol::parseFrame(mPending.data() + used, mPending.size() - used);
+            if (frame.status == protocol::FrameView::Status::INCOMPLETE)
+                break;
+            if (frame.status == protocol::FrameView::Status::ERROR) {
+                lose(std::string("the server sent bytes this game cannot read (") +
+                     protocol::describe(frame.error) + ")");
+                return;
+            }
+            used += frame.frameSize;
+            handle(frame);
+        }
+        if (opening == mOpening)
+            mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(used));
+    }
+
+    void linkClosed(const std::string& reason) override { lose(reason); }
+
+    void handle(const protocol::FrameView& frame) {
+        switch (frame.type) {
+        case MessageType::WELCOME:
+            if (auto welcome = decoded<protocol::Welcome>(frame); welcome && mPhase == Phase::GREETING) {
+                mPlayerId = welcome->playerId;
+                mPhase = Phase::QUEUED;
+                send(protocol::FindMatch{});
+            }
+            break;
+        case MessageType::REFUSED:
+            if (auto refused = decoded<protocol::Refused>(frame)) {
+                log("Tournament: refused by " + mLink->describe() + ": " + refused->message);
+                lose(refusalText(*refused), true);
+            }
+            break;
+        case MessageType::MATCH_QUEUED:
+            if (auto queued = decoded<protocol::MatchQueued>(frame); queued && mPhase == Phase::QUEUED) {
+                TournamentEvent event;
+                event.kind = TournamentEvent::Kind::QUEUED;
+                event.botWaitSeconds = queued->botWaitSeconds;
+                emit(std::move(event));
+            }
+            break;
+        case MessageType::TOURNAMENT_START:
+            if (auto start = decoded<protocol::TournamentStart>(frame); start && mPhase == Phase::QUEUED)
+                started(std::move(*start));
+            break;
+        case MessageType::PEER_DATA:
+            if (auto data = decoded<protocol::PeerData>(frame);
+                data && mPhase == Phase::PLAYING && !mForfeited && data->tournamentId == mTournamentId) {
+                TournamentEvent event;
+                event.kind = TournamentEvent::Kind::PEER_DATA;
+                event.data = std::move(*data);
+                emit(std::move(event));
+            }
+            break;
+        case MessageType::TOURNAMENT_END:
+            if (auto end = decoded<protocol::TournamentEnd>(frame);
+                end && mPhase == Phase::PLAYING && end->tournamentId == mTournamentId) {
+                TournamentEvent event;
+                event.kind = TournamentEvent::Kind::ENDED;
+                event.end = std::move(*end);
+                finish();
+                emit(std::move(event));
+            }
+            break;
+        case MessageType::ERROR:
+            if (auto error = decoded<protocol::Error>(frame))
+                log(std::string("Tournament: the server refused a ") +
+                    protocol::describe(error->requestType) + ": " + error->message);
+            break;
+        default:
+            break; // pongs, leaderboards: nothing to do here
+        }
+    }
+
+    template <typename Message> std::optional<Message> decoded(const protocol::FrameView& frame) {
+        protocol::Decoded<Message> result = protocol::decode<Message>(frame);
+        if (!result.ok()) {
+            lose(std::string("the server sent a message this game cannot read (") +
+                 protocol::describe(result.error) + ")");
+            return std::nullopt;
+        }
+        return std::move(result.message);
+    }
+
+    void started(protocol::TournamentStart start) {
+        mTournamentId = start.tournamentId;
+        mPhase = Phase::PLAYING;
+        {
+            std::lock_guard lock(mOwner.mStateMutex);
+            mOwner.mInTournament = true;
+            mOwner.mTournamentSeconds = start.timeSeconds;
+            mOwner.mStartedAt = std::chrono::steady_clock::now();
+        }
+        TournamentEvent event;
+        event.kind = TournamentEvent::Kind::STARTED;
+        event.start = std::move(start);
+        emit(std::move(event));
+    }
+
+    // The link is gone or unusable: a tournament in play ends, a search fails; both say why.
+    void lose(const std::string& reason, bool refused = false) {
+        const Phase phase = mPhase;
+        const std::string where = mLink ? mLink->describe() : "the tournament service";
+        finish();
+        if (phase == Phase::IDLE)
+            return;
+        TournamentEvent event;
+        if (phase == Phase::PLAYING) {
+            event.kind = TournamentEvent::Kind::ENDED;
+            event.lost = true;
+            event.end.tournamentId = mTournamentId;
+            event.message = refused ? reason
+                                    : "The connection to the tournament server was lost (" + reason +
+                                          "), so this versus game is over.";
+        } else {
+            event.kind = TournamentEvent::Kind::FAILED;
+            event.message = refused ? reason : "Cannot reach " + where + " (" + reason + ").";
+        }
+        log("Tournament: " + (refused ? std::string("refused") : "link down: " + reason));
+        emit(std::move(event));
+    }
+
+    void fail(const std::string& message) {
+        TournamentEvent event;
+        event.kind = TournamentEvent::Kind::FAILED;
+        event.message = message;
+        emit(std::move(event));
+    }
+
+    // Back to no connection; nothing of the old one is reported any more.
+    void finish() {
+        if (mLink)
+            mLink->close();
+        ++mOpening;
+        mPhase = Phase::IDLE;
+        mPending.clear();
+        mForfeited = false;
+        mPing.cancel();
+        std::lock_guard lock(mOwner.mStateMutex);
+        mOwner.mInTournament = false;
+    }
+
+    void schedulePing() {
+        mPing.expires_after(PING_INTERVAL);
+        mPing.async_wait([this, opening = mOpening](const asio::error_code& error) {
+            if (error || opening != mOpening || mPhase == Phase::IDLE)
+                return;
+            send(protocol::Ping{++mPingToken});
+            schedulePing();
+        });
+    }
+
+    template <typename Message> void send(const Message& message) {
+        if (mLink)
+            mLink->send(protocol::encode(message));
+    }
+
+    void emit(TournamentEvent event) {
+        event.search = mSearch;
+        event.playerId = mPlayerId;
+        mOwner.mSink(std::move(event));
+    }
+
+    void log(const std::string& line) {
+        TournamentEvent event;
+        event.kind = TournamentEvent::Kind::LOG;
+        event.message = line;
+        emit(std::move(event));
+    }
+
+    TournamentConnection& mOwner;
+    asio::io_context& mIo;
+    asio::executor_work_guard<asio::io_context::executor_type> mWork;
+    asio::steady_timer mPing;
+    std::unique_ptr<TournamentLink> mLink;
+    std::optional<protocol::Sha256Digest> mBankHash;
+    Phase mPhase = Phase::IDLE;
+    uint64_t mOpening = 0; // counts link openings, so late callbacks of an old one are told apart
+    uint64_t mSearch = 0;
+    uint32_t mPingToken = 0;
+    bool mForfeited = false;
+    std::string mPlayerName;
+    std::string mPlayerId;
+    std::string mTournamentId;
+    std::vector<uint8_t> mPending;
+};
+
+TournamentConnection::TournamentConnection(Config config, EventSink sink)
+    : mConfig(std::move(config)), mSink(std::move(sink)) {}
+
+TournamentConnection::~TournamentConnection() {
+    stop();
+}
+
+void TournamentConnection::post(std::function<void(Network&)> work) {
+    if (mStopped)
+        return;
+    if (!mThread.joinable()) {
+        mIo = std::make_unique<asio::io_context>(1);
+        mNetwork = std::make_unique<Network>(*this, *mIo);
+        mThread = std::thread([io = mIo.get()] { io->run(); });
+    }
+    asio::post(*mIo, [network = mNetwork.get(), work = std::move(work)] { work(*network); });
+}
+
+void TournamentConnection::beginSearch(uint64_t search, const std::string& playerName) {
+    {
+        std::lock_guard lock(mStateMutex);
+        mPlayerName = playerName;
+    }
+    post([search, playerName](Network& network) { network.beginSearch(search, playerName); });
+}
+
+void TournamentConnection::cancelSearch() {
+    post([](Network& network) { network.cancel(); });
+}
+
+void TournamentConnection::sendPeerData(std::vector<uint8_t> data) {
+    if (inTournament())
+        post([data = std::move(data)](Network& network) mutable { network.sendPeerData(std::move(data)); });
+}
+
+void TournamentConnection::reportScore(uint32_t score) {
+    if (inTournament())
+        post([score](Network& network) { network.reportScore(score); });
+}
+
+void TournamentConnection::forfeit() {
+    {
+        std::lock_guard lock(mStateMutex);
+        if (!mInTournament)
+            return;
+        mInTournament = false;
+    }
+    post([](Network& network) { network.forfeit(); });
+}
+
+void TournamentConnection::stop() {
+    if (mStopped)
+        return;
+    mStopped = true;
+    if (!mThread.joinable())
+        return;
+    asio::post(*mIo, [network = mNetwork.get()] { network->shutdown(); });
+    mThread.join();
+    mNetwork.reset();
+    mIo.reset();
+}
+
+bool TournamentConnection::inTournament() const {
+    std::lock_guard lock(mStateMutex);
+    return mInTournament;
+}
+
+int TournamentConnection::secondsLeft() const {
+    std::lock_guard lock(mStateMutex);
+    if (!mInTournament)
+        return 0;
+    const auto elapsed = std::chrono::steady_clock::now() - mStartedAt;
+    const auto left = std::chrono::seconds(mTournamentSeconds) - elapsed;
+    return left.count() > 0 ? static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(left).count())
+                            : 0;
+}
+
+std::string TournamentConnection::playerName() const {
+    std::lock_guard lock(mStateMutex);
+    return mPlayerName;
+}

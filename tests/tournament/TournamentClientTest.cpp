@@ -1,0 +1,365 @@
+// The game's tournament client against a real quillory-server on loopback, and against the service
+// run in the game itself, with its dashboard on the headless engine.
+
+#include "menus/MenuTestSupport.h"
+#include "server/ServerProcess.h"
+
+#include "TournamentClient.h"
+#include "TournamentDashboard.h"
+#include "TournamentEndData.h"
+#include "TournamentP2PData.h"
+#include "TournamentStartData.h"
+
+#include "protocol/PeerUpdate.h"
+
+#include "engine/Label.h"
+#include "engine/NotificationCenter.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace engine;
+namespace Notification = nextpeer::TournamentNotification;
+
+namespace {
+
+const char* const ALL_NOTIFICATIONS[] = {
+    Notification::TOURNAMENT_STARTED,      Notification::TOURNAMENT_ENDED,
+    Notification::INCOMING_DATA_PACKET,    Notification::DASHBOARD_WILL_APPEAR,
+    Notification::DASHBOARD_DID_APPEAR,    Notification::DASHBOARD_WILL_DISAPPEAR,
+    Notification::DASHBOARD_DID_DISAPPEAR, Notification::DASHBOARD_RETURN_TO_GAME,
+};
+
+// A loopback port with nothing listening on it.
+uint16_t closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::vector<uint8_t> scoreUpdate(int32_t score) {
+    return protocol::PeerUpdate{protocol::PeerUpdate::Kind::SCORE, score}.toBytes();
+}
+
+class TournamentClientTest : public menutest::MenuScreenTest {
+protected:
+    struct Seen {
+        std::string name;
+        int frame = 0;
+        bool onMainThread = false;
+        RefPtr<Ref> object;
+    };
+
+    void SetUp() override {
+        MenuScreenTest::SetUp();
+        mMainThread = std::this_thread::get_id();
+        for (const char* name : ALL_NOTIFICATIONS) {
+            NotificationCenter::getInstance().addObserver(
+                this,
+                [this, name](Ref* object) {
+                    mSeen.push_back({name, mFrame, std::this_thread::get_id() == mMainThread, object});
+                },
+                name);
+        }
+        show(Scene::create());
+    }
+
+    void TearDown() override {
+        NotificationCenter::getInstance().removeAllObservers(this);
+        mClients.clear();
+        MenuScreenTest::TearDown();
+    }
+
+    TournamentClient& client(TournamentConnection::LinkFactory link, const std::string& wordDb,
+                             const std::string& name) {
+        TournamentClient::Config config;
+        config.link = std::move(link);
+        config.wordDatabasePath = wordDb;
+        config.playerName = [name] { return name; };
+        mClients.push_back(std::make_unique<TournamentClient>(std::move(config)));
+        return *mClients.back();
+    }
+    TournamentClient& serverClient(const ServerProcess& server, const std::string& name) {
+        return client(TournamentClient::serverLink("127.0.0.1", server.port()),
+                      server.directory() + "/words.db", name);
+    }
+    std::string shippedWords() const { return FileUtils::getInstance().getResourceRoot() + "Quillory4.mp3"; }
+
+    void frame() {
+        ++mFrame;
+        Director::getInstance()->mainLoop(1.0f / 60.0f);
+    }
+    // Frames on the virtual clock, with a little real time between them for the network, until
+    // done() or the real-time limit.
+    bool runUntil(const std::function<bool()>& done, double seconds = 10) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    int count(const std::string& name) const {
+        return static_cast<int>(
+            std::count_if(mSeen.begin(), mSeen.end(), [&](const Seen& s) { return s.name == name; }));
+    }
+    std::vector<const Seen*> all(const std::string& name) const {
+        std::vector<const Seen*> found;
+        for (const Seen& seen : mSeen) {
+            if (seen.name == name)
+                found.push_back(&seen);
+        }
+        return found;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> list;
+        for (const Seen& seen : mSeen)
+            list.push_back(seen.name);
+        return list;
+    }
+    static std::string text(TournamentDashboard* dashboard, const char* label) {
+        const auto* found =
+            dashboard ? dynamic_cast<const Label*>(dashboard->findNodeByName(label)) : nullptr;
+        return found ? found->getString() : "";
+    }
+    // The seconds until a robot joins as the dashboard shows them; -1 while not shown.
+    static int robotWaitShown(TournamentDashboard* dashboard) {
+        const std::string detail = text(dashboard, "dashboardDetail");
+        const std::string lead = "A robot joins in ";
+        const size_t at = detail.find(lead);
+        return at == std::string::npos ? -1 : std::atoi(detail.c_str() + at + lead.size());
+    }
+    // Both halves of a started versus game: the record the game got and its client.
+    static nextpeer::TournamentStartData* startOf(const Seen* seen) {
+        return seen ? dynamic_cast<nextpeer::TournamentStartData*>(seen->object.get()) : nullptr;
+    }
+
+    std::thread::id mMainThread;
+    int mFrame = 0;
+    std::vector<Seen> mSeen;
+    std::vector<std::unique_ptr<TournamentClient>> mClients;
+};
+
+TEST_F(TournamentClientTest, TwoPlayersOnARealServerGetOneStartAndEachOthersDataStamped) {
+    ServerProcess server({"--bot-wait", "30", "--tournament-seconds", "30"});
+    ASSERT_TRUE(server.running()) << server.log();
+    TournamentClient& ann = serverClient(server, "Ann");
+    TournamentClient& bo = serverClient(server, "Bo");
+
+    ann.launchDashboard();
+    EXPECT_TRUE(mSeen.empty()) << "nothing is told inside the game's own call";
+    frame();
+    EXPECT_EQ(names(), (std::vector<std::string>{Notification::DASHBOARD_WILL_APPEAR,
+                                                 Notification::DASHBOARD_DID_APPEAR}));
+    ASSERT_TRUE(runUntil([&] { return robotWaitShown(ann.getDashboard()) > 0; }));
+    EXPECT_LE(robotWaitShown(ann.getDashboard()), 30) << "the wait for a robot is shown";
+    EXPECT_GE(robotWaitShown(ann.getDashboard()), 25);
+    bo.launchDashboard();
+    ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_STARTED) == 2; })) << server.log();
+
+    const auto starts = all(Notification::TOURNAMENT_STARTED);
+    nextpeer::TournamentStartData* first = startOf(starts[0]);
+    nextpeer::TournamentStartData* second = startOf(starts[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->tournamentUuid, second->tournamentUuid);
+    EXPECT_EQ(first->tournamentRandomSeed, second->tournamentRandomSeed);
+    EXPECT_EQ(first->tournamentTimeSeconds, 30);
+    EXPECT_FALSE(first->tournamentIsGameControlled);
+    ASSERT_EQ(first->players.size(), 2u);
+    EXPECT_EQ(first->players[0].playerName, "Ann");
+    EXPECT_EQ(first->players[1].playerName, "Bo");
+    EXPECT_FALSE(first->players[1].playerIsBot);
+    EXPECT_EQ(second->players[0].playerId, first->players[0].playerId);
+    EXPECT_TRUE(ann.isCurrentlyInTournament() && bo.isCurrentlyInTournament());
+    EXPECT_EQ(ann.getCurrentPlayerName(), "Ann");
+    EXPECT_EQ(ann.getDashboard(), nullptr);
+    EXPECT_LE(ann.timeLeftInTournament(), 30);
+    EXPECT_GE(ann.timeLeftInTournament(), 25);
+
+    const std::vector<uint8_t> annScore = scoreUpdate(250);
+    ann.pushDataToOtherPlayers(annScore.data(), annScore.size());
+    ann.reportScoreForCurrentTournament(250);
+    ASSERT_TRUE(runUntil([&] { return count(Notification::INCOMING_DATA_PACKET) == 1; })) << server.log();
+    auto* packet =
+        dynamic_cast<nextpeer::TournamentP2PData*>(all(Notification::INCOMING_DATA_PACKET)[0]->object.get());
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(packet->playerName, "Ann");
+    EXPECT_EQ(packet->playerId, first->players[0].playerId) << "stamped with the true sender";
+    EXPECT_EQ(packet->message, annScore);
+
+    // The clock is the server's, less the time since the start arrived.
+    const int before = ann.timeLeftInTournament();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_LT(ann.timeLeftInTournament(), before);
+
+    ann.reportForfeitForCurrentTournament();
+    EXPECT_FALSE(ann.isCurrentlyInTournament()) << "out at once";
+    ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_ENDED) == 1; })) << server.log();
+    for (const Seen& seen : mSeen)
+        EXPECT_TRUE(seen.onMainThread) << seen.name;
+}
+
+TEST_F(TournamentClientTest, AKilledServerEndsTheTournamentOnTheClientWithAMessage) {
+    ServerProcess server({"--bot-wait", "0.2", "--tournament-seconds", "60"});
+    ASSERT_TRUE(server.running()) << server.log();
+    TournamentClient& ann = serverClient(server, "Ann");
+    ann.launchDashboard();
+    ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_STARTED) == 1; })) << server.log();
+    ASSERT_TRUE(ann.isCurrentlyInTournament());
+
+    ::kill(server.pid(), SIGKILL);
+    ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_ENDED) == 1; }))
+        << "a dead server never leaves the game waiting";
+    auto* end =
+        dynamic_cast<nextpeer::TournamentEndData*>(all(Notification::TOURNAMENT_ENDED)[0]->object.get());
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->connectionLost);
+    EXPECT_NE(end->message.find("connection to the tournament server was lost"), std::string::npos)
+        << end->message;
+    EXPECT_FALSE(ann.isCurrentlyInTournament());
+    EXPECT_EQ(ann.timeLeftInTournament(), 0);
+    EXPECT_NE(find("achievementToast"), nullptr) << "the player is told on the screen";
+    const std::vector<uint8_t> update = scoreUpdate(1);
+    ann.pushDataToOtherPlayers(update.data(), update.size()); // nothing to send it to; no harm
+    frame();
+}
+
+TEST_F(TournamentClientTest, ASearchThatCannotGoOnSaysWhyOnTheDashboard) {
+    ServerProcess server({"--bot-wait", "0.2"});
+    ASSERT_TRUE(server.running()) << server.log();
+    const struct {
+        const char* what;
+        TournamentConnection::LinkFactory link;
+        std::string wordDb;
+        std::string message;
+    } cases[] = {
+        {"another word list", TournamentClient::serverLink("127.0.0.1", server.port()), shippedWords(),
+         "another word list than this game"},
+        {"nothing listening", TournamentClient::serverLink("127.0.0.1", closedPort()), shippedWords(),
+         "Cannot reach 127.0.0.1:"},
+        {"no word database", TournamentClient::serverLink("127.0.0.1", server.port()), mDir / "missing.db",
+         "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        TournamentClient& player = client(c.link, c.wordDb, "Ann");
+        player.launchDashboard();
+        ASSERT_TRUE(runUntil([&] {
+            return player.getDashboard() &&
+                   player.getDashboard()->getState() == TournamentDashboard::State::PROBLEM;
+        })) << c.what;
+        EXPECT_NE(text(player.getDashboard(), "dashboardDetail").find(c.message), std::string::npos)
+            << c.what << ": " << text(player.getDashboard(), "dashboardDetail");
+        tap(player.getDashboard()->findNodeByName("dashboardCancel"));
+        EXPECT_EQ(player.getDashboard(), nullptr) << c.what << ": its button closes it";
+        frame();
+    }
+    EXPECT_EQ(count(Notification::TOURNAMENT_STARTED), 0);
+    EXPECT_EQ(count(Notification::DASHBOARD_DID_DISAPPEAR), 3);
+}
+
+TEST_F(TournamentClientTest, TheGamesOwnServiceMatchesARobotAfterTheWait) {
+    TournamentClient& player =
+        client(TournamentClient::embeddedLink(std::chrono::milliseconds(300)), shippedWords(), "Ann");
+    player.launchDashboard();
+    ASSERT_TRUE(runUntil([&] {
+        return player.getDashboard() &&
+               player.getDashboard()->getState() == TournamentDashboard::State::FOUND;
+    }));
+    TournamentDashboard* dashboard = player.getDashboard();
+    EXPECT_EQ(text(dashboard, "dashboardStatus"), "Opponent found");
+    EXPECT_FALSE(text(dashboard, "dashboardOpponent").empty());
+    EXPECT_NE(text(dashboard, "dashboardDetail").find("robot"), std::string::npos);
+    EXPECT_FALSE(dashboard->findNodeByName("dashboardCancel")->isVisible());
+    EXPECT_TRUE(player.isCurrentlyInTournament());
+    EXPECT_EQ(count(Notification::TOURNAMENT_STARTED), 0) << "the dashboard shows the opponent first";
+
+    const int shownAt = mFrame;
+    ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_STARTED) == 1; }));
+    EXPECT_GE(mFrame - shownAt, static_cast<int>(TournamentDashboard::FOUND_SECONDS * 60));
+    EXPECT_EQ(names(), (std::vector<std::string>{
+                           Notification::DASHBOARD_WILL_APPEAR, Notification::DASHBOARD_DID_APPEAR,
+                           Notification::DASHBOARD_WILL_DISAPPEAR, Notification::DASHBOARD_DID_DISAPPEAR,
+                           Notification::TOURNAMENT_STARTED}));
+    nextpeer::TournamentStartData* start = startOf(all(Notification::TOURNAMENT_STARTED)[0]);
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(start->players.size(), 2u);
+    EXPECT_EQ(start->players[0].playerName, "Ann");
+    EXPECT_TRUE(start->players[1].playerIsBot);
+    EXPECT_EQ(start->tournamentTimeSeconds, 120);
+
+    player.reportForfeitForCurrentTournament();
+    EXPECT_FALSE(player.isCurrentlyInTournament());
+    ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_ENDED) == 1; }));
+    auto* end =
+        dynamic_cast<nextpeer::TournamentEndData*>(all(Notification::TOURNAMENT_ENDED)[0]->object.get());
+    ASSERT_NE(end, nullptr);
+    EXPECT_FALSE(end->connectionLost);
+    ASSERT_EQ(end->ranking.size(), 2u);
+}
+
+TEST_F(TournamentClientTest, TheDashboardShowsTheWaitAndCancelLeavesIt) {
+    TournamentClient& player =
+        client(TournamentClient::embeddedLink(std::chrono::seconds(60)), shippedWords(), "Ann");
+    for (const char* how : {"cancel button", "back key"}) {
+        mSeen.clear();
+        player.launchDashboard();
+        ASSERT_TRUE(runUntil([&] { return robotWaitShown(player.getDashboard()) > 50; })) << how;
+        EXPECT_EQ(text(player.getDashboard(), "dashboardPlayer"), "Playing as Ann");
+        stepSeconds(3.0f);
+        EXPECT_NE(text(player.getDashboard(), "dashboardDetail").find("Waiting 0:0"), std::string::npos);
+        EXPECT_GE(player.getDashboard()->getWaitedSeconds(), 3.0f);
+        mSeen.clear();
+        if (std::string(how) == "back key")
+            backKey();
+        else
+            tap(player.getDashboard()->findNodeByName("dashboardCancel"));
+        EXPECT_EQ(find(TournamentDashboard::NODE_NAME), nullptr) << how;
+        EXPECT_EQ(names(), (std::vector<std::string>{Notification::DASHBOARD_WILL_DISAPPEAR,
+                                                     Notification::DASHBOARD_DID_DISAPPEAR,
+                                                     Notification::DASHBOARD_RETURN_TO_GAME}))
+            << how;
+        EXPECT_FALSE(player.isCurrentlyInTournament());
+    }
+}
+
+TEST(TournamentClient, PlayerNamesAreCutToWhatAServerTakes) {
+    const std::string accent = "\xc3\xa9"; // é
+    std::string accents;
+    for (int i = 0; i < 20; ++i)
+        accents += accent;
+    const struct {
+        std::string given;
+        std::string sent;
+    } cases[] = {
+        {"Ann", "Ann"},
+        {"", "Player"},
+        {"   ", "Player"},
+        {"  Bo  ", "Bo"},
+        {"A\x01\x7f"
+         "B\n",
+         "AB"},
+        {std::string(40, 'x'), std::string(32, 'x')},
+        {accents, accents.substr(0, 32)},
+        {"Z\xff\xc3", "Z"},
+        {"\xc2\x85Q", "Q"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TournamentClient::cleanPlayerName(c.given), c.sent) << c.given;
+}
+
+} // namespace
