@@ -23,9 +23,8 @@ namespace {
 std::string refusalText(const protocol::Refused& refused) {
     switch (refused.reason) {
     case protocol::ErrorCode::BANK_MISMATCH:
-        return "The tournament server plays another word list than this game, so you cannot be matched "
-               "there. "
-               "Both players need the same version of the game.";
+        return "The tournament server plays another word list. Both players need the same version of the "
+               "game.";
     case protocol::ErrorCode::SERVER_FULL:
         return "The tournament server is full. Try again in a little while.";
     case protocol::ErrorCode::SHUTTING_DOWN:

@@ -23,6 +23,10 @@ namespace {
 const Color4B CANCEL_BLUE(66, 133, 204, 255);
 const Color4B SUBTLE_INK(110, 118, 140, 255);
 constexpr float SPINNER_FRAME_SECONDS = 0.4f;
+constexpr float CARD_SHAPE = 0.8f; // height to width
+constexpr float STATUS_Y = 0.42f;  // of the card's height
+constexpr float DETAIL_Y = 0.28f;
+constexpr float PICTURE_SHARE = 0.24f;
 
 Label* addLabel(Node* parent, const char* font, float size, const Color4B& colour, const Vec2& position,
                 const char* name, float wrapWidth = 0) {
@@ -86,7 +90,8 @@ void TournamentDashboard::build(const std::string& playerName) {
     const float k = OverlayStyle::fontScale();
     OverlayStyle::coverScreen(this);
 
-    mCard = Size(visible.width * 0.86f, std::min(visible.height * 0.46f, visible.width * 0.86f * 1.05f));
+    // The card keeps its shape, so the text (sized from the width) sits alike on every display.
+    mCard = Size(visible.width * 0.86f, std::min(visible.height * 0.5f, visible.width * 0.86f * CARD_SHAPE));
     LayerColor* card = OverlayStyle::rectangle(OverlayStyle::PAPER, mCard.width, mCard.height);
     card->setAnchorPoint(Vec2(0.5f, 0.5f));
     card->setPosition(visible.width / 2, visible.height * 0.52f);
@@ -102,7 +107,7 @@ void TournamentDashboard::build(const std::string& playerName) {
              "dashboardPlayer")
         ->setString("Playing as " + playerName);
 
-    const float pictureSize = mCard.height * 0.24f;
+    const float pictureSize = mCard.height * PICTURE_SHARE;
     mSpinner = Sprite::create("progress1.png");
     mSpinner->setPosition(mCard.width / 2, mCard.height * 0.6f);
     const Size spinnerSize = mSpinner->getContentSize();
@@ -117,11 +122,11 @@ void TournamentDashboard::build(const std::string& playerName) {
 
     const float textWidth = mCard.width * 0.86f;
     mStatus = addLabel(card, OverlayStyle::TITLE_FONT, 60 * k, OverlayStyle::INK,
-                       Vec2(mCard.width / 2, mCard.height * 0.41f), "dashboardStatus", textWidth);
-    mOpponent = addLabel(card, OverlayStyle::TITLE_FONT, 84 * k, OverlayStyle::HEADER_RED,
-                         Vec2(mCard.width / 2, mCard.height * 0.31f), "dashboardOpponent", textWidth);
+                       Vec2(mCard.width / 2, mCard.height * STATUS_Y), "dashboardStatus", textWidth);
+    mOpponent = addLabel(card, OverlayStyle::TITLE_FONT, 80 * k, OverlayStyle::HEADER_RED,
+                         Vec2(mCard.width / 2, mCard.height * 0.3f), "dashboardOpponent", textWidth);
     mDetail = addLabel(card, OverlayStyle::TEXT_FONT, 38 * k, OverlayStyle::INK,
-                       Vec2(mCard.width / 2, mCard.height * 0.29f), "dashboardDetail", textWidth);
+                       Vec2(mCard.width / 2, mCard.height * DETAIL_Y), "dashboardDetail", textWidth);
 
     const Size buttonSize(mCard.width * 0.4f, mCard.height * 0.12f);
     mButton = OverlayStyle::button(card, "Cancel", CANCEL_BLUE, buttonSize,
@@ -179,7 +184,7 @@ void TournamentDashboard::showOpponent(const std::string& name, bool isBot) {
     mState = State::FOUND;
     mStatus->setString("Opponent found");
     mOpponent->setString(name);
-    mDetail->setPosition(mCard.width / 2, mCard.height * 0.2f);
+    mDetail->setPosition(mCard.width / 2, mCard.height * 0.18f);
     mDetail->setString(isBot ? "a robot that plays a recorded game" : "a player like you");
     setPicture(isBot ? "versus_robot.png" : "versus_player.png");
     mButton->setVisible(false);
@@ -195,9 +200,13 @@ void TournamentDashboard::showProblem(const std::string& message) {
     stopAllActions();
     mStatus->setString("Versus play is not available");
     mOpponent->setString("");
-    mDetail->setPosition(mCard.width / 2, mCard.height * 0.29f);
+    // The message may take a few lines: they hang from under the title, clear of the button.
+    mStatus->setPositionY(mCard.height * 0.51f);
+    mDetail->setAnchorPoint(Vec2(0.5f, 1.0f));
+    mDetail->setPosition(mCard.width / 2, mCard.height * 0.45f);
     mDetail->setString(message);
-    setPicture("error.png");
+    setPicture("error.png", 0.16f);
+    mPicture->setPositionY(mCard.height * 0.66f);
     mButton->setVisible(true);
     if (mButtonText)
         mButtonText->setString("Close");
@@ -211,12 +220,12 @@ void TournamentDashboard::cancel() {
         onCancel();
 }
 
-void TournamentDashboard::setPicture(const std::string& file) {
+void TournamentDashboard::setPicture(const std::string& file, float heightShare) {
     const bool shown = !file.empty();
     mSpinner->setVisible(!shown && mState == State::FINDING);
     mPicture->setVisible(shown);
     if (!shown || !mPicture->setTexture(file))
         return;
     const Size size = mPicture->getContentSize();
-    mPicture->setScale(mCard.height * 0.24f / std::max({size.width, size.height, 1.0f}));
+    mPicture->setScale(mCard.height * heightShare / std::max({size.width, size.height, 1.0f}));
 }

@@ -47,7 +47,8 @@ private:
     void build(const std::string& playerName);
     void tick(float dt);
     void refreshWait();
-    void setPicture(const std::string& file);
+    // heightShare: the picture's size as a share of the card's height.
+    void setPicture(const std::string& file, float heightShare = 0.24f);
 
     State mState = State::FINDING;
     Callback mOnCancel;

@@ -249,7 +249,7 @@ TEST_F(TournamentClientTest, ASearchThatCannotGoOnSaysWhyOnTheDashboard) {
         std::string message;
     } cases[] = {
         {"another word list", TournamentClient::serverLink("127.0.0.1", server.port()), shippedWords(),
-         "another word list than this game"},
+         "another word list"},
         {"nothing listening", TournamentClient::serverLink("127.0.0.1", closedPort()), shippedWords(),
          "Cannot reach 127.0.0.1:"},
         {"no word database", TournamentClient::serverLink("127.0.0.1", server.port()), mDir / "missing.db",
