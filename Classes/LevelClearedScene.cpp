@@ -16,6 +16,7 @@
 #include "ScreenLayout.h"
 #include "TournamentService.h"
 #include "TournamentStartData.h"
+#include "WinLossScene.h"
 #include "WordDatabase.h"
 #include "WordDefinitions.h"
 
@@ -213,6 +214,7 @@ void LevelClearedScene::onEnter() {
     Layer::onEnter();
     sharedInstance = this;
     mLeaving = false;
+    mTallied = false;
     mDatabase->openDB(DatabaseHelper::WORD_DB);
     mDatabase->openDB(DatabaseHelper::RESUME_DB);
     NativeUtils::showAd();
@@ -391,7 +393,8 @@ void LevelClearedScene::onQuitSelected(Ref* /*sender*/) {
         return;
     mLeaving = true;
     click();
-    leaveTo(MainMenuScene::scene());
+    // After a versus game the player sees the tally it counted on the way out.
+    leaveTo(mTallied ? WinLossScene::scene() : MainMenuScene::scene());
 }
 
 void LevelClearedScene::onKeyReleased(int keyCode) {
@@ -817,5 +820,6 @@ void LevelClearedScene::nextpeerDidEndTournament(Ref* /*object*/) {
     const int theirs = std::atoi(mSharedGameData.getPlayer2Score().c_str());
     const char* key = mine == theirs ? "ties" : (mine > theirs ? "wins" : "loses");
     settings.setIntegerForKey(key, settings.getIntegerForKey(key, 0) + 1);
+    mTallied = true;
     unhookEvents();
 }

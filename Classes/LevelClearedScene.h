@@ -171,4 +171,5 @@ private:
     std::string mPlayerTotalScore;
     bool mGameOver = false;
     bool mLeaving = false;
+    bool mTallied = false; // a versus game's outcome was counted here
 };

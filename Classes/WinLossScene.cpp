@@ -4,7 +4,9 @@
 #include "ScreenLayout.h"
 #include "WinLossSceneLoader.h"
 
+#include "engine/Label.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 
 #include <cstring>
 
@@ -25,8 +27,17 @@ Scene* WinLossScene::scene() {
 
 void WinLossScene::onEnter() {
     Layer::onEnter();
+    showTally();
     ScreenLayout::scaleImagesIn(this);
     ScreenLayout::scaleLabelsIn(this, ScreenLayout::fontScaleX());
+}
+
+void WinLossScene::showTally() {
+    UserDefault& settings = UserDefault::getInstance();
+    for (const char* key : {"wins", "loses", "ties"}) {
+        if (auto* count = dynamic_cast<Label*>(findNodeByName(std::string(key) + "Count")))
+            count->setString(std::to_string(settings.getIntegerForKey(key, 0)));
+    }
 }
 
 MenuCallback WinLossScene::onResolveCCBCCMenuItemSelector(Ref* /*target*/, const char* selector) {

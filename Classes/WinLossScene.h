@@ -7,7 +7,7 @@ namespace engine {
 class Scene;
 }
 
-// The versus tally screen: fixed artwork and a way back to the main menu.
+// The versus tally screen: the wins, losses and ties counted so far, and a way back to the main menu.
 class WinLossScene : public engine::Layer, public engine::SelectorResolver {
 public:
     static WinLossScene* create();
@@ -23,5 +23,7 @@ public:
     void onBackSelected(engine::Ref* sender);
 
 private:
+    void showTally();
+
     static WinLossScene* sharedInstance;
 };

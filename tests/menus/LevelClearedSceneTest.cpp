@@ -276,6 +276,31 @@ TEST_F(LevelClearedTest, VersusTallyCountsOnlyWhenTheTournamentEndsOnThisScreen)
     EXPECT_EQ(setting("loses"), 3);
 }
 
+TEST_F(LevelClearedTest, AfterTheTallyQuitShowsTheWinLossCounts) {
+    UserDefault::getInstance().setIntegerForKey("wins", 4);
+    UserDefault::getInstance().setIntegerForKey("ties", 1);
+    prepareLevel(0, 1);
+    mSharedGameData.setMode(GameData::VERSUS_MODE);
+    mSharedGameData.setTotalScore("100");
+    mSharedGameData.setPlayer2Score("500");
+    enter(GameData::GameResults{0, 500});
+    NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended");
+    tap(find("quit"));
+    stepSeconds(1.5f);
+    ASSERT_EQ(screenClass(), "WinLossScene");
+    EXPECT_EQ(text("winsCount"), "4");
+    EXPECT_EQ(text("losesCount"), "1");
+    EXPECT_EQ(text("tiesCount"), "1");
+
+    // Before the tournament has ended there is nothing new to show: quit goes to the menu.
+    prepareLevel(0, 1);
+    mSharedGameData.setMode(GameData::VERSUS_MODE);
+    enter(GameData::GameResults{0, 500});
+    tap(find("quit"));
+    stepSeconds(1.5f);
+    EXPECT_EQ(screenClass(), "MainMenuScene");
+}
+
 TEST_F(LevelClearedTest, FoundWordsListTheFirstEighteenInOrderAndMissedWordsTheRest) {
     std::vector<std::string> found;
     for (int i = 0; i < 20; ++i)

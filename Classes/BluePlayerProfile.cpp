@@ -1,0 +1,7 @@
+#include "BluePlayerProfile.h"
+
+BluePlayerProfile* BluePlayerProfile::create() {
+    auto* profile = new BluePlayerProfile();
+    profile->autorelease();
+    return profile;
+}

@@ -1,0 +1,21 @@
+#include "GamePlayerProfile.h"
+
+std::string GamePlayerProfile::spriteHUDName() const {
+    return "hud_p" + std::to_string(mPictureNumber) + "Alt.png";
+}
+
+std::string GamePlayerProfile::spriteFrontName() const {
+    return picture("front");
+}
+
+std::string GamePlayerProfile::spriteJumpName() const {
+    return picture("jump");
+}
+
+std::string GamePlayerProfile::spriteHurtName() const {
+    return picture("hurt");
+}
+
+std::string GamePlayerProfile::picture(const char* pose) const {
+    return "p" + std::to_string(mPictureNumber) + "_" + pose + ".png";
+}
