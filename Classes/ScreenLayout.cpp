@@ -241,14 +241,16 @@ void ScreenLayout::reportDamagedLayout(Node* screen, const std::string& file, co
     if (!screen)
         return;
     const Size visible = Director::getInstance()->getVisibleSize();
-    Label* notice = Label::createWithTTF(file + " is damaged or missing: please reinstall the game",
+    Label* notice = Label::createWithTTF(file + "\nis damaged or missing:\nplease reinstall the game",
                                          Label::DEFAULT_FONT, 36.0f * fontScaleX() / 1.875f);
     if (!notice)
         return;
     notice->setName("layoutNotice");
     notice->setColor(Color3B(255, 80, 80));
-    notice->setAnchorPoint(Vec2(0.5f, 1.0f));
-    notice->setPosition(visible.width / 2, visible.height * 0.98f);
+    notice->setDimensions(visible.width * 0.9f, 0);
+    notice->setAlignment(TextHAlignment::CENTER);
+    notice->setAnchorPoint(Vec2(0.5f, 0.5f));
+    notice->setPosition(visible.width / 2, visible.height * 0.6f);
     screen->addChild(notice, NOTICE_Z);
 }
 
