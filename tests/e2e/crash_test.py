@@ -83,10 +83,11 @@ class Run:
             steps = [int(line.split()[2]) for line in log if line.startswith("write step ")]
         return steps[-1] if steps else 0
 
-    def arm(self, after):
-        """The kill falls on one of the phase's next write steps."""
+    def arm(self, after, span=None):
+        """The kill falls on one of the phase's next write steps (or on the span-th next)."""
+        span = span or max(1, self.spans.get(self.target, 1))
         with open(self.kill_file, "w") as f:
-            f.write(str(after + self.rng.randint(1, max(1, self.spans.get(self.target, 1)))))
+            f.write(str(after + self.rng.randint(1, span)))
 
     def enter(self, phase):
         """The scenario moves on to phase: a counting run notes the step it starts at, an injected
@@ -165,6 +166,10 @@ class Run:
             else:
                 self.stretch = 3.0
             self.kill_here("results screen")
+            if self.mode == "injected":
+                # The aimed step was not reached (this bank took fewer writes): the next one.
+                self.arm(self.steps_so_far(), span=1)
+                self.send("wait 1")
             self.game.close()
             return "none"
         except GameEnded:
