@@ -166,12 +166,18 @@ class Run:
             else:
                 self.stretch = 3.0
             self.kill_here("results screen")
+            if self.mode == "count":
+                self.game.close()
+                return "none"
             if self.mode == "injected":
-                # The aimed step was not reached (this bank took fewer writes): the next one.
+                # The aimed step was not reached (this bank took fewer writes): the next one, or,
+                # when nothing more is written, a kill at this moment, counted as such.
                 self.arm(self.steps_so_far(), span=1)
-                self.send("wait 1")
-            self.game.close()
-            return "none"
+                self.send("tap @onQuitSelected:" if screen(self.game.dump()) == "LevelClearedScene" else "wait 1")
+                self.send("wait 1.5")
+                self.mode = "timed"
+            self.game.kill()
+            raise Killed()
         except GameEnded:
             self.game.close()
             return self.phase
@@ -329,9 +335,7 @@ def crash_test(kills, seed=1, keep=False, out=sys.stdout):
                 i % FAULT_EVERY)) % len(PHASES)]
             run = Run(folder, logs, random.Random(rng.random()), phase, "injected" if injected else "timed", spans)
             phase = run.play()
-            if phase == "none":
-                continue  # an injected step past the scenario's end: no kill
-            key = ("injected: " if injected else "") + phase
+            key = ("injected: " if run.mode == "injected" else "") + phase
             problem = check(folder, logs, run)
             tally[key][0] += 1
             if problem:
