@@ -79,7 +79,7 @@ void HallPass::callbackUnloadBook() {
     if (!mBook || !screen)
         return;
     mBook->setPosition(screen->convertToNodeSpace(ScreenLayout::worldPosition(targetMarker())));
-    mBook->setScale(ScreenLayout::scaleX() * 0.6f, ScreenLayout::scaleY() * 0.6f);
+    mBook->setScale(ScreenLayout::uniformScale() * 0.6f);
     mBook->setVisible(true);
 }
 

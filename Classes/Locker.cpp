@@ -89,7 +89,7 @@ void Locker::attach(int lockZ) {
     }
     if (!mLock->getParent())
         screen->addChild(mLock.get(), lockZ);
-    mLock->setScale(ScreenLayout::scaleX(), ScreenLayout::scaleY());
+    mLock->setScale(ScreenLayout::uniformScale()); // a round dial stays round
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     Vec2 centre = origin + Vec2(visible.width / 2, visible.height * LOCK_SCREEN_Y);

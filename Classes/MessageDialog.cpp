@@ -78,7 +78,7 @@ void MessageDialog::show(const std::string& text, const std::string& image) {
         if (type == Widget::TouchEventType::ENDED)
             close();
     });
-    dialog->setScale(ScreenLayout::scaleX(), ScreenLayout::scaleY());
+    dialog->setScale(ScreenLayout::uniformScale()); // keeps the board's shape on every display
     screen->addChild(dialog, DIALOG_Z);
     mDialog = dialog;
 }

@@ -42,6 +42,10 @@ float ScreenLayout::scaleY() {
     return storedFactor("scaleY");
 }
 
+float ScreenLayout::uniformScale() {
+    return std::min(scaleX(), scaleY());
+}
+
 float ScreenLayout::fontScaleX() {
     return storedFactor("fontScaleX");
 }

@@ -24,6 +24,8 @@ public:
     static float scaleX();
     static float scaleY();
     static float fontScaleX();
+    // The smaller of the two: a picture scaled by it keeps its shape and fits both ways.
+    static float uniformScale();
 
     // Pictures keep their art's shape on every display: one factor both ways, the smaller of the
     // two (positions may still follow both). A picture the design drew across the whole width

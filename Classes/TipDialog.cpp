@@ -136,7 +136,7 @@ bool TipDialog::show() {
 
     mSharedGameData.markHintAsShown(asHint(tip));
     persistHintDialogDataToFlash();
-    dialog->setScale(ScreenLayout::scaleX(), ScreenLayout::scaleY());
+    dialog->setScale(ScreenLayout::uniformScale()); // keeps the board's shape on every display
     screen->addChild(dialog, DIALOG_Z);
     mDialog = dialog;
     return true;

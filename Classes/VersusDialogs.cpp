@@ -55,7 +55,7 @@ DialogBox* VersusDialogs::createBox(const char* name) {
         return nullptr;
     box->setName(name);
     box->initDialogBasic();
-    box->setScale(ScreenLayout::scaleX(), ScreenLayout::scaleY());
+    box->setScale(ScreenLayout::uniformScale()); // keeps the board's shape on every display
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     box->setAnchorPoint(Vec2(0.5f, 0.5f));
