@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+// A random bank among the least used: one row picked by position among them, so nothing is
+// sorted (the index on TimesUsed serves the minimum, the count and the walk to the row).
 const std::string DatabaseHelper::sqlQuerySelectLetterBank =
     "select WordCombos.BankLetters, WordCombos.RequiredWord, WordCombos.Word, WordCombos.Difficulty from "
     "WordCombos where WordCombos.BankLetters = (select LetterBank.BankLetters from LetterBank where "
-    "LetterBank.TimesUsed < (SELECT MIN(LetterBank.TimesUsed) + 1 from LetterBank) order by RANDOM() LIMIT "
-    "1);";
+    "LetterBank.TimesUsed = (select MIN(TimesUsed) from LetterBank) LIMIT 1 OFFSET (select abs(random()) % "
+    "count(*) from LetterBank where TimesUsed = (select MIN(TimesUsed) from LetterBank)));";
 const std::string DatabaseHelper::sqlQueryResume =
     "select WordCombos.BankLetters, WordCombos.RequiredWord, WordCombos.Word, WordCombos.Difficulty from "
     "WordCombos where WordCombos.BankLetters =";

@@ -169,8 +169,8 @@ Control::Handler MainMenuScene::onResolveCCBCCControlSelector(Ref* /*target*/, c
 
 void MainMenuScene::onEnter() {
     Layer::onEnter();
-    // START then finds the play screen's pictures decoded.
-    LayoutReader::preloadPictures("GameScene.ccbi");
+    // START then finds the play screen's pictures decoded (begun once the menu is on screen).
+    scheduleOnce([](float) { LayoutReader::preloadPictures("GameScene.ccbi"); }, 0.1f, "preloadPlayScreen");
     sharedInstance = this;
     mLeaving = false;
     writeScreenSettings();

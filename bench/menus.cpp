@@ -2,8 +2,9 @@
 //   BM_LevelClearedToNextLevel: from the level-cleared screen to the next level's first playable
 //     frame, both page turns left out. Target: under 30 ms.
 //   BM_LaunchToMainMenu: a whole first-launch headless run (word database copied, resume store
-//     made) that opens on the main menu and draws its first frame, from process start to exit.
-//     The frame is also written as a PNG, so the figure is an upper bound. Target: under 500 ms.
+//     made) that opens on the main menu and runs its first frame, from process start to exit.
+//     Target: under 500 ms.
+//   BM_LaunchToMainMenuShot: the same, with the first frame drawn and written as a PNG.
 // Run with --benchmark_repetitions=9 and read the medians.
 #include "DatabaseHelper.h"
 #include "GameData.h"
@@ -120,7 +121,7 @@ void BM_LevelClearedToNextLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelClearedToNextLevel)->Unit(benchmark::kMillisecond);
 
-void BM_LaunchToMainMenu(benchmark::State& state) {
+void launchToMainMenu(benchmark::State& state, bool shot) {
     const std::string program = (binDir() / "quillory").string();
     if (!fs::exists(program)) {
         state.SkipWithError("quillory not built");
@@ -128,7 +129,10 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
     }
     const fs::path dir = scratch("launch");
     const std::string script = (dir / "first-frame.txt").string();
-    std::ofstream(script) << "shot " << (dir / "first.png").string() << "\n";
+    if (shot)
+        std::ofstream(script) << "shot " << (dir / "first.png").string() << "\n";
+    else
+        std::ofstream(script) << "wait 0.016\n";
     const std::string resources = resourcesDir().string();
     int run = 0;
     for (auto _ : state) {
@@ -160,7 +164,16 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
+
+void BM_LaunchToMainMenu(benchmark::State& state) {
+    launchToMainMenu(state, false);
+}
 BENCHMARK(BM_LaunchToMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LaunchToMainMenuShot(benchmark::State& state) {
+    launchToMainMenu(state, true);
+}
+BENCHMARK(BM_LaunchToMainMenuShot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -32,7 +33,11 @@ public:
         engine::setLogToStderr(false);
         engine::setLogHook([](const std::string&) {});
         const char* resources = std::getenv("QUILLORY_RESOURCES");
-        const std::string root = resources ? resources : "bin/resources";
+        // Benchmarks live in bin/ beside bin/resources, wherever they are run from.
+        const std::string root =
+            resources
+                ? resources
+                : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "resources").string();
         mWritable =
             std::filesystem::temp_directory_path() / ("quillory-bench-play-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mWritable);
@@ -77,16 +82,26 @@ private:
 void BM_ReplaceSceneToTilesShown(benchmark::State& state) {
     PlayScreenBench bench;
     engine::Director* director = engine::Director::getInstance();
+    std::set<std::string> banks;
     for (auto _ : state) {
+        // A new solo game, as START on the main menu begins one.
         mSharedGameData = GameData();
+        mSharedGameData.setMode(GameData::FREE_PLAY_MODE);
         director->replaceScene(GameScene::scene(nullptr));
         int frames = 0;
         do {
             director->mainLoop(1.0f / 60.0f);
         } while (!PlayScreenBench::tilesShown() && ++frames < 10);
-        if (!PlayScreenBench::tilesShown())
+        if (!PlayScreenBench::tilesShown()) {
             state.SkipWithError("the tiles never showed");
+            break;
+        }
+        state.PauseTiming();
+        banks.insert(mSharedGameData.getLetterBank());
+        state.ResumeTiming();
     }
+    // One bank per iteration shows that each one began a new game (the least-used bank).
+    state.counters["banks"] = double(banks.size());
 }
 BENCHMARK(BM_ReplaceSceneToTilesShown)
     ->Unit(benchmark::kMillisecond)

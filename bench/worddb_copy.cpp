@@ -1,75 +1,62 @@
-// First launch: the shipped word database is read whole and written into the writable area.
-// Target: under 200 ms. Run with the median of the repetitions reported.
+// First launch: the game copies the shipped word database into the writable area (the same call
+// the start-up makes), into a fresh writable area every time. Target: under 200 ms.
+// Run with the median of the repetitions reported.
+#include "DatabaseHelper.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path shippedDatabase() {
+fs::path resourcesDir() {
     if (const char* dir = std::getenv("QUILLORY_RESOURCES")) {
-        return fs::path(dir) / "Quillory4.mp3";
+        return dir;
     }
     // Benchmarks live in bin/ beside bin/resources.
-    return fs::read_symlink("/proc/self/exe").parent_path() / "resources" / "Quillory4.mp3";
-}
-
-std::vector<unsigned char> readWhole(const fs::path& path) {
-    std::vector<unsigned char> data;
-    if (FILE* in = std::fopen(path.c_str(), "rb")) {
-        std::fseek(in, 0, SEEK_END);
-        data.resize(static_cast<std::size_t>(std::ftell(in)));
-        std::fseek(in, 0, SEEK_SET);
-        data.resize(std::fread(data.data(), 1, data.size(), in));
-        std::fclose(in);
-    }
-    return data;
-}
-
-bool writeWhole(const fs::path& path, const std::vector<unsigned char>& data) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
-        return false;
-    }
-    const bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
-    return std::fclose(out) == 0 && written;
+    return fs::read_symlink("/proc/self/exe").parent_path() / "resources";
 }
 
 void BM_FirstLaunchCopy(benchmark::State& state) {
-    const fs::path source = shippedDatabase();
+    const fs::path source = resourcesDir() / "Quillory4.mp3";
     if (!fs::exists(source)) {
         state.SkipWithError("shipped word database not built");
         return;
     }
+    engine::setLogToStderr(false);
+    engine::setLogHook([](const std::string&) {});
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(resourcesDir().string());
+    files.setSearchPaths({""});
     const fs::path root = fs::temp_directory_path() / ("worddb-copy-" + std::to_string(::getpid()));
-    std::size_t bytes = 0;
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path writable = root / std::to_string(run++);
         fs::create_directories(writable);
+        files.setWritablePath(writable.string() + "/");
         state.ResumeTiming();
 
-        const auto data = readWhole(source);
-        if (data.empty() || !writeWhole(writable / "Quillory4.mp3", data)) {
-            state.SkipWithError("copy failed");
-            break;
-        }
-        bytes = data.size();
+        DatabaseHelper helper;
+        helper.createDBIfMissing(DatabaseHelper::WORD_DB, DatabaseHelper::currentPlatform());
 
         state.PauseTiming();
+        if (!fs::exists(writable / "Quillory4.mp3")) {
+            state.SkipWithError("the game made no copy");
+            break;
+        }
         fs::remove_all(writable);
         state.ResumeTiming();
     }
     fs::remove_all(root);
-    state.counters["bytes"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+    state.counters["bytes"] = static_cast<double>(fs::file_size(source));
 }
 
 } // namespace

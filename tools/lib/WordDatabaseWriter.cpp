@@ -25,6 +25,9 @@ CREATE TABLE WordCombos (
 constexpr const char* INDEXES = R"sql(
 CREATE UNIQUE INDEX LetterBankByLetters ON LetterBank (BankLetters);
 CREATE INDEX WordCombosByLetters ON WordCombos (BankLetters);
+-- Serves the least used banks to the solo pick without sorting the table; versus reads by
+-- position stay on the table (a test holds them to table order).
+CREATE INDEX LetterBankByUse ON LetterBank (TimesUsed, BankLetters);
 ANALYZE;
 UPDATE sqlite_stat1 SET stat = stat || ' unordered' WHERE idx = 'LetterBankByLetters';
 )sql";

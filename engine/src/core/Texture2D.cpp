@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -151,9 +155,61 @@ void Texture2D::setBackendHandle(unsigned owner, void* handle, void (*destroy)(v
     }
 }
 
-// Decodes started ahead of need, by full path.
+// Decodes started ahead of need, by full path, one at a time on one worker thread so the main
+// thread keeps a core to itself.
 struct TextureCache::Preloads {
-    std::map<std::string, std::future<Decoded>> pending;
+    std::map<std::string, std::shared_future<Decoded>> pending;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::pair<std::string, std::promise<Decoded>>> queue;
+    std::thread worker;
+    bool stopping = false;
+
+    ~Preloads() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
+
+    void add(const std::string& fullPath) {
+        std::promise<Decoded> promise;
+        pending.emplace(fullPath, promise.get_future().share());
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.emplace_back(fullPath, std::move(promise));
+        }
+        if (!worker.joinable()) {
+            worker = std::thread([this] { run(); });
+        }
+        wake.notify_one();
+    }
+
+    void run() {
+        while (true) {
+            std::pair<std::string, std::promise<Decoded>> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping) {
+                    for (auto& [path, promise] : queue) {
+                        Decoded cancelled;
+                        cancelled.error = "cannot decode '" + path + "': stopped";
+                        promise.set_value(std::move(cancelled));
+                    }
+                    queue.clear();
+                    return;
+                }
+                job = std::move(queue.front());
+                queue.pop_front();
+            }
+            job.second.set_value(decodeFile(job.first));
+        }
+    }
 };
 
 TextureCache& TextureCache::getInstance() {
@@ -214,7 +270,7 @@ void TextureCache::preloadImages(const std::vector<std::string>& fileNames) {
         if (fullPath.empty() || mPreloads->pending.count(fullPath)) {
             continue;
         }
-        mPreloads->pending.emplace(fullPath, std::async(std::launch::async, decodeFile, fullPath));
+        mPreloads->add(fullPath);
     }
 }
 
