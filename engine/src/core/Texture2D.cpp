@@ -158,7 +158,7 @@ void Texture2D::setBackendHandle(unsigned owner, void* handle, void (*destroy)(v
 // Decodes started ahead of need, by full path, one at a time on one worker thread so the main
 // thread keeps a core to itself.
 struct TextureCache::Preloads {
-    std::map<std::string, std::shared_future<Decoded>> pending;
+    std::map<std::string, std::future<Decoded>> pending;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::pair<std::string, std::promise<Decoded>>> queue;
@@ -178,7 +178,7 @@ struct TextureCache::Preloads {
 
     void add(const std::string& fullPath) {
         std::promise<Decoded> promise;
-        pending.emplace(fullPath, promise.get_future().share());
+        pending.emplace(fullPath, promise.get_future());
         {
             std::lock_guard<std::mutex> lock(mutex);
             queue.emplace_back(fullPath, std::move(promise));
