@@ -191,10 +191,13 @@ TEST(HostileClients, areRefusedOrLimitedWhileAnHonestPairFinishes) {
         pongs += TestClient::typeOf(*frame) == protocol::MessageType::PONG;
         rateErrors += TestClient::typeOf(*frame) == protocol::MessageType::ERROR;
     }
-    EXPECT_LE(pongs, 200 + 100 * 3);
+    // The burst of 200, then 100 a second for as long as the chatter took on this machine.
+    const double chatSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - chatStart).count();
+    EXPECT_LE(pongs, 200 + 100 * (chatSeconds + 0.5));
     EXPECT_GE(pongs, 200);
     EXPECT_GE(rateErrors, 1);
-    EXPECT_LE(rateErrors, 4) << "one rate error a second at most";
+    EXPECT_LE(rateErrors, chatSeconds + 2) << "one rate error a second at most";
     chatty.send(protocol::Ping{77});
     EXPECT_TRUE(chatty.expect<protocol::Pong>(2s)) << "a limited client is not cut off";
 
@@ -207,11 +210,20 @@ TEST(HostileClients, areRefusedOrLimitedWhileAnHonestPairFinishes) {
     EXPECT_EQ(connected, IDLE_CONNECTIONS);
     std::this_thread::sleep_for(500ms);
     const long peakKiB = server.residentKiB();
+    // The refusals come as fast as the server accepts; on a busy machine that takes a while.
     int full = 0;
-    for (TestClient& client : idle) {
-        if (auto refused = client.expect<protocol::Refused>(0ms)) {
-            full += refused->reason == ErrorCode::SERVER_FULL;
+    std::vector<bool> counted(idle.size(), false);
+    const auto countUntil = std::chrono::steady_clock::now() + 5s;
+    while (full < IDLE_CONNECTIONS - CONNECTION_CAP && std::chrono::steady_clock::now() < countUntil) {
+        for (size_t i = 0; i < idle.size(); ++i) {
+            if (!counted[i]) {
+                if (auto refused = idle[i].expect<protocol::Refused>(0ms)) {
+                    counted[i] = true;
+                    full += refused->reason == ErrorCode::SERVER_FULL;
+                }
+            }
         }
+        std::this_thread::sleep_for(50ms);
     }
     EXPECT_GE(full, IDLE_CONNECTIONS - CONNECTION_CAP);
     EXPECT_LE(full, IDLE_CONNECTIONS - CONNECTION_CAP + 20);
