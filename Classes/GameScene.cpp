@@ -981,9 +981,9 @@ void GameScene::showPlayControls() {
 
 void GameScene::refreshPauseButton() {
     // Shown exactly when pausing does something: a level runs, no word is being spelled, and
-    // neither the locker, a strike nor the pause panel is up.
+    // neither the locker, the help, a strike nor the pause panel is up (each holds the clock).
     const bool usable = mBankLoaded && mTimeRemaining > 0 && !mPaused && !mLeaving && !isStrikeShown() &&
-                        !isShown(mConfirmButton) && !isLockerOpen() && !isShown(mResumeBG);
+                        !isShown(mConfirmButton) && !isLockerOpen() && !isHelpShown() && !isShown(mResumeBG);
     ScreenLayout::showItem(mPauseButton, usable);
 }
 

@@ -77,6 +77,7 @@ void HelpOverlay::show() {
     mHost.pauseLevelTimer();
     mBell.pause();
     mHost.showLetters(false);
+    mHost.refreshPauseButton(); // a pause under the help would restart the clock on its resume
 }
 
 void HelpOverlay::hide() {
@@ -90,6 +91,7 @@ void HelpOverlay::hide() {
         mBell.resume();
     else
         mHost.resumeLevelTimer();
+    mHost.refreshPauseButton();
 }
 
 bool HelpOverlay::handleTouch(Node* node) {

@@ -164,6 +164,21 @@ TEST_F(PowerUpsScreenTest, BellCountsTenTicksOfOneAndAHalfSecondsWithTheLevelTim
     EXPECT_EQ(text("gameTimer"), "58");
 }
 
+TEST_F(PowerUpsScreenTest, TouchesWhileTheBusIsOnItsWaySpendNothing) {
+    start();
+    tapNode(node("bellTile"));
+    ASSERT_TRUE(screen()->getPowerUps().getCarrier().isBusy());
+    for (const char* tile : {"hintTile", "bellTile", "bookTile", "eraserTile"})
+        tapNode(node(tile));
+    EXPECT_EQ(count(Consumables::HINT), 10);
+    EXPECT_EQ(count(Consumables::BELL), 9);
+    EXPECT_EQ(count(Consumables::HALL_PASS), 10);
+    EXPECT_FALSE(screen()->getMessageDialog().isShown());
+    stepSeconds(1.05f);
+    tapNode(node("hintTile"));
+    EXPECT_EQ(count(Consumables::HINT), 9) << "usable again once the bus has crossed";
+}
+
 TEST_F(PowerUpsScreenTest, PauseDuringTheBellResumesItsCountdownInWholeSeconds) {
     start();
     stepSeconds(1.02f); // the pause button comes with the clock's first tick
@@ -266,8 +281,10 @@ TEST_F(PowerUpsScreenTest, NoPowerUpWhileTheLockerTheXOrTheHelpShows) {
 TEST_F(PowerUpsScreenTest, HelpOverlayExplainsEachPowerUpAndStopsTheRound) {
     start();
     stepSeconds(1.02f);
+    ASSERT_TRUE(visible("pauseButton"));
     tapNode(node("helpTile"));
     ASSERT_TRUE(visible("usedWordsBoxHelp"));
+    EXPECT_FALSE(visible("pauseButton")) << "no pause under the help: its resume would start the clock";
     EXPECT_EQ(text("usedWordsHintMsg"), HelpOverlay::INTRODUCTION);
     EXPECT_FALSE(screen()->getTile(0)->getTileImage()->isVisible());
     for (size_t i = 0; i < HelpOverlay::HELP_TILES.size(); ++i) {
@@ -283,6 +300,7 @@ TEST_F(PowerUpsScreenTest, HelpOverlayExplainsEachPowerUpAndStopsTheRound) {
     EXPECT_FALSE(visible("usedWordsBoxHelp"));
     EXPECT_FALSE(visible("bookTileHelp"));
     EXPECT_TRUE(screen()->getTile(0)->getTileImage()->isVisible());
+    EXPECT_TRUE(visible("pauseButton"));
     stepSeconds(1.0f);
     EXPECT_EQ(text("gameTimer"), "58");
 }
