@@ -125,6 +125,7 @@ bool LevelClearedScene::init() {
     const float bannerSize = (type >= 0 && type <= 5) ? 90.0f : 60.0f;
     mBannerLabel = LetterBanner::create("Level 999 Completed", BANNER_FONT, bannerSize);
     mBannerLabel->setName("banner");
+    mBannerLabel->setOverlay(true); // its letters fly up over the report
     mBannerLabel->setVisible(false);
     addChild(mBannerLabel, BANNER_Z);
     return true;

@@ -1,6 +1,6 @@
 // Puts screenshots side by side in one PNG, each scaled to the same height and captioned.
 //
-//   contact_sheet OUT.png FONT.ttf TITLE [CAPTION PICTURE]...
+//   contact_sheet [--cell-height N] OUT.png FONT.ttf TITLE [CAPTION PICTURE]...
 //
 // Pictures keep their aspect ratio, so a screen drawn for a squat tablet and one for a tall phone
 // can be compared as they look. A picture that does not load leaves a grey cell and is reported.
@@ -11,12 +11,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int CELL_HEIGHT = 640;
+int CELL_HEIGHT = 640;
 constexpr int COLUMNS = 7;
 constexpr int GAP = 16;
 constexpr int CAPTION_HEIGHT = 40;
@@ -62,8 +63,14 @@ void drawText(SDL_Surface* target, TTF_Font* font, const std::string& text, int 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--cell-height") {
+        CELL_HEIGHT = std::clamp(std::atoi(argv[2]), 64, 4096);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4 || (argc - 4) % 2 != 0) {
-        std::fprintf(stderr, "usage: contact_sheet OUT.png FONT.ttf TITLE [CAPTION PICTURE]...\n");
+        std::fprintf(stderr,
+                     "usage: contact_sheet [--cell-height N] OUT.png FONT.ttf TITLE [CAPTION PICTURE]...\n");
         return 2;
     }
     if (SDL_Init(0) != 0 || TTF_Init() != 0) {

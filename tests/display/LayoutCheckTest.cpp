@@ -106,8 +106,8 @@ spell SLANT
 tap @onConfirmSelected:
 spell PLEAT
 tap @onConfirmSelected:
-wait 62
-wait 1.2
+wait-for LevelClearedScene
+wait 1.8
 check level_cleared_banner
 wait 4
 check level_cleared
@@ -139,6 +139,17 @@ protected:
             closeDialogs();
             return std::string();
         });
+        // Steps until the screen of that class is on the stage (the clock runs out meanwhile).
+        driver.registerCommand("wait-for", [](const std::vector<std::string>& args, std::ostream&) {
+            for (int frame = 0; frame < 90 * 60; ++frame) {
+                engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+                if (!args.empty() && scene && !scene->getChildren().empty() &&
+                    args[0] == scene->getChildren().front()->getClassName())
+                    return std::string();
+                engine::AutomationDriver::getInstance().step();
+            }
+            return std::string("the screen never came");
+        });
     }
 
     void TearDown() override {
@@ -146,6 +157,7 @@ protected:
         const auto nothing = [](const std::vector<std::string>&, std::ostream&) { return std::string(); };
         driver.registerCommand("check", nothing);
         driver.registerCommand("close-dialogs", nothing);
+        driver.registerCommand("wait-for", nothing);
     }
 
     // Launches the game at the display class with the script; the checks record as they run.
