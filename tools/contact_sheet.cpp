@@ -20,8 +20,13 @@ namespace {
 int CELL_HEIGHT = 640;
 constexpr int COLUMNS = 7;
 constexpr int GAP = 16;
-constexpr int CAPTION_HEIGHT = 40;
-constexpr int TITLE_HEIGHT = 64;
+// Captions and title grow with the cells, so a small sheet still has room for them.
+int captionHeight() {
+    return CELL_HEIGHT / 16;
+}
+int titleHeight() {
+    return CELL_HEIGHT / 10;
+}
 
 struct Cell {
     std::string caption;
@@ -77,8 +82,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contact_sheet: %s\n", SDL_GetError());
         return 1;
     }
-    TTF_Font* captionFont = TTF_OpenFont(argv[2], 30);
-    TTF_Font* titleFont = TTF_OpenFont(argv[2], 48);
+    TTF_Font* captionFont = TTF_OpenFont(argv[2], std::max(10, CELL_HEIGHT / 24));
+    TTF_Font* titleFont = TTF_OpenFont(argv[2], std::max(14, CELL_HEIGHT / 14));
     if (!captionFont || !titleFont)
         std::fprintf(stderr, "contact_sheet: %s: %s (no captions)\n", argv[2], TTF_GetError());
 
@@ -104,8 +109,8 @@ int main(int argc, char** argv) {
             width += cells[i].width + GAP;
         sheetWidth = std::max(sheetWidth, width);
     }
-    const int rowHeight = CELL_HEIGHT + CAPTION_HEIGHT + GAP;
-    const int sheetHeight = TITLE_HEIGHT + rows * rowHeight + GAP;
+    const int rowHeight = CELL_HEIGHT + captionHeight() + GAP;
+    const int sheetHeight = titleHeight() + rows * rowHeight + GAP;
     SDL_Surface* sheet =
         SDL_CreateRGBSurfaceWithFormat(0, sheetWidth, sheetHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!sheet) {
@@ -120,7 +125,7 @@ int main(int argc, char** argv) {
         int x = GAP;
         for (size_t j = row * COLUMNS; j < i; ++j)
             x += cells[j].width + GAP;
-        const int y = TITLE_HEIGHT + row * rowHeight;
+        const int y = titleHeight() + row * rowHeight;
         SDL_Rect at{x, y, cells[i].width, CELL_HEIGHT};
         if (cells[i].picture) {
             SDL_SetSurfaceBlendMode(cells[i].picture, SDL_BLENDMODE_NONE);

@@ -607,7 +607,7 @@ def bg_menu(h):
                     fill=lg([(0, "#6cc04f"), (1, "#2f7a22")])))
     # On the 3:4 page the menu's board reaches further down: the school stands on the front hill,
     # clear of the board, the START button and the corner buttons.
-    school = schoolhouse(w * 0.78, h * 0.745) if h > 1024 else schoolhouse(w * 0.66, 940, 0.7)
+    school = schoolhouse(w * 0.78, h * 0.8) if h > 1024 else schoolhouse(w * 0.66, 940, 0.7)
     clouds = "".join(cloud(x, y, s) for x, y, s in ((120, 120, 1.0), (620, 90, 0.8), (520, 260, 0.6), (90, 420, 0.7)))
     scatter = ""
     # Along the sides, clear of the menu buttons in the middle.
