@@ -33,6 +33,8 @@ public:
 
     // What the play screen hands to the level-cleared screen.
     struct GameResults {
+        // result: 0, or TOURNAMENT_OVER when a versus game is handed over after its tournament ended.
+        static constexpr int32_t TOURNAMENT_OVER = 1;
         int32_t result = 0;
         int32_t player2Score = 0;
     };

@@ -14,6 +14,7 @@
 #include "NativeUtils.h"
 #include "ResumeStore.h"
 #include "ScreenLayout.h"
+#include "TournamentEndData.h"
 #include "TournamentService.h"
 #include "TournamentStartData.h"
 #include "WinLossScene.h"
@@ -334,6 +335,10 @@ void LevelClearedScene::showScores() {
     log("Strikes = %d", record.getNumStrikes());
     log("Level = %d", mLevelShown);
     mPlayerTotalScore = record.getTotalScore();
+    // The play screen stayed until the tournament's end: the outcome is known now.
+    if (record.getMode() == GameData::VERSUS_MODE &&
+        sResults.result == GameData::GameResults::TOURNAMENT_OVER)
+        countTally();
 }
 
 void LevelClearedScene::settleOutcome() {
@@ -814,8 +819,20 @@ void LevelClearedScene::nextpeerDashboardVisible(Ref* /*object*/) {}
 
 void LevelClearedScene::nextpeerDashboardGone(Ref* /*object*/) {}
 
-void LevelClearedScene::nextpeerDidEndTournament(Ref* /*object*/) {
+void LevelClearedScene::nextpeerDidEndTournament(Ref* object) {
     log("******LevelClearedScene::nextpeerDidEndTournament was called.");
+    auto* end = dynamic_cast<nextpeer::TournamentEndData*>(object);
+    if (end && end->connectionLost) {
+        log("The tournament's outcome is unknown (%s); nothing is counted", end->message.c_str());
+        unhookEvents();
+        return;
+    }
+    countTally();
+}
+
+void LevelClearedScene::countTally() {
+    if (mTallied)
+        return;
     UserDefault& settings = UserDefault::getInstance();
     const int mine = std::atoi(mPlayerTotalScore.c_str());
     const int theirs = std::atoi(mSharedGameData.getPlayer2Score().c_str());

@@ -102,6 +102,8 @@ public:
     void nextpeerDashboardVisible(engine::Ref* object);
     void nextpeerDashboardGone(engine::Ref* object);
     void nextpeerDidEndTournament(engine::Ref* object);
+    // Adds the versus game's outcome to "wins", "loses" or "ties", once.
+    void countTally();
 
     bool isGameOver() const { return mGameOver; }
     int getLevelShown() const { return mLevelShown; }

@@ -57,7 +57,11 @@ std::string VersusRound::checkStartRecord(const nextpeer::TournamentStartData* r
     if (record == nullptr) {
         return "The tournament sent no start record.";
     }
-    if (record->players.empty()) {
+    const bool anOpponent =
+        std::any_of(record->players.begin(), record->players.end(), [&](const auto& player) {
+            return record->localPlayerId.empty() || player.playerId != record->localPlayerId;
+        });
+    if (!anOpponent) {
         return "The tournament lists no players.";
     }
     if (record->tournamentTimeSeconds < 0) {
@@ -73,15 +77,20 @@ std::string VersusRound::start(const nextpeer::TournamentStartData* record, Game
         return why;
     }
     mState->reset();
+    bool lastIsBot = false;
     for (const nextpeer::TournamentPlayer& player : record->players) {
+        if (!record->localPlayerId.empty() && player.playerId == record->localPlayerId) {
+            continue; // the service lists this player too
+        }
         mState->addOpponent(PlayerData::create(player.playerId, player.playerName, player.playerIsBot));
         showPlayerTwo(player.playerName);
+        lastIsBot = player.playerIsBot;
     }
     mGameControlled = record->tournamentIsGameControlled;
     if (!mGameControlled) {
         timeLimit = std::max(0, record->tournamentTimeSeconds - TOURNAMENT_MARGIN);
     }
-    seed(*record, record->players.back().playerIsBot, game);
+    seed(*record, lastIsBot, game);
     if (mNodes.player1 != nullptr) {
         mNodes.player1->setString(cutName(service().getCurrentPlayerName(), PLAYER_NAME_SHOWN));
     }

@@ -245,6 +245,7 @@ void TournamentClient::matchFound(const TournamentEvent& event) {
         event.start.timeSeconds, opponent ? opponent->name.c_str() : "nobody",
         opponent && opponent->isBot ? " (a robot)" : "");
     mHeldStart = startRecord(event.start);
+    mHeldStart->localPlayerId = event.playerId;
     if (mDashboard && mDashboard->getParent()) {
         // The dashboard shows who it is for a moment, then the game starts.
         mDashboard->showOpponent(opponent ? opponent->name : "?", opponent && opponent->isBot);

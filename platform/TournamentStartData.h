@@ -29,7 +29,8 @@ public:
     uint32_t tournamentRandomSeed = 0;
     bool tournamentIsGameControlled = false;
     int numberOfPlayers = 0;
-    std::vector<TournamentPlayer> players;
+    std::vector<TournamentPlayer> players; // every player, this one included
+    std::string localPlayerId;             // this player's id in players; empty when unknown
 
 protected:
     TournamentStartData() = default;

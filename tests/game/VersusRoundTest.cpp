@@ -100,6 +100,21 @@ TEST_F(VersusRoundTest, StartShowsBothNamesCutAndTakesTheTournamentsTime) {
     EXPECT_TRUE(mRound->isGameControlled());
 }
 
+TEST_F(VersusRoundTest, TheServiceListingThisPlayerToo) {
+    // Listed second, as the second player matched sees it: the opponent is the other one.
+    auto start = record(120, {{"Rival", "id-2", "", true}, {"Me", "id-1", "", false}});
+    start->localPlayerId = "id-1";
+    ASSERT_EQ(mRound->start(start, mGame, mTimeLimit), "");
+    EXPECT_EQ(mPlayer2->getString(), "Rival");
+    EXPECT_EQ(mRound->getGameState().getPlayerCount(), 1u);
+    EXPECT_EQ(mRound->getGameState().getPlayer("id-1"), nullptr);
+    EXPECT_EQ(mGame.getRandomSeed(), 0u) << "the opponent is a robot";
+
+    auto alone = record(120, {{"Me", "id-1", "", false}}, 7, "t-5");
+    alone->localPlayerId = "id-1";
+    EXPECT_NE(mRound->start(alone, mGame, mTimeLimit).find("no players"), std::string::npos);
+}
+
 TEST_F(VersusRoundTest, AnUnfitStartRecordStartsNothingAndSaysWhy) {
     ASSERT_EQ(mRound->start(liveRecord(), mGame, mTimeLimit), "");
     const uint32_t seed = mGame.getRandomSeed();

@@ -5,6 +5,7 @@
 #include "DefinitionPanel.h"
 #include "LetterBanner.h"
 #include "LevelClearedScene.h"
+#include "TournamentEndData.h"
 
 #include "engine/Label.h"
 #include "engine/NotificationCenter.h"
@@ -274,6 +275,29 @@ TEST_F(LevelClearedTest, VersusTallyCountsOnlyWhenTheTournamentEndsOnThisScreen)
     show(Scene::create());
     NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended");
     EXPECT_EQ(setting("loses"), 3);
+}
+
+TEST_F(LevelClearedTest, VersusTallyOfATournamentOverBeforeTheScreenOrLost) {
+    prepareLevel(0, 1);
+    mSharedGameData.setMode(GameData::VERSUS_MODE);
+    mSharedGameData.setTotalScore("900");
+    mSharedGameData.setPlayer2Score("500");
+    enter(GameData::GameResults{GameData::GameResults::TOURNAMENT_OVER, 500});
+    EXPECT_EQ(setting("wins"), 1) << "counted on entry";
+    NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended");
+    EXPECT_EQ(setting("wins"), 1) << "and only once";
+
+    // The connection went down: who won is not known, so nothing is counted.
+    enter(GameData::GameResults{0, 500});
+    RefPtr<nextpeer::TournamentEndData> lost = nextpeer::TournamentEndData::create();
+    lost->connectionLost = true;
+    lost->message = "The connection to the tournament was lost.";
+    NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended", lost);
+    EXPECT_EQ(setting("wins"), 1);
+    EXPECT_FALSE(UserDefault::getInstance().hasKey("loses"));
+    EXPECT_FALSE(UserDefault::getInstance().hasKey("ties"));
+    EXPECT_EQ(text("roundTotalCount"), mSharedGameData.getRoundScore())
+        << "the player's own result still shows";
 }
 
 TEST_F(LevelClearedTest, AfterTheTallyQuitShowsTheWinLossCounts) {
