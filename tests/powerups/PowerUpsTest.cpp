@@ -335,3 +335,19 @@ TEST(LockerSegmentTest, DialValuesMapToSegmentsWithGapsBetween) {
     for (const auto& [value, segment] : cases)
         EXPECT_EQ(Locker::getSegment(value), segment) << "value " << value;
 }
+
+TEST_F(PowerUpsTest, LockerStopsTheClockExceptInATimedTournament) {
+    Locker locker(fake, *powerUps);
+    locker.attach(26);
+    for (bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "timed tournament" : "solo");
+        fake.timedTournament = timed;
+        fake.timerRunning = true;
+        locker.showLocker();
+        EXPECT_EQ(fake.timerRunning, timed);
+        EXPECT_TRUE(locker.getLock()->isVisible());
+        locker.hideLocker(true);
+        EXPECT_TRUE(fake.timerRunning);
+        EXPECT_FALSE(locker.getLock()->isVisible());
+    }
+}
