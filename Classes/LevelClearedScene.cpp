@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,6 +59,8 @@ constexpr float BANNER_HOLD_SECONDS = 2.0f;
 constexpr int BANNER_Z = 15;
 constexpr float REPORT_CARD_WIDTH = 0.864f;
 constexpr float REPORT_CARD_HEIGHT = 0.604f;
+// Share of the distance between two word columns a word may take.
+constexpr float COLUMN_ROOM = 0.94f;
 constexpr int WEB_PAGE_Z = 30;
 constexpr int DEFINITION_Z = 40;
 constexpr const char* BANNER_FONT = "Assets/EraserDust.ttf";
@@ -661,8 +664,24 @@ void LevelClearedScene::populateCompletedWords() {
     clearFoundWords();
     std::vector<std::string> found;
     mSharedGameData.getUsedWordList(found);
-    for (size_t i = 0; i < found.size() && i < size_t(WORD_SLOTS); ++i)
+    for (size_t i = 0; i < found.size() && i < size_t(WORD_SLOTS); ++i) {
         ScreenLayout::setText(mCompletedWords[i], found[i]);
+        keepToColumn(mCompletedWords[i]);
+    }
+}
+
+// A long word narrows to the width between two columns (never under the readable size), so it
+// does not run into the word beside it.
+void LevelClearedScene::keepToColumn(Label* slot) const {
+    const CustomLabel* first = mCompletedWords[0];
+    const CustomLabel* beside = mCompletedWords[WORD_SLOTS / 2];
+    if (!slot || !first || !beside)
+        return;
+    const float room = COLUMN_ROOM * std::fabs(beside->getPositionX() - first->getPositionX());
+    const float width = slot->getContentSize().width * slot->getScaleX();
+    if (room <= 0 || width <= room)
+        return;
+    slot->setScale(std::max(slot->getScaleX() * room / width, ScreenLayout::readableScale(slot, 0.0f)));
 }
 
 void LevelClearedScene::populateMissedWords() {
@@ -676,8 +695,10 @@ void LevelClearedScene::populateMissedWords() {
             missed.push_back(word);
     }
     clearMissedWords();
-    for (size_t i = 0; i < missed.size() && i < size_t(WORD_SLOTS); ++i)
+    for (size_t i = 0; i < missed.size() && i < size_t(WORD_SLOTS); ++i) {
         ScreenLayout::setText(mMissedWords[i], missed[i]);
+        keepToColumn(mMissedWords[i]);
+    }
 }
 
 void LevelClearedScene::markLetterComboAsUsed() {

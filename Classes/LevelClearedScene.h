@@ -133,6 +133,7 @@ private:
     template <class F> void forEachReportNode(F&& apply);
     template <class F> void forEachCardColumn(F&& apply);
     void closeUpColumnsOnCard();
+    void keepToColumn(engine::Label* slot) const;
 
     // Bound from the layout
     engine::Label* mMessage = nullptr;

@@ -447,6 +447,24 @@ TEST_F(LevelClearedTest, OnlyWordsOfTheLevelReachAnAddress) {
     EXPECT_TRUE(screen->lookUpWord("SCAT")) << "a missed word of the bank";
 }
 
+// A seven-letter word keeps to its column, clear of the word beside it.
+TEST_F(LevelClearedTest, LongWordsKeepToTheirColumn) {
+    prepareLevel(0, 0);
+    std::vector<std::string> found(18, "MOM");
+    found[0] = "WWWWWWW"; // the widest seven letters
+    found[1] = "MMMMMMM";
+    mSharedGameData.setUsedWordList(found);
+    mSharedGameData.setWordList(found);
+    enter();
+    for (int row = 1; row <= 2; ++row) {
+        const Node* word = find("completedWords" + std::to_string(row));
+        const Node* beside = find("completedWords" + std::to_string(row + 9));
+        ASSERT_TRUE(word && beside);
+        const float right = word->convertToWorldSpace(Vec2(word->getContentSize().width, 0)).x;
+        EXPECT_LT(right, beside->convertToWorldSpace(Vec2(0, 0)).x) << row;
+    }
+}
+
 // On a display whose image factors differ the page still starts right under the bar, and while
 // the browser shows the page the panel says so instead of standing empty.
 TEST_F(LevelClearedTest, TheOpenPageFillsTheScreenUnderItsBar) {
