@@ -146,6 +146,12 @@ TEST(HostileClients, areRefusedOrLimitedWhileAnHonestPairFinishes) {
     EXPECT_EQ(tooLarge->reason, ErrorCode::FRAME_TOO_LARGE);
     EXPECT_TRUE(huge.closedWithin(2s));
 
+    // Half a frame, then silence: cut off by the read time-out, not held for the idle one.
+    TestClient slow;
+    ASSERT_TRUE(slow.connect("127.0.0.1", server.port()));
+    slow.sendBytes({20, 0, 0, 0, 1});
+    const auto slowStart = std::chrono::steady_clock::now();
+
     // Random bytes: refused, or cut off by the read time-out.
     std::mt19937 random(7);
     std::vector<TestClient> noise(4);
@@ -235,6 +241,10 @@ TEST(HostileClients, areRefusedOrLimitedWhileAnHonestPairFinishes) {
     for (TestClient& client : noise) {
         EXPECT_TRUE(client.closedWithin(3s)) << "random bytes end the connection";
     }
+    const auto readTimeout = slow.expect<protocol::Refused>(1s);
+    ASSERT_TRUE(readTimeout);
+    EXPECT_EQ(readTimeout->reason, ErrorCode::READ_TIMEOUT);
+    EXPECT_GE(std::chrono::steady_clock::now() - slowStart, 2s);
 
     annPlays.join();
     flooding = false;
