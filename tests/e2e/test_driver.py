@@ -46,6 +46,22 @@ class DriverTest(unittest.TestCase):
             f.write(text)
         return path
 
+    def test_frame_stats_count_the_frames_run_and_drawn(self):
+        stats = os.path.join(self.dir, "stats.txt")
+        shot = os.path.join(self.dir, "frame.png")
+        result = self.run_game("--frame-stats", stats, "--script",
+                               self.script(f"wait 0.5\nsleep 0.1\nshot {shot}\n"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(stats) as f:
+            figures = dict((key, float(value)) for key, value in (line.split() for line in f))
+        # 30 virtual frames, then real-time ones paced at 60 a second; headless draws none.
+        self.assertGreaterEqual(figures["frames"], 33)
+        self.assertEqual(figures["frames_drawn"], 0)
+        for key in ("busy_max_ms", "cpu_s", "cpu_percent", "peak_rss_mb", "wall_s"):
+            self.assertGreater(figures[key], 0, key)
+        self.assertLessEqual(figures["busy_p50_ms"], figures["busy_p95_ms"])
+        self.assertLessEqual(figures["busy_p95_ms"], figures["busy_max_ms"])
+
     def test_script_with_wait_tap_shot_and_dump(self):
         shot = os.path.join(self.dir, "frame.png")
         dump = os.path.join(self.dir, "tree.json")
