@@ -129,20 +129,29 @@ std::string versusPlayerName(const std::string& given) {
     return DesktopGamesService::defaultPlayerName();
 }
 
-// How long the game's own service waits for a person before a robot joins: QUILLORY_BOT_WAIT
-// seconds, so that tests need not wait the full time.
+// Seconds from the environment variable name, else fallback: tests need not wait the full times.
+double secondsFromEnvironment(const char* name, double fallback, double lowest) {
+    const char* text = std::getenv(name);
+    if (!text)
+        return fallback;
+    char* end = nullptr;
+    const double asked = std::strtod(text, &end);
+    if (end != text && *end == '\0' && asked >= lowest && asked <= 3600)
+        return asked;
+    log("%s '%s' is not a number of seconds; %.0f s it is", name, text, fallback);
+    return fallback;
+}
+
+// How long the game's own service waits for a person before a robot joins: QUILLORY_BOT_WAIT.
 std::chrono::milliseconds botWait() {
-    double seconds = DEFAULT_BOT_WAIT_SECONDS;
-    if (const char* text = std::getenv("QUILLORY_BOT_WAIT")) {
-        char* end = nullptr;
-        const double asked = std::strtod(text, &end);
-        if (end != text && *end == '\0' && asked >= 0 && asked <= 3600)
-            seconds = asked;
-        else
-            log("QUILLORY_BOT_WAIT '%s' is not a number of seconds; the robot waits %.0f s", text,
-                DEFAULT_BOT_WAIT_SECONDS);
-    }
+    const double seconds = secondsFromEnvironment("QUILLORY_BOT_WAIT", DEFAULT_BOT_WAIT_SECONDS, 0);
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+// How long the game's own service runs a tournament: QUILLORY_TOURNAMENT_SECONDS; 0 keeps its default.
+std::chrono::seconds tournamentLength() {
+    return std::chrono::seconds(
+        static_cast<long long>(secondsFromEnvironment("QUILLORY_TOURNAMENT_SECONDS", 0, 1)));
 }
 
 } // namespace
@@ -159,7 +168,7 @@ void AppDelegate::installTournamentService() const {
     }
     const std::string& server = options.tournamentServer;
     if (server.empty()) {
-        config.link = TournamentClient::embeddedLink(botWait());
+        config.link = TournamentClient::embeddedLink(botWait(), tournamentLength());
     } else {
         const size_t colon = server.rfind(':');
         std::string host = server.substr(0, colon);

@@ -130,7 +130,7 @@ void VersusRound::registerForEvents(Handlers handlers) {
         },
         Notification::TOURNAMENT_STARTED);
     center.addObserver(
-        this, [ended = handlers.ended](engine::Ref*) { ended ? ended() : void(); },
+        this, [ended = handlers.ended](engine::Ref* object) { ended ? ended(object) : void(); },
         Notification::TOURNAMENT_ENDED);
     center.addObserver(
         this,

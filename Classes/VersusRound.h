@@ -43,7 +43,7 @@ public:
     // What the screen does on the service's news.
     struct Handlers {
         std::function<void(nextpeer::TournamentStartData*)> started;
-        std::function<void()> ended;
+        std::function<void(engine::Ref* endRecord)> ended;
         std::function<void()> dashboardGone;
     };
 

@@ -66,10 +66,13 @@ TournamentConnection::LinkFactory TournamentClient::serverLink(const std::string
     return [host, port](asio::io_context& io) { return std::make_unique<TcpTournamentLink>(io, host, port); };
 }
 
-TournamentConnection::LinkFactory TournamentClient::embeddedLink(std::chrono::milliseconds botWait) {
-    return [botWait](asio::io_context& io) {
+TournamentConnection::LinkFactory TournamentClient::embeddedLink(std::chrono::milliseconds botWait,
+                                                                 std::chrono::seconds length) {
+    return [botWait, length](asio::io_context& io) {
         server::ServiceConfig config = EmbeddedTournamentService::defaultConfig();
         config.botWait = botWait;
+        if (length.count() > 0)
+            config.tournamentLength = length;
         return std::make_unique<EmbeddedTournamentService>(io, config);
     };
 }

@@ -40,7 +40,9 @@ public:
     // A server over TCP.
     static TournamentConnection::LinkFactory serverLink(const std::string& host, uint16_t port);
     // The service in this process, with a bot after botWait.
-    static TournamentConnection::LinkFactory embeddedLink(std::chrono::milliseconds botWait);
+    // length: the tournaments' length; zero keeps the service's default.
+    static TournamentConnection::LinkFactory
+    embeddedLink(std::chrono::milliseconds botWait, std::chrono::seconds length = std::chrono::seconds(0));
 
     void launchDashboard() override;
     bool isCurrentlyInTournament() override;

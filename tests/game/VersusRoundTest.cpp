@@ -264,7 +264,7 @@ TEST_F(VersusRoundTest, TheServicesNewsReachesTheScreensHandlers) {
     int started = 0, ended = 0, gone = 0;
     nextpeer::TournamentStartData* startedWith = nullptr;
     mRound->registerForEvents({[&](nextpeer::TournamentStartData* r) { ++started, startedWith = r; },
-                               [&] { ++ended; }, [&] { ++gone; }});
+                               [&](engine::Ref*) { ++ended; }, [&] { ++gone; }});
     auto start = liveRecord();
     engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
     center.postNotification(Notification::TOURNAMENT_STARTED, start);
