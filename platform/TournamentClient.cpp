@@ -13,6 +13,9 @@
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace engine;
 namespace Notification = nextpeer::TournamentNotification;
 
@@ -38,7 +41,7 @@ nextpeer::TournamentStartData* startRecord(const protocol::TournamentStart& star
     nextpeer::TournamentStartData* record = nextpeer::TournamentStartData::create();
     record->tournamentUuid = start.tournamentId;
     record->tournamentName = start.name;
-    record->tournamentTimeSeconds = static_cast<int>(start.timeSeconds);
+    record->tournamentTimeSeconds = static_cast<int>(std::min<uint32_t>(start.timeSeconds, INT32_MAX));
     record->tournamentRandomSeed = start.seed;
     record->tournamentIsGameControlled = start.gameControlled;
     record->numberOfPlayers = static_cast<int>(start.players.size());

@@ -13,11 +13,15 @@
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 
+#include <algorithm>
 #include <optional>
 
 using protocol::MessageType;
 
 namespace {
+
+// Whatever a server says, the clock the game reads stays a plain int.
+constexpr uint32_t MAX_TOURNAMENT_SECONDS = 7 * 24 * 3600;
 
 // What the player reads when the server turns the game away at its hello.
 std::string refusalText(const protocol::Refused& refused) {
@@ -205,7 +209,7 @@ private:
         {
             std::lock_guard lock(mOwner.mStateMutex);
             mOwner.mInTournament = true;
-            mOwner.mTournamentSeconds = start.timeSeconds;
+            mOwner.mTournamentSeconds = std::min<uint32_t>(start.timeSeconds, MAX_TOURNAMENT_SECONDS);
             mOwner.mStartedAt = std::chrono::steady_clock::now();
         }
         TournamentEvent event;

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -318,11 +319,18 @@ TEST_F(TournamentClientTest, TheDashboardShowsTheWaitAndCancelLeavesIt) {
     for (const char* how : {"cancel button", "back key"}) {
         mSeen.clear();
         player.launchDashboard();
-        ASSERT_TRUE(runUntil([&] { return robotWaitShown(player.getDashboard()) > 50; })) << how;
+        ASSERT_TRUE(runUntil([&] { return robotWaitShown(player.getDashboard()) > 0; })) << how;
         EXPECT_EQ(text(player.getDashboard(), "dashboardPlayer"), "Playing as Ann");
+        const int robotBefore = robotWaitShown(player.getDashboard());
+        const float waitedBefore = player.getDashboard()->getWaitedSeconds();
         stepSeconds(3.0f);
-        EXPECT_NE(text(player.getDashboard(), "dashboardDetail").find("Waiting 0:0"), std::string::npos);
-        EXPECT_GE(player.getDashboard()->getWaitedSeconds(), 3.0f);
+        const float waited = player.getDashboard()->getWaitedSeconds();
+        EXPECT_NEAR(waited - waitedBefore, 3.0f, 0.05f) << "the wait runs on the game's clock";
+        EXPECT_NEAR(robotWaitShown(player.getDashboard()), robotBefore - 3, 1);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "Waiting %d:%02d", int(waited) / 60, int(waited) % 60);
+        EXPECT_NE(text(player.getDashboard(), "dashboardDetail").find(shown), std::string::npos)
+            << text(player.getDashboard(), "dashboardDetail");
         mSeen.clear();
         if (std::string(how) == "back key")
             backKey();
