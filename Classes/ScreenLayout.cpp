@@ -151,7 +151,7 @@ void ScreenLayout::coverScreen(Node* node) {
     const Size picture = node->getContentSize();
     if (picture.width <= 0 || picture.height <= 0)
         return;
-    // Cropped at two edges rather than stretched.
+    // Cropped rather than stretched, around the point the layout pins it by (its anchor).
     const Size visible = Director::getInstance()->getVisibleSize();
     node->setScale(std::max(visible.width / picture.width, visible.height / picture.height));
 }
