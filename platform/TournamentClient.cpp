@@ -54,7 +54,7 @@ nextpeer::TournamentStartData* startRecord(const protocol::TournamentStart& star
 
 TournamentClient::TournamentClient(Config config)
     : mConfig(std::move(config)),
-      mConnection({mConfig.link, mConfig.wordDatabasePath, mConfig.clientVersion},
+      mConnection({mConfig.link, mConfig.wordDatabasePath, mConfig.clientVersion, mConfig.helloTimeout},
                   [this](TournamentEvent event) { queueEvent(std::move(event)); }) {
     NotificationCenter::getInstance().addObserver(
         this, [this](Ref*) { takeEvents(); }, EVENTS_WAITING);

@@ -30,6 +30,7 @@ public:
         TournamentConnection::LinkFactory link;
         std::string wordDatabasePath;
         std::string clientVersion = "1.0";
+        std::chrono::milliseconds helloTimeout{10000};
         // The local player's name, asked on the main thread when a search begins.
         std::function<std::string()> playerName;
     };

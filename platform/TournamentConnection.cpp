@@ -22,6 +22,7 @@ namespace {
 
 // Whatever a server says, the clock the game reads stays a plain int.
 constexpr uint32_t MAX_TOURNAMENT_SECONDS = 7 * 24 * 3600;
+constexpr std::chrono::milliseconds WATCH_INTERVAL{100};
 
 // What the player reads when the server turns the game away at its hello.
 std::string refusalText(const protocol::Refused& refused) {
@@ -111,10 +112,12 @@ private:
     void linkOpened() override {
         mPhase = Phase::GREETING;
         send(protocol::Hello{mPlayerName, mOwner.mConfig.clientVersion, *mBankHash});
-        schedulePing();
+        mOpenedAt = mLastHeard = mLastPing = std::chrono::steady_clock::now();
+        watch();
     }
 
     void linkReceived(const uint8_t* data, size_t size) override {
+        mLastHeard = std::chrono::steady_clock::now();
         mPending.insert(mPending.end(), data, data + size);
         size_t used = 0;
         const uint64_t opening = mOpening;
@@ -261,13 +264,28 @@ private:
         mOwner.mInTournament = false;
     }
 
-    void schedulePing() {
-        mPing.expires_after(PING_INTERVAL);
+    // While a link is open: a ping now and then, and a server that went quiet (a hello never
+    // answered, a link that died without a word) is given up instead of waited for.
+    void watch() {
+        mPing.expires_after(WATCH_INTERVAL);
         mPing.async_wait([this, opening = mOpening](const asio::error_code& error) {
             if (error || opening != mOpening || mPhase == Phase::IDLE)
                 return;
-            send(protocol::Ping{++mPingToken});
-            schedulePing();
+            const auto now = std::chrono::steady_clock::now();
+            const auto& helloTimeout = mOwner.mConfig.helloTimeout;
+            if (mPhase == Phase::GREETING && now - mOpenedAt > helloTimeout) {
+                lose("no answer to the hello within " + std::to_string(helloTimeout.count()) + " ms");
+                return;
+            }
+            if (now - mLastHeard > SILENCE_LIMIT) {
+                lose("nothing heard from the server for " + std::to_string(SILENCE_LIMIT.count()) + " s");
+                return;
+            }
+            if (now - mLastPing >= PING_INTERVAL) {
+                send(protocol::Ping{++mPingToken});
+                mLastPing = now;
+            }
+            watch();
         });
     }
 
@@ -299,6 +317,9 @@ private:
     uint64_t mOpening = 0; // counts link openings, so late callbacks of an old one are told apart
     uint64_t mSearch = 0;
     uint32_t mPingToken = 0;
+    std::chrono::steady_clock::time_point mOpenedAt{};
+    std::chrono::steady_clock::time_point mLastHeard{};
+    std::chrono::steady_clock::time_point mLastPing{};
     bool mForfeited = false;
     std::string mPlayerName;
     std::string mPlayerId;

@@ -47,11 +47,15 @@ public:
     using EventSink = std::function<void(TournamentEvent)>;
     using LinkFactory = std::function<std::unique_ptr<TournamentLink>(asio::io_context&)>;
     static constexpr std::chrono::seconds PING_INTERVAL{20};
+    // A server heard from for this long is taken as gone (it answers every ping at once).
+    static constexpr std::chrono::seconds SILENCE_LIMIT{45};
 
     struct Config {
         LinkFactory link;
         std::string wordDatabasePath; // its bank hash goes in the hello
         std::string clientVersion = "1.0";
+        // A connection whose server does not answer the hello within this is given up.
+        std::chrono::milliseconds helloTimeout{10000};
     };
 
     TournamentConnection(Config config, EventSink sink);

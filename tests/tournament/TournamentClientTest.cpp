@@ -38,6 +38,24 @@ const char* const ALL_NOTIFICATIONS[] = {
     Notification::DASHBOARD_DID_DISAPPEAR, Notification::DASHBOARD_RETURN_TO_GAME,
 };
 
+// A loopback listener that takes connections (the kernel does) and never says a word.
+struct SilentListener {
+    SilentListener() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd, 4);
+        socklen_t size = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+    }
+    ~SilentListener() { ::close(fd); }
+    int fd = -1;
+    uint16_t port = 0;
+};
+
 // A loopback port with nothing listening on it.
 uint16_t closedPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -85,8 +103,10 @@ protected:
     }
 
     TournamentClient& client(TournamentConnection::LinkFactory link, const std::string& wordDb,
-                             const std::string& name) {
+                             const std::string& name,
+                             std::chrono::milliseconds helloTimeout = std::chrono::seconds(10)) {
         TournamentClient::Config config;
+        config.helloTimeout = helloTimeout;
         config.link = std::move(link);
         config.wordDatabasePath = wordDb;
         config.playerName = [name] { return name; };
@@ -243,12 +263,15 @@ TEST_F(TournamentClientTest, AKilledServerEndsTheTournamentOnTheClientWithAMessa
 TEST_F(TournamentClientTest, ASearchThatCannotGoOnSaysWhyOnTheDashboard) {
     ServerProcess server({"--bot-wait", "0.2"});
     ASSERT_TRUE(server.running()) << server.log();
+    const SilentListener silent;
     const struct {
         const char* what;
         TournamentConnection::LinkFactory link;
         std::string wordDb;
         std::string message;
     } cases[] = {
+        {"a server that never answers", TournamentClient::serverLink("127.0.0.1", silent.port),
+         shippedWords(), "no answer to the hello"},
         {"another word list", TournamentClient::serverLink("127.0.0.1", server.port()), shippedWords(),
          "another word list"},
         {"nothing listening", TournamentClient::serverLink("127.0.0.1", closedPort()), shippedWords(),
@@ -257,7 +280,7 @@ TEST_F(TournamentClientTest, ASearchThatCannotGoOnSaysWhyOnTheDashboard) {
          "cannot be read"},
     };
     for (const auto& c : cases) {
-        TournamentClient& player = client(c.link, c.wordDb, "Ann");
+        TournamentClient& player = client(c.link, c.wordDb, "Ann", std::chrono::milliseconds(1500));
         player.launchDashboard();
         ASSERT_TRUE(runUntil([&] {
             return player.getDashboard() &&
@@ -270,7 +293,7 @@ TEST_F(TournamentClientTest, ASearchThatCannotGoOnSaysWhyOnTheDashboard) {
         frame();
     }
     EXPECT_EQ(count(Notification::TOURNAMENT_STARTED), 0);
-    EXPECT_EQ(count(Notification::DASHBOARD_DID_DISAPPEAR), 3);
+    EXPECT_EQ(count(Notification::DASHBOARD_DID_DISAPPEAR), 4);
 }
 
 TEST_F(TournamentClientTest, TheGamesOwnServiceMatchesARobotAfterTheWait) {
