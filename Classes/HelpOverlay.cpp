@@ -5,6 +5,7 @@
 #include "PlayScreenHost.h"
 #include "ScreenLayout.h"
 
+#include "engine/Application.h"
 #include "engine/Label.h"
 
 using namespace engine;
@@ -30,6 +31,13 @@ const std::array<const char*, HelpOverlay::NUM_ENTRIES> HelpOverlay::mUsedWordsH
     "letter.  If you spell a word with a letter containing a multiplier then the word value is "
     "multiplied by that amount. ",
 };
+
+std::string HelpOverlay::introduction() {
+    const Application* application = Application::getInstance();
+    const bool desktop =
+        !application || application->getTargetPlatform() == Application::Platform::OS_DESKTOP;
+    return desktop ? std::string(INTRODUCTION) + "\n\n" + KEYBOARD_KEYS : INTRODUCTION;
+}
 
 void HelpOverlay::bind() {
     mBox = mHost.layoutNode("usedWordsBoxHelp");
@@ -70,7 +78,7 @@ void HelpOverlay::showTiles(bool shown) {
 void HelpOverlay::show() {
     if (isShown() || !mBox)
         return;
-    showMessage(INTRODUCTION);
+    showMessage(introduction());
     ScreenLayout::show(mBox, true);
     ScreenLayout::show(mUsedWords, false); // the help's chalkboard takes the notepad's place
     showTiles(true);

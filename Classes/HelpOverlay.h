@@ -17,6 +17,12 @@ public:
     static constexpr int NUM_ENTRIES = 7;
     static constexpr const char* INTRODUCTION =
         "Click on the items located to left and right to learn what the item does.";
+    // Shown after the introduction where the game is played with a keyboard (the desktop).
+    static constexpr const char* KEYBOARD_KEYS =
+        "Keys: A-Z take a letter, Backspace takes the last letter back, Enter confirms, Space "
+        "shuffles, Esc goes back, F11 full screen.";
+    // The introduction, with the keys on the desktop.
+    static std::string introduction();
     // Descriptions by help tile, in the order of HELP_TILES.
     static const std::array<const char*, NUM_ENTRIES> mUsedWordsHints;
     static const std::array<const char*, NUM_ENTRIES> HELP_TILES;

@@ -285,7 +285,9 @@ TEST_F(PowerUpsScreenTest, HelpOverlayExplainsEachPowerUpAndStopsTheRound) {
     tapNode(node("helpTile"));
     ASSERT_TRUE(visible("usedWordsBoxHelp"));
     EXPECT_FALSE(visible("pauseButton")) << "no pause under the help: its resume would start the clock";
-    EXPECT_EQ(text("usedWordsHintMsg"), HelpOverlay::INTRODUCTION);
+    EXPECT_EQ(text("usedWordsHintMsg").rfind(HelpOverlay::INTRODUCTION, 0), 0u);
+    EXPECT_NE(text("usedWordsHintMsg").find("Backspace takes the last letter back"), std::string::npos)
+        << "the desktop's help lists the keys";
     EXPECT_FALSE(screen()->getTile(0)->getTileImage()->isVisible());
     for (size_t i = 0; i < HelpOverlay::HELP_TILES.size(); ++i) {
         tapNode(node(HelpOverlay::HELP_TILES[i]));
