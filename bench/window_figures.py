@@ -108,6 +108,9 @@ def main():
         def play(game):
             tap = start_level(game)
             game.cmd("sleep 2")
+            # The first level's tip stops the clock: close it (its corner button) so the clock ticks.
+            game.cmd("touch 149 980")
+            game.cmd("sleep 1")
             rest = game.rest_cpu(args.rest)
             game.cmd("tap @onPauseSelected:")
             game.cmd("sleep 1")
