@@ -67,6 +67,7 @@ wait 0.5
 tap @onFreeSelected:
 tap @onStartSelected:
 wait 2
+check play_tip
 close-dialogs
 check play
 spell PLANET
@@ -290,7 +291,7 @@ TEST_F(LayoutCheckTest, EveryScreenLooksFinishedAtEveryDisplayClass) {
         launch(display, "wait 1.5\ncheck trophy\n", "TrophyScene");
         launch(display, "wait 0.5\ncheck win_loss\n", "WinLossScene");
     }
-    constexpr int STATES = 13;
+    constexpr int STATES = 14;
     EXPECT_EQ(mChecked, STATES * int(std::size(DISPLAY_CLASSES))) << "a script stopped early";
     for (const auto& [state, byClass] : mProblems) {
         for (const auto& [display, problems] : byClass)

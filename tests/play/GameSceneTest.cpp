@@ -57,6 +57,19 @@ TEST_F(PlayScreenTest, TimeOutWithoutTheRequiredWordCostsAStrikeShownForFourSeco
     EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
 }
 
+// The apple flying to the locker goes under the pause panel, not over it.
+TEST_F(PlayScreenTest, TheFlyingAppleStaysUnderThePausePanel) {
+    start();
+    spellAndConfirm("PLANET");
+    step(2);
+    engine::Node* apple = screen()->getChildByName("appleBonus");
+    ASSERT_NE(apple, nullptr);
+    ASSERT_TRUE(apple->isVisible());
+    tapNode(node("pauseButton"));
+    ASSERT_TRUE(visible("resumeBG"));
+    EXPECT_LT(apple->getLocalZOrder(), node("resumeBG")->getLocalZOrder());
+}
+
 TEST_F(PlayScreenTest, PauseStopsTheClockAndResumeRestartsIt) {
     start();
     stepSeconds(2.05f);
