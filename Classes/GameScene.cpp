@@ -11,6 +11,7 @@
 #include "Rand.h"
 #include "ResumeStore.h"
 #include "ScreenLayout.h"
+#include "TournamentEndData.h"
 #include "TournamentService.h"
 #include "TournamentStartData.h"
 
@@ -2012,27 +2013,86 @@ void GameScene::showWaitingDialog(const char* text) {
 // Versus play. The tournament flow arrives with its feature; a versus screen plays the drawn bank.
 
 void GameScene::startTournament() {
+    mVersusRound = std::make_unique<VersusRound>(
+        VersusRound::Nodes{mPlayer1, mPlayer2, mP1Score, mP2Score, mStrike1_2, mStrike2_2, mStrike3_2,
+                           mNextPeerTimer, mNextPeerIcon, mGameTimer});
+    registerForEvents();
+    int limit = mTimeLimit;
+    const std::string why = mVersusRound->start(sStartData.get(), mSharedGameData, limit);
+    if (!why.empty()) {
+        showLockerDialog(why + " No game was started.", "error.png");
+        return;
+    }
+    setTimeLimit(limit);
     initialize();
+    if (isTournamentRunning() && !mVersusRound->isGameControlled())
+        schedule(&GameScene::nextPeerTimer, 2.0f);
 }
 
 void GameScene::registerForEvents() {
     unhookEvents();
+    if (!mVersusRound)
+        return;
+    mVersusRound->registerForEvents(
+        {[this](nextpeer::TournamentStartData* record) { nextpeerDidStartTournament(record); },
+         [this](Ref* end) { nextpeerDidEndTournament(end); }, [this] { nextpeerDashboardGone(); }});
 }
 
 void GameScene::unhookEvents() {
     NotificationCenter::getInstance().removeAllObservers(this);
+    if (mVersusRound)
+        mVersusRound->unhookEvents();
 }
 
-void GameScene::updatePlayerScore() {}
+void GameScene::nextpeerDidStartTournament(nextpeer::TournamentStartData* record) {
+    log("*************nextpeerDidStartTournament");
+    unhookEvents();
+    if (mLeaving)
+        return;
+    mLeaving = true;
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    ScreenLayout::pageTurnTo(GameScene::scene(record));
+}
 
-void GameScene::updatePlayerStrikes() {}
+void GameScene::nextpeerDidEndTournament(Ref* endRecord) {
+    pauseTimer();
+    unschedule(&GameScene::nextPeerTimer);
+    if (mVersusRound)
+        mVersusRound->hideTournamentClock();
+    // Nothing else ends a versus game here: the results (or the wait) end with the tournament.
+    auto* end = dynamic_cast<nextpeer::TournamentEndData*>(endRecord);
+    const bool lost = end && end->connectionLost;
+    if (lost)
+        log("The tournament was lost mid-game: %s", end->message.c_str());
+    mLevelResults.result = lost ? 0 : GameData::GameResults::TOURNAMENT_OVER;
+    handleGameOver();
+}
+
+void GameScene::nextpeerDashboardGone() {
+    if (!isTournamentRunning())
+        handleGameOver();
+}
+
+void GameScene::updatePlayerScore() {
+    if (mVersusRound)
+        mVersusRound->sendScore(mSharedGameData.getTotalScoreInt());
+}
+
+void GameScene::updatePlayerStrikes() {
+    if (mVersusRound)
+        mVersusRound->sendStrikes(mSharedGameData.getNumStrikes());
+}
 
 void GameScene::hidePlayerTwo() {
     for (Node* node : std::initializer_list<Node*>{mPlayer2, mP2Score, mStrike1_2, mStrike2_2, mStrike3_2})
         hide(node);
 }
 
-void GameScene::nextPeerTimer(float /*dt*/) {}
+void GameScene::nextPeerTimer(float /*dt*/) {
+    if (mVersusRound && isTournamentRunning())
+        mVersusRound->showTournamentClock();
+}
 
 bool GameScene::isTournamentRunning() const {
     return isVersus() && nextpeer::TournamentService::getInstance().isCurrentlyInTournament();

@@ -18,6 +18,7 @@
 #include "TipDialog.h"
 #include "UsedWord.h"
 #include "VersusDialogs.h"
+#include "VersusRound.h"
 #include "Word.h"
 #include "WordDatabase.h"
 
@@ -257,6 +258,10 @@ public:
     void nextPeerTimer(float dt);
     bool isTournamentRunning() const;
     int tournamentTimeLeftForRound() const;
+    void nextpeerDidStartTournament(nextpeer::TournamentStartData* record);
+    void nextpeerDidEndTournament(engine::Ref* endRecord);
+    void nextpeerDashboardGone();
+    VersusRound* getVersusRound() const { return mVersusRound.get(); }
 
     // --- state read by tests and the automation driver
     int getTimeRemaining() const { return mTimeRemaining; }
@@ -449,6 +454,7 @@ private:
     HelpOverlay mHelpOverlay{*this, mPowerUps.getBell()};
     RulesPages mRules;
     VersusDialogs mVersusDialogs{*this};
+    std::unique_ptr<VersusRound> mVersusRound; // versus games only
 
     std::vector<Binding> mBindings;
     std::vector<std::pair<engine::Node*, engine::Vec2>> mDesignScales; // children of the screen

@@ -1,0 +1,151 @@
+#include "PlayScreenFixture.h"
+
+#include "LevelClearedScene.h"
+#include "MTRand_int32.h"
+#include "OpponentScoreUpdate.h"
+#include "OpponentStrikeUpdate.h"
+#include "TournamentEndData.h"
+#include "TournamentP2PData.h"
+#include "TournamentStartData.h"
+#include "WordDatabase.h"
+
+#include "support/FakeTournamentService.h"
+
+#include "engine/NotificationCenter.h"
+
+using engine::RefPtr;
+using playtest::PlayScreenTest;
+namespace Notification = nextpeer::TournamentNotification;
+
+namespace {
+
+// A seed whose first bank drawn is the first bank: the fixture's only one.
+uint32_t seedForFirstBank() {
+    MTRand_int32 generator;
+    for (uint32_t seed = 1;; ++seed) {
+        generator.seed(seed);
+        if (generator() % WordDatabase::VERSUS_BANK_COUNT == 0)
+            return seed;
+    }
+}
+
+class VersusPlayTest : public PlayScreenTest {
+protected:
+    void SetUp() override {
+        PlayScreenTest::SetUp();
+        mService = &FakeTournamentService::install();
+        mService->inTournament = true;
+        mService->timeLeft = 120;
+        mService->playerName = "Bartholomews";
+        mSharedGameData.setMode(GameData::VERSUS_MODE);
+    }
+    void TearDown() override {
+        FakeTournamentService::uninstall();
+        PlayScreenTest::TearDown();
+    }
+
+    RefPtr<nextpeer::TournamentStartData> record(std::vector<nextpeer::TournamentPlayer> players,
+                                                 int seconds = 120) {
+        RefPtr<nextpeer::TournamentStartData> start = nextpeer::TournamentStartData::create();
+        start->tournamentUuid = "t-" + std::to_string(++mTournaments);
+        start->tournamentTimeSeconds = seconds;
+        start->tournamentRandomSeed = seedForFirstBank();
+        start->players = std::move(players);
+        start->localPlayerId = "me";
+        return start;
+    }
+    GameScene* startVersus(RefPtr<nextpeer::TournamentStartData> start) {
+        engine::Director::getInstance()->runWithScene(GameScene::scene(start));
+        step(2);
+        return screen();
+    }
+    GameScene* startAgainstRival() {
+        return startVersus(record({{"Bartholomews", "me", "", false}, {"Maximiliana1", "rival", "", false}}));
+    }
+    void deliver(const std::vector<uint8_t>& bytes, const std::string& sender = "rival") {
+        RefPtr<nextpeer::TournamentP2PData> packet = nextpeer::TournamentP2PData::create();
+        packet->playerId = sender;
+        packet->message = bytes;
+        engine::NotificationCenter::getInstance().postNotification(Notification::INCOMING_DATA_PACKET,
+                                                                   packet);
+    }
+
+    FakeTournamentService* mService = nullptr;
+    int mTournaments = 0;
+};
+
+TEST_F(VersusPlayTest, ATournamentStartsARoundOnItsBankWithBothPlayers) {
+    startAgainstRival();
+    EXPECT_EQ(mSharedGameData.getLetterBank(), "PLANETS");
+    EXPECT_EQ(screen()->getTimeLimit(), 110) << "the tournament's 120 s less its margin";
+    EXPECT_EQ(text("player1"), "Barthol");
+    EXPECT_EQ(text("player2"), "Maximilia");
+    EXPECT_TRUE(visible("p2Score"));
+    EXPECT_FALSE(visible("strike1_2"));
+    stepSeconds(2.1f);
+    EXPECT_TRUE(visible("nextPeerTimer"));
+    EXPECT_TRUE(visible("nextPeerIcon"));
+}
+
+TEST_F(VersusPlayTest, WordsAndStrikesReachTheOpponentAndNoApplesAreEarned) {
+    startAgainstRival();
+    const int applesBefore = apples();
+    spellAndConfirm("PLANET");
+    step(2);
+    ASSERT_FALSE(mService->pushed.empty());
+    const std::string shown = text("p1Score");
+    EXPECT_EQ(mService->pushed.back(), OpponentScoreUpdate::createWithHero(std::stoi(shown))->toByteVector());
+    ASSERT_FALSE(mService->reportedScores.empty());
+    EXPECT_EQ(mService->reportedScores.back(), static_cast<uint32_t>(mSharedGameData.getTotalScoreInt()));
+    EXPECT_EQ(apples(), applesBefore);
+
+    spellAndConfirm("PLANET"); // used: a strike
+    step(2);
+    EXPECT_EQ(mService->pushed.back(), OpponentStrikeUpdate::createWithHero(1)->toByteVector());
+}
+
+TEST_F(VersusPlayTest, TheOpponentsScoreAndStrikesShowAsTheyArrive) {
+    startAgainstRival();
+    deliver(OpponentScoreUpdate::createWithHero(1250)->toByteVector());
+    EXPECT_EQ(text("p2Score"), "1250");
+    deliver(OpponentStrikeUpdate::createWithHero(2)->toByteVector());
+    EXPECT_TRUE(visible("strike1_2"));
+    EXPECT_TRUE(visible("strike2_2"));
+    EXPECT_FALSE(visible("strike3_2"));
+    deliver(OpponentStrikeUpdate::createWithHero(0)->toByteVector());
+    EXPECT_FALSE(visible("strike1_2") || visible("strike2_2") || visible("strike3_2"));
+    deliver(OpponentScoreUpdate::createWithHero(9999)->toByteVector(), "stranger");
+    EXPECT_EQ(text("p2Score"), "1250");
+}
+
+TEST_F(VersusPlayTest, TheTournamentsEndTakesTheGameToItsTally) {
+    startAgainstRival();
+    spellAndConfirm("PLANET");
+    deliver(OpponentScoreUpdate::createWithHero(75)->toByteVector());
+    mService->inTournament = false;
+    mService->timeLeft = 0;
+    engine::NotificationCenter::getInstance().postNotification(Notification::TOURNAMENT_ENDED,
+                                                               nextpeer::TournamentEndData::create());
+    EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
+    stepSeconds(1.5f);
+    EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey("wins", 0), 1);
+    EXPECT_EQ(mSharedGameData.getPlayer2Score(), "75");
+}
+
+TEST_F(VersusPlayTest, AnUnfitStartRecordStartsNoRoundAndSaysWhy) {
+    startVersus(record({{"Bartholomews", "me", "", false}}));
+    EXPECT_TRUE(logContains("No versus game: The tournament lists no players."));
+    EXPECT_NE(mSharedGameData.getLetterBank(), "PLANETS");
+    EXPECT_TRUE(visible("lockerDialog") || logContains("lists no players"));
+}
+
+TEST_F(VersusPlayTest, LeavingATournamentForfeitsIt) {
+    GameScene* playing = startAgainstRival();
+    stepSeconds(2.1f);
+    ASSERT_TRUE(playing->getBoundNode("nextPeerTimer")->isVisible());
+    playing->onBackSelected(nullptr);
+    EXPECT_EQ(mService->forfeits, 1);
+    EXPECT_FALSE(playing->getBoundNode("nextPeerTimer")->isVisible());
+}
+
+} // namespace
