@@ -52,6 +52,16 @@ TEST_F(KeyboardPlayTest, LettersTakeFreeTilesBackspaceTakesTheLastBackAndEnterCo
     EXPECT_TRUE(logContains(leaving)) << "Escape is the back key";
 }
 
+TEST_F(KeyboardPlayTest, SpaceShufflesWhenAShuffleCanBeUsed) {
+    startLevel();
+    const Consumables& inventory = screen()->getConsumables();
+    const int before = inventory.getNumberAvailable(Consumables::SHUFFLE);
+    ASSERT_GT(before, 0);
+    key(KeyCode::KEY_SPACE);
+    EXPECT_EQ(screen()->getConsumables().getNumberAvailable(Consumables::SHUFFLE), before - 1)
+        << "Space spends a shuffle as its tile does";
+}
+
 TEST_F(KeyboardPlayTest, KeysStopWhereTouchesStop) {
     startLevel();
     tapNode(node("pauseButton"));
