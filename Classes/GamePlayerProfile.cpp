@@ -17,5 +17,11 @@ std::string GamePlayerProfile::spriteHurtName() const {
 }
 
 std::string GamePlayerProfile::picture(const char* pose) const {
-    return "p" + std::to_string(mPictureNumber) + "_" + pose + ".png";
+    // Appended piece by piece: "p" + std::string trips a false -Wrestrict in GCC 12.
+    std::string name = "p";
+    name += std::to_string(mPictureNumber);
+    name += '_';
+    name += pose;
+    name += ".png";
+    return name;
 }
