@@ -2090,8 +2090,13 @@ void GameScene::hidePlayerTwo() {
 }
 
 void GameScene::nextPeerTimer(float /*dt*/) {
-    if (mVersusRound && isTournamentRunning())
-        mVersusRound->showTournamentClock();
+    if (!mVersusRound || !isTournamentRunning())
+        return;
+    // The round keeps to the tournament's clock, which started while the dashboard still showed
+    // the opponent; at least a second is left for the round's own tick to end it.
+    if (mTimeRemaining > 0 && !mVersusRound->isGameControlled())
+        mTimeRemaining = std::max(1, mVersusRound->timeLeftForRound());
+    mVersusRound->showTournamentClock();
 }
 
 bool GameScene::isTournamentRunning() const {

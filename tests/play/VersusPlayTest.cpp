@@ -85,6 +85,17 @@ TEST_F(VersusPlayTest, ATournamentStartsARoundOnItsBankWithBothPlayers) {
     stepSeconds(2.1f);
     EXPECT_TRUE(visible("nextPeerTimer"));
     EXPECT_TRUE(visible("nextPeerIcon"));
+
+    // The tournament started before the round (the dashboard showed the opponent): the round
+    // keeps to the tournament's clock.
+    mService->timeLeft = 100;
+    stepSeconds(2.0f);
+    EXPECT_EQ(text("nextPeerTimer"), "90");
+    EXPECT_LE(screen()->getTimeRemaining(), 90);
+    EXPECT_GE(screen()->getTimeRemaining(), 89);
+    mService->timeLeft = 10;
+    stepSeconds(4.0f);
+    EXPECT_EQ(screen()->getTimeRemaining(), 0) << "the round ends with the tournament's margin";
 }
 
 TEST_F(VersusPlayTest, WordsAndStrikesReachTheOpponentAndNoApplesAreEarned) {
