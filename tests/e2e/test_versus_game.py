@@ -176,6 +176,41 @@ class VersusGame(unittest.TestCase):
         self.assertEqual((tallies[0].get("wins", 0), tallies[0].get("loses", 0)), (1, 0), tallies)
         self.assertEqual((tallies[1].get("wins", 0), tallies[1].get("loses", 0)), (0, 1), tallies)
 
+    def two_players(self):
+        port = self.start_server()
+        server = ("--tournament-server", f"127.0.0.1:{port}")
+        ann = self.start_game("Ann", *server)
+        bo = self.start_game("Bo", *server)
+        for g in (ann, bo):
+            self.until_screen(g, "GameScene", 15)
+            g.cmd("sleep 1.1")
+        return ann, bo
+
+    def assert_stayer_wins(self, bo):
+        words = bank_words(tiles(bo.dump()))
+        self.confirm(bo, words[0])
+        self.until_screen(bo, "LevelClearedScene", TOURNAMENT_SECONDS + 10)
+        self.assertEqual(settings(bo).get("wins", 0), 1)
+        with open(os.path.join(self.scratch, "server.log")) as log:
+            return log.read()
+
+    def test_a_player_who_leaves_by_the_back_key_forfeits_and_the_other_plays_on(self):
+        ann, bo = self.two_players()
+        ann.cmd("key back")
+        ann.cmd("sleep 1.5")
+        self.assertEqual(screen(ann.dump()), "MainMenuScene")
+        self.assertNotIn("wins", settings(ann))
+        bo.cmd("sleep 0.5")
+        self.assertEqual(screen(bo.dump()), "GameScene", "the other game goes on")
+        self.assertIn("forfeit", self.assert_stayer_wins(bo).lower())
+
+    def test_a_killed_player_forfeits_and_the_other_plays_on(self):
+        ann, bo = self.two_players()
+        ann.kill()
+        bo.cmd("sleep 0.5")
+        self.assertEqual(screen(bo.dump()), "GameScene")
+        self.assert_stayer_wins(bo)
+
 
 if __name__ == "__main__":
     unittest.main()
