@@ -153,10 +153,12 @@ TEST_F(VersusPlayTest, AnUnfitStartRecordStartsNoRoundAndSaysWhy) {
 TEST_F(VersusPlayTest, LeavingATournamentForfeitsIt) {
     GameScene* playing = startAgainstRival();
     stepSeconds(2.1f);
-    ASSERT_TRUE(playing->getBoundNode("nextPeerTimer")->isVisible());
+    engine::Node* clock = playing->getBoundNode("nextPeerTimer");
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(clock->isVisible());
     playing->onBackSelected(nullptr);
     EXPECT_EQ(mService->forfeits, 1);
-    EXPECT_FALSE(playing->getBoundNode("nextPeerTimer")->isVisible());
+    EXPECT_FALSE(clock->isVisible());
 }
 
 } // namespace
