@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -270,7 +271,12 @@ TEST(HostileClients, areRefusedOrLimitedWhileAnHonestPairFinishes) {
         EXPECT_FALSE(result->end->ranking[0].forfeited);
         EXPECT_FALSE(result->end->ranking[1].forfeited);
     }
-    EXPECT_GE(annResult.updatesReceived, boResult.updatesSent - 2) << "Bo's updates reached Ann";
-    EXPECT_GE(boResult.updatesReceived, annResult.updatesSent - 2) << "Ann's updates reached Bo";
+    // Updates sent after the server ended the tournament, while its end was still on the way to a
+    // busy client, are rightly not relayed: count what was sent within the tournament's time.
+    const auto sentInTime = [](const HonestResult& result) {
+        return std::min(result.updatesSent, TOURNAMENT_SECONDS * 10);
+    };
+    EXPECT_GE(annResult.updatesReceived, sentInTime(boResult) - 2) << "Bo's updates reached Ann";
+    EXPECT_GE(boResult.updatesReceived, sentInTime(annResult) - 2) << "Ann's updates reached Bo";
     EXPECT_GE(annResult.updatesSent, TOURNAMENT_SECONDS * 10 - 5);
 }
