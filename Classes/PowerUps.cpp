@@ -20,7 +20,7 @@
 
 using namespace engine;
 
-const std::array<PowerUps::TileSpec, PowerUps::NUM_TILES> PowerUps::TILES = {{
+const std::array<PowerUps::TileEntry, PowerUps::NUM_TILES> PowerUps::TILES = {{
     {Consumables::HINT, "hintTile", "hintIconCount", "hintIconCountHelp", GamesCatalog::HINT_USED},
     {Consumables::TUTOR, "tutorTile", "tutorCount", "tutorCountHelp", GamesCatalog::TUTOR_USED},
     {Consumables::BELL, "bellTile", "bellCount", "bellCountHelp", GamesCatalog::BELL_USED},
@@ -160,9 +160,9 @@ void PowerUps::refuse(LockerDialogPair pair) {
 void PowerUps::unlockAchievement(Consumables::Item item) const {
     if (!NativeUtils::isSignedIn())
         return;
-    for (const TileSpec& spec : TILES) {
-        if (spec.item == item)
-            NativeUtils::unlockAchievement(GamesCatalog::id(spec.achievement));
+    for (const TileEntry& entry : TILES) {
+        if (entry.item == item)
+            NativeUtils::unlockAchievement(GamesCatalog::id(entry.achievement));
     }
 }
 

@@ -24,14 +24,14 @@ class PowerUps {
 public:
     static constexpr int NUM_TILES = 7;
     static constexpr uint8_t DISABLED_OPACITY = 15;
-    struct TileSpec {
+    struct TileEntry {
         Consumables::Item item;
         const char* tile;
         const char* count;
         const char* helpCount;
         GamesCatalog::Achievement achievement;
     };
-    static const std::array<TileSpec, NUM_TILES> TILES;
+    static const std::array<TileEntry, NUM_TILES> TILES;
 
     explicit PowerUps(PlayScreenHost& host);
     PowerUps(const PowerUps&) = delete;

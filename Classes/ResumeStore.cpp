@@ -79,36 +79,36 @@ const char* valueOrEmpty(char* value) {
 }
 
 // One table of the store, its columns and the default row it must hold.
-struct TableSpec {
+struct TableLayout {
     const char* name;
     std::string columns;
     std::string defaults;
 };
 
-const std::vector<TableSpec>& tableSpecs() {
-    static const std::vector<TableSpec> specs = {
+const std::vector<TableLayout>& tableLayouts() {
+    static const std::vector<TableLayout> layouts = {
         {"ResumeFree", RESUME_COLUMNS, "('0','0',120,3,0,1,0,'BLANK','BLANK',0,0)"},
         {"ResumeGrad", RESUME_COLUMNS, "('0','0',120,3,0,0,0,'BLANK','BLANK',0,0)"},
         {"GradAchievements", GPA_COLUMNS, "(0,0,0,0,0,0,0,0,0,0,0,0,0)"},
         {"UsedWordsFree", usedWordColumns(), emptyUsedWordValues()},
         {"UsedWordsGrad", usedWordColumns(), emptyUsedWordValues()},
     };
-    return specs;
+    return layouts;
 }
 
-const TableSpec* specOf(const std::string& table) {
-    for (const TableSpec& spec : tableSpecs()) {
-        if (table == spec.name) {
-            return &spec;
+const TableLayout* layoutOf(const std::string& table) {
+    for (const TableLayout& layout : tableLayouts()) {
+        if (table == layout.name) {
+            return &layout;
         }
     }
     return nullptr;
 }
 
-int insertDefaultRow(DatabaseHelper& db, const TableSpec& spec) {
+int insertDefaultRow(DatabaseHelper& db, const TableLayout& layout) {
     return db.executeDBCommand(DatabaseHelper::RESUME_DB,
-                               std::string("INSERT INTO ") + spec.name + " " + spec.columns + " VALUES " +
-                                   spec.defaults + "; ",
+                               std::string("INSERT INTO ") + layout.name + " " + layout.columns + " VALUES " +
+                                   layout.defaults + "; ",
                                nullptr);
 }
 
@@ -129,10 +129,10 @@ int updateTheRow(DatabaseHelper& db, const std::string& table, const std::string
     if (result != 0 || db.changes(DatabaseHelper::RESUME_DB) > 0) {
         return result;
     }
-    const TableSpec* spec = specOf(table);
+    const TableLayout* layout = layoutOf(table);
     engine::log("Resume store: %s has no row; the default row is restored and the save repeated",
                 table.c_str());
-    if (spec == nullptr || (result = insertDefaultRow(db, *spec)) != 0) {
+    if (layout == nullptr || (result = insertDefaultRow(db, *layout)) != 0) {
         return result != 0 ? result : 1;
     }
     result = db.executeDBStatement(DatabaseHelper::RESUME_DB, sql, values);
@@ -188,20 +188,21 @@ const char* ResumeStore::usedWordsTable(GameData::GameMode mode) {
 bool ResumeStore::createTables(DatabaseHelper& db) {
     const auto resume = DatabaseHelper::RESUME_DB;
     return inSavepoint(db, "createTables", [&] {
-        for (const TableSpec& spec : tableSpecs()) {
+        for (const TableLayout& layout : tableLayouts()) {
             // A copied file may hold these tables already; a new one holds none, and that is no failure.
-            if (db.executeDBCommand(resume, std::string("DROP TABLE IF EXISTS ") + spec.name, nullptr) != 0 ||
+            if (db.executeDBCommand(resume, std::string("DROP TABLE IF EXISTS ") + layout.name, nullptr) !=
+                    0 ||
                 db.executeDBCommand(resume,
-                                    std::string("CREATE TABLE ") + spec.name + " " + spec.columns + ";",
+                                    std::string("CREATE TABLE ") + layout.name + " " + layout.columns + ";",
                                     nullptr) != 0) {
                 return false;
             }
         }
-        for (const TableSpec& spec : tableSpecs()) {
-            if (insertDefaultRow(db, spec) != 0) {
+        for (const TableLayout& layout : tableLayouts()) {
+            if (insertDefaultRow(db, layout) != 0) {
                 return false;
             }
-            engine::log("Resume store: created %s with its default row", spec.name);
+            engine::log("Resume store: created %s with its default row", layout.name);
         }
         return true;
     });
@@ -210,29 +211,29 @@ bool ResumeStore::createTables(DatabaseHelper& db) {
 bool ResumeStore::repairTables(DatabaseHelper& db) {
     const auto resume = DatabaseHelper::RESUME_DB;
     return inSavepoint(db, "repairTables", [&] {
-        for (const TableSpec& spec : tableSpecs()) {
+        for (const TableLayout& layout : tableLayouts()) {
             int tables = 0;
             if (countRows(db, "select count(*) from sqlite_master where type='table' and name=?",
-                          {std::string(spec.name)}, tables) != 0) {
+                          {std::string(layout.name)}, tables) != 0) {
                 return false;
             }
             if (tables == 0) {
-                if (db.executeDBCommand(resume,
-                                        std::string("CREATE TABLE ") + spec.name + " " + spec.columns + ";",
-                                        nullptr) != 0) {
+                if (db.executeDBCommand(
+                        resume, std::string("CREATE TABLE ") + layout.name + " " + layout.columns + ";",
+                        nullptr) != 0) {
                     return false;
                 }
-                engine::log("Resume store: table %s was missing; created", spec.name);
+                engine::log("Resume store: table %s was missing; created", layout.name);
             }
             int rows = 0;
-            if (countRows(db, std::string("select count(*) from ") + spec.name, {}, rows) != 0) {
+            if (countRows(db, std::string("select count(*) from ") + layout.name, {}, rows) != 0) {
                 return false;
             }
             if (rows == 0) {
-                if (insertDefaultRow(db, spec) != 0) {
+                if (insertDefaultRow(db, layout) != 0) {
                     return false;
                 }
-                engine::log("Resume store: %s had no row; its default row is restored", spec.name);
+                engine::log("Resume store: %s had no row; its default row is restored", layout.name);
             }
         }
         return true;
@@ -241,8 +242,8 @@ bool ResumeStore::repairTables(DatabaseHelper& db) {
 
 std::vector<std::string> ResumeStore::tableNames() {
     std::vector<std::string> names;
-    for (const TableSpec& spec : tableSpecs()) {
-        names.emplace_back(spec.name);
+    for (const TableLayout& layout : tableLayouts()) {
+        names.emplace_back(layout.name);
     }
     return names;
 }

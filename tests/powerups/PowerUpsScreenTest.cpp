@@ -269,11 +269,11 @@ TEST_F(PowerUpsScreenTest, NoPowerUpWhileTheLockerTheXOrTheHelpShows) {
         mSharedGameData = GameData();
         start();
         c.arrange();
-        for (const PowerUps::TileSpec& spec : PowerUps::TILES)
-            screen()->getPowerUps().handleTouch(node(spec.tile));
+        for (const PowerUps::TileEntry& entry : PowerUps::TILES)
+            screen()->getPowerUps().handleTouch(node(entry.tile));
         tapNode(node("busTile"));
-        for (const PowerUps::TileSpec& spec : PowerUps::TILES)
-            EXPECT_EQ(screen()->getConsumables().getNumberAvailable(spec.item), 10) << spec.tile;
+        for (const PowerUps::TileEntry& entry : PowerUps::TILES)
+            EXPECT_EQ(screen()->getConsumables().getNumberAvailable(entry.item), 10) << entry.tile;
         EXPECT_FALSE(screen()->getMessageDialog().isShown());
     }
 }

@@ -97,9 +97,9 @@ protected:
         mLayer = Layer::create();
         runScene(mLayer);
         fake.screen = mLayer;
-        for (const PowerUps::TileSpec& spec : PowerUps::TILES) {
-            addNode(spec.tile, CustomSpriteFactory());
-            addNode(spec.count, Label::create());
+        for (const PowerUps::TileEntry& entry : PowerUps::TILES) {
+            addNode(entry.tile, CustomSpriteFactory());
+            addNode(entry.count, Label::create());
         }
         addNode("bonusTimer", Label::create())->setVisible(false);
         for (int i = 0; i < 7; ++i) {
