@@ -1,5 +1,5 @@
-#include "AppDelegate.h"
-#include "VersionReport.h"
+#include "app/AppDelegate.h"
+#include "app/VersionReport.h"
 
 #include "engine/FileUtils.h"
 #include "engine/LaunchOptions.h"

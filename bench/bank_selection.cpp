@@ -1,8 +1,8 @@
 // Letter-bank loading on the shipped word database: the solo selection with its row callbacks and
 // the usage-count read, the versus load by position, and the usage update after a level.
 // Targets: load under 5 ms, update under 0.1 ms. Report the medians of the repetitions.
-#include "DatabaseHelper.h"
-#include "WordDatabase.h"
+#include "store/DatabaseHelper.h"
+#include "store/WordDatabase.h"
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

@@ -6,10 +6,10 @@
 //     Target: under 500 ms.
 //   BM_LaunchToMainMenuShot: the same, with the first frame drawn and written as a PNG.
 // Run with --benchmark_repetitions=9 and read the medians.
-#include "DatabaseHelper.h"
-#include "GameData.h"
-#include "GameScene.h"
-#include "LevelClearedScene.h"
+#include "model/GameData.h"
+#include "play/GameScene.h"
+#include "results/LevelClearedScene.h"
+#include "store/DatabaseHelper.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"

@@ -2,10 +2,10 @@
 // frame with its tiles shown, one frame's update of a running level, and a power-up's effect from
 // the touch on its tile to the frame that shows it.
 
-#include "DatabaseHelper.h"
-#include "GameData.h"
-#include "GameScene.h"
-#include "PowerUps.h"
+#include "model/GameData.h"
+#include "play/GameScene.h"
+#include "powerups/PowerUps.h"
+#include "store/DatabaseHelper.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

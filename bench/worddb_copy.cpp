@@ -1,7 +1,7 @@
 // First launch: the game copies the shipped word database into the writable area (the same call
 // the start-up makes), into a fresh writable area every time. Target: under 200 ms.
 // Run with the median of the repetitions reported.
-#include "DatabaseHelper.h"
+#include "store/DatabaseHelper.h"
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

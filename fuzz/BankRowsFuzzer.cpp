@@ -2,8 +2,8 @@
 // database that may be damaged: any letters, words, NULLs and columns in any order.
 
 #include "FuzzRow.h"
-#include "WordDatabase.h"
 #include "engine/Log.h"
+#include "store/WordDatabase.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogToStderr(false);

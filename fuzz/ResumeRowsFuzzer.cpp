@@ -2,9 +2,9 @@
 // (any text, NULLs, missing or repeated columns) read into the game record and the used words.
 
 #include "FuzzRow.h"
-#include "GameData.h"
-#include "ResumeStore.h"
 #include "engine/Log.h"
+#include "model/GameData.h"
+#include "store/ResumeStore.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogToStderr(false);

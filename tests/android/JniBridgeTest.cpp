@@ -1,7 +1,7 @@
 // The Android bridge in a real JVM: the recording bridge class at the configured class path, every
 // NativeUtils operation through JniNativeBridge, and what reached Java.
 #include "JniNativeBridge.h"
-#include "NativeUtils.h"
+#include "app/NativeUtils.h"
 
 #include "engine/Log.h"
 

@@ -4,11 +4,11 @@
 
 #include "LayoutCheck.h"
 
-#include "AppDelegate.h"
-#include "DatabaseHelper.h"
-#include "DialogBox.h"
 #include "TournamentService.h"
+#include "app/AppDelegate.h"
+#include "dialogs/DialogBox.h"
 #include "game/ModelTestSupport.h"
+#include "store/DatabaseHelper.h"
 
 #include "engine/AutomationDriver.h"
 #include "engine/Button.h"

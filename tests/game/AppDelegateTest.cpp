@@ -1,8 +1,8 @@
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "BuildSettings.h"
-#include "DatabaseHelper.h"
-#include "GameData.h"
 #include "TournamentService.h"
+#include "model/GameData.h"
+#include "store/DatabaseHelper.h"
 
 #include "ModelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Consumables.h"
+#include "model/Consumables.h"
 
 #include "ModelTestSupport.h"
 

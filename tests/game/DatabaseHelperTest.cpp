@@ -1,4 +1,4 @@
-#include "DatabaseHelper.h"
+#include "store/DatabaseHelper.h"
 
 #include "ModelTestSupport.h"
 
@@ -234,6 +234,7 @@ TEST(DatabaseHelper, WithoutACopyTheWordsAreReadFromTheShippedFile) {
     helper.executeDBStatement(DatabaseHelper::WORD_DB, "select Word from WordCombos", {},
                               [&](int, char** values, char**) { return word = values[0], 0; });
     EXPECT_EQ(word, "BADGE");
-    EXPECT_NE(helper.executeDBCommand(DatabaseHelper::WORD_DB, "update LetterBank set TimesUsed = 1", nullptr), 0);
+    EXPECT_NE(
+        helper.executeDBCommand(DatabaseHelper::WORD_DB, "update LetterBank set TimesUsed = 1", nullptr), 0);
     EXPECT_FALSE(std::filesystem::exists(area.writable() + "Quillory4.mp3"));
 }

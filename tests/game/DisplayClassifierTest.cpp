@@ -1,4 +1,4 @@
-#include "DisplayClassifier.h"
+#include "app/DisplayClassifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "GameData.h"
+#include "model/GameData.h"
 
 #include <gtest/gtest.h>
 

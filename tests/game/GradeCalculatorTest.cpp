@@ -1,5 +1,5 @@
-#include "GradeCalculator.h"
-#include "GameData.h"
+#include "model/GradeCalculator.h"
+#include "model/GameData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MusicManager.h"
+#include "app/MusicManager.h"
 
 #include "ModelTestSupport.h"
 

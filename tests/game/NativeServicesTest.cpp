@@ -1,8 +1,8 @@
 #include "DesktopNativeServices.h"
-#include "NativeUtils.h"
 #include "TournamentP2PData.h"
 #include "TournamentService.h"
 #include "TournamentStartData.h"
+#include "app/NativeUtils.h"
 
 #include "ModelTestSupport.h"
 

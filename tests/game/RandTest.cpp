@@ -1,5 +1,5 @@
-#include "Rand.h"
-#include "MTRand_int32.h"
+#include "model/Rand.h"
+#include "model/MTRand_int32.h"
 
 #include <gtest/gtest.h>
 

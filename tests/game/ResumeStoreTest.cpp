@@ -1,4 +1,4 @@
-#include "ResumeStore.h"
+#include "store/ResumeStore.h"
 
 #include "ModelTestSupport.h"
 

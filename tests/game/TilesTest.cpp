@@ -1,7 +1,7 @@
-#include "Letter.h"
-#include "LetterBank.h"
-#include "UsedWord.h"
-#include "Word.h"
+#include "model/Letter.h"
+#include "model/LetterBank.h"
+#include "model/UsedWord.h"
+#include "model/Word.h"
 
 #include "engine/Label.h"
 #include "engine/Ref.h"

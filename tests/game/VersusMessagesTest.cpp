@@ -1,7 +1,7 @@
-#include "MessageParser.h"
-#include "OpponentScoreUpdate.h"
-#include "OpponentStrikeUpdate.h"
 #include "TournamentP2PData.h"
+#include "versus/MessageParser.h"
+#include "versus/OpponentScoreUpdate.h"
+#include "versus/OpponentStrikeUpdate.h"
 
 #include "protocol/PeerUpdate.h"
 

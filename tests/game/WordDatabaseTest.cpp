@@ -1,4 +1,4 @@
-#include "WordDatabase.h"
+#include "store/WordDatabase.h"
 
 #include "ModelTestSupport.h"
 

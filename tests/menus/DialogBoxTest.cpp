@@ -1,7 +1,7 @@
 #include "MenuTestSupport.h"
 
-#include "DialogBox.h"
-#include "SplashScene.h"
+#include "dialogs/DialogBox.h"
+#include "menus/SplashScene.h"
 
 #include "engine/Label.h"
 

@@ -7,9 +7,9 @@
 #include "GamesCatalog.h"
 #include "GamesListOverlay.h"
 #include "GamesServiceStore.h"
-#include "NativeUtils.h"
 #include "ProfileNameOverlay.h"
-#include "TrophyScene.h"
+#include "app/NativeUtils.h"
+#include "menus/TrophyScene.h"
 
 #include "engine/Button.h"
 #include "engine/Label.h"

@@ -1,9 +1,9 @@
 #include "MenuTestSupport.h"
 
-#include "LevelClearedScene.h"
-#include "MainMenuScene.h"
-#include "TrophyScene.h"
-#include "WinLossScene.h"
+#include "menus/MainMenuScene.h"
+#include "menus/TrophyScene.h"
+#include "results/LevelClearedScene.h"
+#include "results/WinLossScene.h"
 
 #include <functional>
 

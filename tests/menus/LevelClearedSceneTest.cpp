@@ -1,11 +1,11 @@
 #include "MenuTestSupport.h"
 
 #include "BuildSettings.h"
-#include "CustomLabel.h"
-#include "DefinitionPanel.h"
-#include "LetterBanner.h"
-#include "LevelClearedScene.h"
 #include "TournamentEndData.h"
+#include "dialogs/DefinitionPanel.h"
+#include "results/LevelClearedScene.h"
+#include "ui/CustomLabel.h"
+#include "ui/LetterBanner.h"
 
 #include "engine/Label.h"
 #include "engine/NotificationCenter.h"

@@ -4,9 +4,9 @@
 // built resources (real layout files, pictures, fonts, word database), a private writable area,
 // a silent audio engine and a platform side that records every call.
 
-#include "DatabaseHelper.h"
-#include "GameData.h"
 #include "NativeBridge.h"
+#include "model/GameData.h"
+#include "store/DatabaseHelper.h"
 #include "support/RecordingBridge.h"
 
 #include "engine/AudioEngine.h"

@@ -1,6 +1,6 @@
 #include "MenuTestSupport.h"
 
-#include "TrophyScene.h"
+#include "menus/TrophyScene.h"
 
 #include "engine/Button.h"
 #include "engine/Label.h"

@@ -1,7 +1,7 @@
 #include "PlayScreenFixture.h"
 
-#include "AppDelegate.h"
-#include "KeyboardPlay.h"
+#include "app/AppDelegate.h"
+#include "play/KeyboardPlay.h"
 #include "support/KeyPress.h"
 
 #include "engine/EventListenerKeyboard.h"

@@ -3,10 +3,10 @@
 // The play screen built from its real layout on the headless engine and its virtual clock, with a
 // small word database in a private writable area.
 
-#include "GameData.h"
-#include "GameScene.h"
-#include "ResumeStore.h"
 #include "game/ModelTestSupport.h"
+#include "model/GameData.h"
+#include "play/GameScene.h"
+#include "store/ResumeStore.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

@@ -1,8 +1,8 @@
 #include "PlayScreenFixture.h"
 
-#include "DialogBox.h"
-#include "SavedGameDialog.h"
-#include "ScreenLayout.h"
+#include "dialogs/DialogBox.h"
+#include "dialogs/SavedGameDialog.h"
+#include "ui/ScreenLayout.h"
 
 #include "engine/Button.h"
 

@@ -1,13 +1,13 @@
 #include "PlayScreenFixture.h"
 
-#include "LevelClearedScene.h"
-#include "MTRand_int32.h"
-#include "OpponentScoreUpdate.h"
-#include "OpponentStrikeUpdate.h"
 #include "TournamentEndData.h"
 #include "TournamentP2PData.h"
 #include "TournamentStartData.h"
-#include "WordDatabase.h"
+#include "model/MTRand_int32.h"
+#include "results/LevelClearedScene.h"
+#include "store/WordDatabase.h"
+#include "versus/OpponentScoreUpdate.h"
+#include "versus/OpponentStrikeUpdate.h"
 
 #include "support/FakeTournamentService.h"
 

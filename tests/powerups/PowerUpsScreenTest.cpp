@@ -3,11 +3,11 @@
 
 #include "ScriptedRandomSource.h"
 
-#include "CustomSprite.h"
-#include "DialogBox.h"
-#include "Lock.h"
-#include "PowerUps.h"
+#include "dialogs/DialogBox.h"
 #include "play/PlayScreenFixture.h"
+#include "powerups/Lock.h"
+#include "powerups/PowerUps.h"
+#include "ui/CustomSprite.h"
 
 #include "engine/Button.h"
 #include "engine/CheckBox.h"

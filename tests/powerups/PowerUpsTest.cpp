@@ -3,15 +3,15 @@
 
 #include "ScriptedRandomSource.h"
 
-#include "Consumables.h"
-#include "GameData.h"
-#include "Letter.h"
-#include "LetterBank.h"
-#include "Locker.h"
-#include "PlatformRandomSource.h"
-#include "PlayScreenHost.h"
-#include "PowerUps.h"
-#include "Word.h"
+#include "model/Consumables.h"
+#include "model/GameData.h"
+#include "model/Letter.h"
+#include "model/LetterBank.h"
+#include "model/PlatformRandomSource.h"
+#include "model/Word.h"
+#include "play/PlayScreenHost.h"
+#include "powerups/Locker.h"
+#include "powerups/PowerUps.h"
 
 #include "support/HeadlessEngine.h"
 
@@ -159,7 +159,7 @@ protected:
 
 } // namespace
 
-#include "CustomSprite.h"
+#include "ui/CustomSprite.h"
 
 Node* PowerUpsTest::CustomSpriteFactory() {
     return CustomSprite::create();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RandomSource.h"
+#include "model/RandomSource.h"
 
 #include <algorithm>
 #include <deque>

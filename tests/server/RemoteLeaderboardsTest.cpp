@@ -3,8 +3,8 @@
 #include "DesktopNativeServices.h"
 #include "GamesCatalog.h"
 #include "GamesListOverlay.h"
-#include "NativeUtils.h"
 #include "ServerProcess.h"
+#include "app/NativeUtils.h"
 #include "game/ModelTestSupport.h"
 
 #include "engine/Director.h"

@@ -1,7 +1,0 @@
-#include "BeigePlayerProfile.h"
-
-BeigePlayerProfile* BeigePlayerProfile::create() {
-    auto* profile = new BeigePlayerProfile();
-    profile->autorelease();
-    return profile;
-}

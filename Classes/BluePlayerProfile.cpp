@@ -1,7 +1,0 @@
-#include "BluePlayerProfile.h"
-
-BluePlayerProfile* BluePlayerProfile::create() {
-    auto* profile = new BluePlayerProfile();
-    profile->autorelease();
-    return profile;
-}

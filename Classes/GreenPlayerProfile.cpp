@@ -1,7 +1,0 @@
-#include "GreenPlayerProfile.h"
-
-GreenPlayerProfile* GreenPlayerProfile::create() {
-    auto* profile = new GreenPlayerProfile();
-    profile->autorelease();
-    return profile;
-}

@@ -1,9 +1,0 @@
-#include "LevelClearedSceneLoader.h"
-
-#include "CustomLabelLoader.h"
-
-LevelClearedScene* LevelClearedSceneLoader::load() {
-    engine::NodeLoaderLibrary::getInstance()->registerNodeLoader("CustomLabel",
-                                                                 std::make_unique<CustomLabelLoader>());
-    return loadScreen<LevelClearedSceneLoader>("LevelClearedScene");
-}

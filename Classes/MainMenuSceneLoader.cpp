@@ -1,5 +1,0 @@
-#include "MainMenuSceneLoader.h"
-
-MainMenuScene* MainMenuSceneLoader::load() {
-    return loadScreen<MainMenuSceneLoader>("MainMenuScene");
-}

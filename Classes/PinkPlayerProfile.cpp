@@ -1,7 +1,0 @@
-#include "PinkPlayerProfile.h"
-
-PinkPlayerProfile* PinkPlayerProfile::create() {
-    auto* profile = new PinkPlayerProfile();
-    profile->autorelease();
-    return profile;
-}

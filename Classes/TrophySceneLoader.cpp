@@ -1,5 +1,0 @@
-#include "TrophySceneLoader.h"
-
-TrophyScene* TrophySceneLoader::load() {
-    return loadScreen<TrophySceneLoader>("TrophyScene");
-}

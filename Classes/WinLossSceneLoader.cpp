@@ -1,5 +1,0 @@
-#include "WinLossSceneLoader.h"
-
-WinLossScene* WinLossSceneLoader::load() {
-    return loadScreen<WinLossSceneLoader>("WinLossScene");
-}

@@ -1,7 +1,0 @@
-#include "YellowPlayerProfile.h"
-
-YellowPlayerProfile* YellowPlayerProfile::create() {
-    auto* profile = new YellowPlayerProfile();
-    profile->autorelease();
-    return profile;
-}

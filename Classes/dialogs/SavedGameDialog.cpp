@@ -1,0 +1,94 @@
+#include "dialogs/SavedGameDialog.h"
+
+#include "dialogs/DialogBox.h"
+#include "ui/ScreenLayout.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* DIALOG_BACKGROUND = "dialog2.png";
+constexpr const char* TITLE_FONT = "norwester.ttf";
+constexpr const char* TEXT_FONT = "Assets/EraserRegular.ttf";
+constexpr float TITLE_SIZE = 40.0f;
+constexpr float TEXT_SIZE = 28.0f;
+constexpr float DIALOG_WIDTH = 0.8f; // of the visible width
+constexpr int DIALOG_Z = 110;        // above the resume panel and the other dialogs
+const Color3B TITLE_COLOUR(250, 232, 160);
+
+Widget::TouchEventCallback onTouchEnd(std::function<void()> action) {
+    return [action = std::move(action)](Ref*, Widget::TouchEventType type) {
+        if (type == Widget::TouchEventType::ENDED)
+            action();
+    };
+}
+} // namespace
+
+SavedGameDialog::SavedGameDialog() = default;
+SavedGameDialog::~SavedGameDialog() = default;
+
+std::string SavedGameDialog::lossText(int level, const std::string& score) {
+    return "The saved game at LEVEL " + std::to_string(level) + " with a score of " + score +
+           " will be lost.";
+}
+
+void SavedGameDialog::askBeforeDiscarding(Node* screen, int level, const std::string& score,
+                                          const std::string& buttonImage, std::function<void()> onDiscard) {
+    DialogBox* dialog = open(screen, "DISCARD SAVED GAME?", lossText(level, score));
+    if (!dialog)
+        return;
+    dialog->addButton(buttonImage, 0.5f, 0.1f, 0.9f, 0.5f, 0.0f); // inside the frame on every display
+    if (dialog->getButton())
+        dialog->getButton()->setName(BUTTON_NAME);
+    dialog->addButtonListener(onTouchEnd([this, onDiscard = std::move(onDiscard)] { finish(onDiscard); }));
+    dialog->addCloseIconListener(onTouchEnd([this] { finish(nullptr); }));
+}
+
+void SavedGameDialog::tellNothingSaved(Node* screen, std::function<void()> onClosed) {
+    DialogBox* dialog = open(screen, "NOTHING TO RESUME", "There is no saved game. A new game starts.");
+    if (!dialog)
+        return;
+    dialog->addCloseIconListener(onTouchEnd([this, onClosed = std::move(onClosed)] { finish(onClosed); }));
+}
+
+DialogBox* SavedGameDialog::open(Node* screen, const std::string& title, const std::string& text) {
+    if (mDialog || !screen)
+        return nullptr;
+    DialogBox* dialog = DialogBox::dialogBoxWithFile(DIALOG_BACKGROUND);
+    if (!dialog) {
+        log("%s: %s", title.c_str(), text.c_str());
+        return nullptr;
+    }
+    dialog->setName(NODE_NAME);
+    dialog->initDialogNoBus();
+    if (dialog->getCloseIcon())
+        dialog->getCloseIcon()->setName(CLOSE_NAME);
+    const float fontScale = ScreenLayout::fontScaleX();
+    dialog->addTitle(TITLE_FONT, title, TITLE_SIZE * fontScale, TITLE_COLOUR);
+    dialog->addLabel(TEXT_FONT, text, TEXT_SIZE * fontScale);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
+    dialog->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));
+    if (dialog->getWidth() > 0)
+        dialog->setScale(DIALOG_WIDTH * visible.width / dialog->getWidth());
+    screen->addChild(dialog, DIALOG_Z);
+    mDialog = dialog;
+    return dialog;
+}
+
+void SavedGameDialog::finish(const std::function<void()>& then) {
+    if (!mDialog)
+        return;
+    // Held until the end of this call: the touch handler that got here belongs to the dialog.
+    RefPtr<DialogBox> closing = std::move(mDialog);
+    closing->removeFromParent();
+    if (then)
+        then();
+}
+
+void SavedGameDialog::close() {
+    finish(nullptr);
+}

@@ -1,0 +1,158 @@
+#include "dialogs/TipDialog.h"
+
+#include "dialogs/DialogBox.h"
+#include "model/GameData.h"
+#include "play/PlayScreenHost.h"
+#include "ui/ScreenLayout.h"
+
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/UserDefault.h"
+
+using namespace engine;
+
+const std::array<const char*, TipDialog::NUM_TIPS> TipDialog::mHintsForDialog = {
+    "Click on the Locker icon to convert your apples and stars into useful supplies!",
+    "Click on the X after you get a strike to make it disappear faster.",
+    "To erase a word you are spelling, click on the 1st letter of the word to erase the entire word.",
+    "Click on a word you have already spelled from the 'used words' bank to seed a new word.",
+    "You must find the required word for the level or you will get a strike!",
+    "Improve your skills and earn free apples by playing solo mode!",
+};
+
+const std::array<const char*, TipDialog::NUM_TIPS> TipDialog::mHintsForDialogImages = {
+    "locker_small.png", "big_x.png", "eraser.png", "hint.png", "big_x.png", "apple_basket.png",
+};
+
+namespace {
+constexpr const char* DIALOG_BACKGROUND = "dialog2.png";
+constexpr const char* DIALOG_FONT = "Assets/EraserRegular.ttf";
+constexpr const char* CHECK_BOX_CAPTION = "Check to prevent future hints";
+constexpr const char* DISABLED_KEY = "HINTS_DISABLED";
+constexpr int DIALOG_Z = 100; // above every node of the layout
+
+struct TipSizes {
+    float text;
+    float caption;
+};
+
+TipSizes sizesFor(int displayClass) {
+    switch (displayClass) {
+    case 0:
+    case 1:
+    case 2:
+        return {50, 40};
+    case 3:
+        return {50, 32};
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+        return {40, 32};
+    default:
+        return {32, 24};
+    }
+}
+
+std::string shownKey(int tip) {
+    return "HINT" + std::to_string(tip + 1);
+}
+
+GameData::HintDialogData::Hints asHint(int tip) {
+    return static_cast<GameData::HintDialogData::Hints>(tip);
+}
+} // namespace
+
+TipDialog::TipDialog(PlayScreenHost& host) : mHost(host) {}
+
+TipDialog::~TipDialog() = default;
+
+void TipDialog::readHintDialogDataFromFlash() {
+    UserDefault& settings = UserDefault::getInstance();
+    for (int tip = 0; tip < NUM_TIPS; ++tip)
+        mSharedGameData.setHintShown(asHint(tip), settings.getBoolForKey(shownKey(tip).c_str(), false));
+    mSharedGameData.setTipsDisabled(settings.getBoolForKey(DISABLED_KEY, false));
+}
+
+void TipDialog::persistHintDialogDataToFlash() {
+    UserDefault& settings = UserDefault::getInstance();
+    for (int tip = 0; tip < NUM_TIPS; ++tip)
+        settings.setBoolForKey(shownKey(tip).c_str(), mSharedGameData.isHintShown(asHint(tip)));
+    settings.setBoolForKey(DISABLED_KEY, mSharedGameData.areTipsDisabled());
+    settings.flush();
+}
+
+int TipDialog::tipToShow() {
+    if (mSharedGameData.areTipsDisabled())
+        return NO_TIP;
+    for (int tip = 0; tip < NUM_TIPS; ++tip) {
+        if (!mSharedGameData.isHintShown(asHint(tip)))
+            return tip;
+    }
+    return NO_TIP;
+}
+
+bool TipDialog::show() {
+    const int tip = tipToShow();
+    Node* screen = mHost.screenNode();
+    if (tip == NO_TIP || mDialog || !screen)
+        return false;
+    DialogBox* dialog = DialogBox::dialogBoxWithFile(DIALOG_BACKGROUND);
+    if (!dialog)
+        return false;
+    mHost.setDialogOpen(true);
+    mHost.pauseLevelTimer();
+    mHost.setTouchEnabled(false);
+
+    dialog->setName(NODE_NAME);
+    dialog->initDialogNoBus();
+    const float width = dialog->getWidth();
+    const float height = dialog->getHeight();
+    const bool smallIcon = tip == 1 || tip == 4; // the big X is drawn for the whole board
+    dialog->addIcon(mHintsForDialogImages[static_cast<size_t>(tip)], 0.5f, 0.28f, smallIcon ? 0.1f : 1.0f);
+    const TipSizes sizes = sizesFor(mHost.displayClass());
+    dialog->addLabel(DIALOG_FONT, mHintsForDialog[static_cast<size_t>(tip)], sizes.text);
+    dialog->setLabel1Position(0.5f * width, 0.85f * height);
+    dialog->setLabelColor(Color3B::WHITE);
+    dialog->addLabel2(DIALOG_FONT, CHECK_BOX_CAPTION, sizes.caption, 0.1f * width, 0.05f * height);
+
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
+    dialog->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height * 0.37f)));
+    dialog->addCheckBox(0.04f * width, 0.05f * height);
+    // The box ends where its caption begins.
+    if (CheckBox* box = dialog->getCheckBox()) {
+        const float boxWidth = box->getContentSize().width;
+        if (boxWidth > 0.055f * width)
+            box->setScale(0.055f * width / boxWidth);
+    }
+    dialog->addCheckBoxListener(
+        [this](Ref*, CheckBox::EventType type) { setTipsDisabled(type == CheckBox::EventType::SELECTED); });
+    dialog->addCloseIconListener([this](Ref*, Widget::TouchEventType type) {
+        if (type == Widget::TouchEventType::ENDED)
+            close();
+    });
+
+    mSharedGameData.markHintAsShown(asHint(tip));
+    persistHintDialogDataToFlash();
+    dialog->setScale(ScreenLayout::uniformScale()); // keeps the board's shape on every display
+    screen->addChild(dialog, DIALOG_Z);
+    mDialog = dialog;
+    return true;
+}
+
+void TipDialog::setTipsDisabled(bool disabled) {
+    mSharedGameData.setTipsDisabled(disabled);
+    persistHintDialogDataToFlash();
+}
+
+void TipDialog::close() {
+    if (!mDialog)
+        return;
+    RefPtr<DialogBox> closing = std::move(mDialog);
+    closing->removeFromParent();
+    mHost.setTouchEnabled(true);
+    mHost.resumeLevelTimer();
+    mHost.setDialogOpen(false);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/LayoutOwner.h"
+
+#include "dialogs/WebPagePanel.h"
+#include "model/Consumables.h"
+
+#include <string>
+
+namespace engine {
+class Button;
+class MenuItem;
+class Node;
+class Scene;
+class WebView;
+} // namespace engine
+
+// The first screen and the hub: solo or versus, start or resume, trophies, sound, social page.
+class MainMenuScene : public engine::Layer,
+                      public engine::MemberVariableAssigner,
+                      public engine::SelectorResolver {
+public:
+    static constexpr int SCREEN_ID = 0;
+
+    static MainMenuScene* create();
+    static engine::Scene* scene();
+    static MainMenuScene* sharedScene() { return sharedInstance; }
+    // Makes the menu and results screens reachable by class name (the start-up runs "MainMenuScene").
+    static void registerScreens();
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    const char* getClassName() const override { return "MainMenuScene"; }
+
+    bool onAssignCCBMemberVariable(engine::Ref* target, const char* memberVariableName,
+                                   engine::Node* node) override;
+    engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target,
+                                                        const char* selectorName) override;
+    engine::Control::Handler onResolveCCBCCControlSelector(engine::Ref* target,
+                                                           const char* selectorName) override;
+
+    void onFreeSelected(engine::Ref* sender);
+    void onVsSelected(engine::Ref* sender);
+    void onStartSelected(engine::Ref* sender);
+    void onResumeSelected(engine::Ref* sender);
+    void onHTMLButton(engine::Ref* sender);
+    void onKeyReleased(int keyCode);
+
+    void highlightGameMode(int mode);
+    void openWebPage(const std::string& address);
+    void registerForEvents();
+    void unhookEvents();
+    void onTrophyTouched();
+    void onMuteTouched();
+    void onSocialTouched();
+
+    engine::WebView* getWebView() const { return mWebPage.getWebView(); }
+    engine::Button* getMuteButton() const { return mMuteButton; }
+
+    MainMenuScene();
+
+protected:
+    ~MainMenuScene() override;
+
+private:
+    static MainMenuScene* sharedInstance;
+
+    void writeScreenSettings();
+    void createCornerButtons();
+    void refreshMuteButton();
+    void showStartControls(bool versus);
+    void showVersusUnavailable();
+    void showNotice(const char* name, const char* title, const std::string& message);
+    void showDataFolderNotice();
+    void startPlay(engine::Scene* play);
+    void resizeFonts();
+    void resizeImages();
+
+    engine::Node* mBackground = nullptr;
+    engine::Node* mMessageBox = nullptr;
+    engine::Node* mSoloMenu = nullptr;
+    engine::Node* mVsMenu = nullptr;
+    engine::Node* mSolo = nullptr;
+    engine::Node* mVs = nullptr;
+    engine::Node* mGrad = nullptr;
+    engine::Node* mFreeMode = nullptr;
+    engine::Node* mVsMode = nullptr;
+    engine::Node* mConnectFree = nullptr;
+    engine::Node* mConnectVs = nullptr;
+    engine::MenuItem* mStartButton = nullptr;
+    engine::MenuItem* mResumeButton = nullptr;
+    engine::Node* mHtmlBar = nullptr;
+    engine::MenuItem* mHtmlButton = nullptr;
+    engine::Node* mProgressBar = nullptr;
+
+    Consumables mConsumables;
+    WebPagePanel mWebPage;
+    engine::Node* mTrophyButton = nullptr;
+    engine::Node* mSocialButton = nullptr;
+    engine::Button* mMuteButton = nullptr;
+    engine::Node* mDialog = nullptr;
+    bool mLeaving = false;
+};

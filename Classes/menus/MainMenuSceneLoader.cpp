@@ -1,0 +1,5 @@
+#include "menus/MainMenuSceneLoader.h"
+
+MainMenuScene* MainMenuSceneLoader::load() {
+    return loadScreen<MainMenuSceneLoader>("MainMenuScene");
+}

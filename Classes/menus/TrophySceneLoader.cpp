@@ -1,0 +1,5 @@
+#include "menus/TrophySceneLoader.h"
+
+TrophyScene* TrophySceneLoader::load() {
+    return loadScreen<TrophySceneLoader>("TrophyScene");
+}

@@ -1,0 +1,2110 @@
+#include "play/GameScene.h"
+
+#include "GamesCatalog.h"
+#include "TournamentEndData.h"
+#include "TournamentService.h"
+#include "TournamentStartData.h"
+#include "app/DisplayClassifier.h"
+#include "app/MusicManager.h"
+#include "app/NativeUtils.h"
+#include "model/Rand.h"
+#include "play/GameSceneLoader.h"
+#include "results/LevelClearedScene.h"
+#include "store/ResumeStore.h"
+#include "ui/CustomLabel.h"
+#include "ui/CustomSprite.h"
+#include "ui/ScreenLayout.h"
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/AutomationDriver.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Scene.h"
+#include "engine/SceneRegistry.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/UserDefault.h"
+#include "engine/View.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <utility>
+
+using namespace engine;
+
+// One named node of the layout and where it goes.
+struct GameScene::Binding {
+    std::string name;
+    std::function<bool(Node*)> assign; // false: the node is of the wrong kind
+    Node* node = nullptr;
+};
+
+GameScene* GameScene::sharedInstance = nullptr;
+RefPtr<nextpeer::TournamentStartData> GameScene::sStartData;
+GameScene::Entry GameScene::sEntry = GameScene::Entry::PLAY;
+
+const std::array<const char*, GameScene::NUM_INFO_MESSAGES> GameScene::INFO_MESSAGE_TEXTS = {
+    "INVALID WORD!",         "ALREADY USED!", "DON'T SWEAR!",
+    "GAME OVER. TRY AGAIN!", " WORDS TO GO!", "REQUIRED WORD!",
+    "YOU MISSED ",           "YOUR LOCKER",   ""};
+
+namespace {
+constexpr const char* UI_FONT = "norwester.ttf";
+constexpr float BONUS_FONT_SIZE = 40.0f;
+// Above the play area, below the pause panel (z 30 in the layout) that hides the level.
+constexpr int BONUS_Z = 28;
+constexpr int APPLE_BONUS_NOT_LEVEL = 0;
+// Where the parts' own nodes go among the layout's (the locker panel is at 25, the pause veil 30).
+constexpr int BOOK_Z = 1;
+constexpr int LOCK_Z = 26;
+constexpr int CARRIER_Z = 27;
+constexpr int RULES_Z = 32;
+constexpr Color3B REQUIRED_WORD_INK(196, 52, 52);
+constexpr float WORD_ACCEPTED_DELAY = 2.0f;
+constexpr float LEVEL_COMPLETE_DELAY = 2.0f;
+constexpr float LEVEL_COMPLETE_AFTER_STRIKE_DELAY = 1.0f;
+constexpr int SOLO_FREE_STARS = 4;
+constexpr int SOLO_FREE_APPLES = 20;
+constexpr int CURRENT_SCREEN_ID = 2;
+constexpr int FOURTH_LETTER_WORD_SECOND = 2;
+constexpr int FOURTH_LETTER_WORD_THIRD = 3;
+constexpr int MAX_STRIKES = 3;
+constexpr const char* NEW_GAME_BUTTON = "btn_new_game.png";
+constexpr const char* CONTINUE_BUTTON = "btn_continue.png";
+constexpr const char* NO_BANK_MESSAGE = "NO LETTER BANK COULD BE LOADED";
+constexpr const char* WAITING_FOR_OPPONENT = "Awesome job! Let's wait for your opponent to finish playing.";
+
+// Games-service identifiers (GamesCatalog) of the leaderboards and the score achievements.
+const char* const LEADERBOARD_SCORE = GamesCatalog::id(GamesCatalog::TOTAL_SCORE);
+const char* const LEADERBOARD_LEVEL = GamesCatalog::id(GamesCatalog::LEVEL_REACHED);
+struct PointsAchievement {
+    int basePoints;
+    GamesCatalog::Achievement achievement;
+};
+constexpr std::array<PointsAchievement, 4> WORD_POINT_ACHIEVEMENTS = {
+    {{200, GamesCatalog::FIVE_LETTER_WORD},
+     {500, GamesCatalog::SIX_LETTER_WORD},
+     {1000, GamesCatalog::SEVEN_LETTER_WORD},
+     {5000, GamesCatalog::BANK_CLEARED}}};
+struct ScoreBand {
+    int from;
+    GamesCatalog::Achievement achievement;
+};
+// Highest band first: the first band the total reaches is the one unlocked.
+constexpr std::array<ScoreBand, 7> SCORE_BANDS = {{{25000, GamesCatalog::SCORE_25000},
+                                                   {20000, GamesCatalog::SCORE_20000},
+                                                   {15000, GamesCatalog::SCORE_15000},
+                                                   {10000, GamesCatalog::SCORE_10000},
+                                                   {5000, GamesCatalog::SCORE_5000},
+                                                   {2000, GamesCatalog::SCORE_2000},
+                                                   {1000, GamesCatalog::SCORE_1000}}};
+
+// Base points by word length; 0 letters is the level-cleared bonus.
+int basePointsFor(int letters) {
+    switch (letters) {
+    case 3:
+        return 25;
+    case 4:
+        return 75;
+    case 5:
+        return 200;
+    case 6:
+        return 500;
+    case 7:
+        return 1000;
+    default:
+        return GameScene::LEVEL_CLEARED_BONUS;
+    }
+}
+
+// Fractions of the letter box width for the letters of an n-letter word.
+const std::array<std::vector<float>, 8> LETTER_BOX_FRACTIONS = {{
+    {},
+    {0.496f},
+    {0.36f, 0.496f},
+    {0.36f, 0.496f, 0.633f},
+    {0.225f, 0.36f, 0.496f, 0.633f},
+    {0.225f, 0.36f, 0.496f, 0.633f, 0.769f},
+    {0.09f, 0.225f, 0.36f, 0.496f, 0.633f, 0.769f},
+    {0.09f, 0.225f, 0.36f, 0.496f, 0.633f, 0.769f, 0.905f},
+}};
+
+void playSound(MusicManager::SoundEffect effect) {
+    MusicManager::getInstance()->playSoundEffect(effect);
+}
+
+void show(Node* node) {
+    ScreenLayout::show(node, true);
+}
+void hide(Node* node) {
+    ScreenLayout::show(node, false);
+}
+bool isShown(const Node* node) {
+    return ScreenLayout::isShown(node);
+}
+void setText(Label* label, const std::string& text) {
+    ScreenLayout::setText(label, text);
+}
+
+void enableItem(MenuItem* item, bool enabled) {
+    if (item)
+        item->setEnabled(enabled);
+}
+
+void tint(Node* node, const Color3B& color) {
+    if (node)
+        node->setColor(color);
+}
+
+std::string formatTwoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02i", value);
+    return text;
+}
+
+template <class T> std::function<bool(Node*)> assignTo(T*& slot) {
+    return [&slot](Node* node) {
+        T* typed = dynamic_cast<T*>(node);
+        if (!typed)
+            return false;
+        slot = typed;
+        return true;
+    };
+}
+
+// For nodes that one of the screen's parts drives: found later by name, checked for their kind now.
+template <class T> std::function<bool(Node*)> kindOf() {
+    return [](Node* node) { return dynamic_cast<T*>(node) != nullptr; };
+}
+
+std::string numbered(const char* prefix, int n, const char* suffix = "") {
+    return prefix + std::to_string(n) + suffix;
+}
+
+// A rectangle scaled about its centre.
+Rect scaledAboutCentre(const Rect& rect, float sx, float sy) {
+    const float width = rect.size.width * sx;
+    const float height = rect.size.height * sy;
+    return Rect(rect.getMidX() - width / 2, rect.getMidY() - height / 2, width, height);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and registration
+
+GameScene::GameScene() = default;
+
+GameScene::~GameScene() {
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+GameScene* GameScene::create() {
+    return makeAutoreleased<GameScene>();
+}
+
+Scene* GameScene::scene(nextpeer::TournamentStartData* startData, Entry entry) {
+    sStartData = startData;
+    sEntry = entry;
+    Scene* scene = Scene::create();
+    GameScene* screen = GameSceneLoader::load();
+    sharedInstance = screen;
+    if (scene && screen)
+        scene->addChild(screen);
+    return scene;
+}
+
+void GameScene::registerScreen() {
+    GameSceneLoader::registerLoaders();
+    SceneRegistry::getInstance().registerScene("GameScene", [] { return GameScene::scene(nullptr); });
+    AutomationDriver::getInstance().registerCommand(
+        "spell", [](const std::vector<std::string>& args, std::ostream& /*out*/) -> std::string {
+            if (args.size() != 1)
+                return "usage: spell WORD";
+            GameScene* screen = GameScene::sharedScene();
+            if (!screen || !screen->isRunning())
+                return "no play screen is running";
+            return screen->spellByTouch(args[0]);
+        });
+}
+
+std::string GameScene::spellByTouch(const std::string& word) {
+    AutomationDriver& driver = AutomationDriver::getInstance();
+    for (char c : word) {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Letter* tile = nullptr;
+        for (const auto& candidate : mTiles) {
+            if (candidate && candidate->getLetter() == letter && !candidate->isPartOfWord() &&
+                candidate->getTileImage() && candidate->getTileImage()->isEffectivelyVisible()) {
+                tile = candidate.get();
+                break;
+            }
+        }
+        if (!tile)
+            return std::string("no visible tile left for the letter ") + letter;
+        driver.tapNode(tile->getTileImage());
+    }
+    return "";
+}
+
+bool GameScene::init() {
+    if (!Layer::init())
+        return false;
+    buildBindingTable();
+    mClock.attach(this, [this](float dt) { gameTimer(dt); });
+
+    mKeyListener = EventListenerKeyboard::create();
+    mKeyListener->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
+
+    loadConsumables();
+    TipDialog::readHintDialogDataFromFlash();
+
+    mTouchListener = EventListenerTouchOneByOne::create();
+    mTouchListener->setSwallowTouches(false);
+    mTouchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    mTouchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    mTouchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    mTouchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+
+    mItemListener = EventListenerTouchOneByOne::create();
+    mItemListener->setSwallowTouches(true);
+    mItemListener->onTouchBegan = [this](Touch* t, Event* e) { return onItemTouchBegan(t, e); };
+    mItemListener->onTouchEnded = [this](Touch* t, Event* e) { onItemTouchEnded(t, e); };
+
+    createBonusNodes();
+    mPowerUps.getHallPass().setHallPass(false);
+    registerForEvents();
+    return true;
+}
+
+void GameScene::loadConsumables() {
+    mConsumables.grantIfUninitialized(SOLO_FREE_STARS, SOLO_FREE_APPLES);
+}
+
+void GameScene::createBonusNodes() {
+    mAppleBonusImage = Sprite::create("Assets/apple.png");
+    if (mAppleBonusImage) {
+        mAppleBonusImage->setName("appleBonus");
+        mAppleBonusImage->setVisible(false);
+        mAppleBonusImage->setOverlay(true); // flies over the screen for a moment
+        mAppleBonusLabel = Label::createWithTTF("2x", UI_FONT, BONUS_FONT_SIZE);
+        if (mAppleBonusLabel) {
+            const Size size = mAppleBonusImage->getContentSize();
+            mAppleBonusLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+            mAppleBonusLabel->setPosition(size.width / 2, size.height / 2);
+            mAppleBonusImage->addChild(mAppleBonusLabel);
+        }
+    }
+    mLevelBonusLabel = Label::createWithTTF("+5000", UI_FONT, BONUS_FONT_SIZE);
+    if (mLevelBonusLabel) {
+        mLevelBonusLabel->setName("levelBonus");
+        mLevelBonusLabel->setOverlay(true);
+        mLevelBonusLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+        mLevelBonusLabel->setTextColor(Color4B(255, 204, 51, 255));
+        mLevelBonusLabel->setVisible(false);
+    }
+}
+
+void GameScene::onEnter() {
+    Layer::onEnter();
+    mClock.setPlayable(false); // until the page turn into the screen has ended
+    mLeaving = false;
+    mInitializedThisEntry = false;
+    if (!mAnimationManager) {
+        mAnimationManager = AnimationManager::fromNode(this);
+        if (mAnimationManager)
+            mAnimationManager->setDelegate(this);
+    }
+
+    hide(mMissedWord);
+    mDialogOpen = false;
+    NativeUtils::hideAd();
+    hide(mNextPeerTimer);
+    hide(mNextPeerIcon);
+    mScaleX = ScreenLayout::scaleX();
+    mScaleY = ScreenLayout::scaleY();
+    mFontScaleX = ScreenLayout::fontScaleX();
+    enableItem(mConfirmButton, true);
+    enableItem(mPauseButton, true);
+    hide(mConfirmButton);
+    hide(mPauseButton);
+    hide(mMainMenuButton);
+    resizeImages();
+    resizeFonts();
+    attachParts();
+    if (std::find(mCurseWords.begin(), mCurseWords.end(), "SHIT") == mCurseWords.end())
+        mCurseWords.emplace_back("SHIT");
+    show(mResumeBG);
+    mRequiredWord.clear();
+    mRequiredWordFound = false;
+    openDatabases();
+
+    if (isVersus()) {
+        hide(mLevel);
+        setTimeLimit(VERSUS_TIME_LIMIT);
+        startTournament();
+    } else {
+        show(mLevel);
+        setTimeLimit(SOLO_TIME_LIMIT);
+        readSavedGame();
+        hidePlayerTwo();
+    }
+
+    mLocker.flashLocker(true);
+    installTouchListeners();
+    if (mAppleBonusImage && !mAppleBonusImage->getParent())
+        addChild(mAppleBonusImage, BONUS_Z);
+    if (mLevelBonusLabel && !mLevelBonusLabel->getParent())
+        addChild(mLevelBonusLabel, BONUS_Z);
+    if (!UserDefault::getInstance().getBoolForKey("CLICK_ME", true))
+        hide(mClickMe);
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    mClock.setPlayable(true);
+    UserDefault& settings = UserDefault::getInstance();
+    settings.setIntegerForKey("CURRENT_SCREEN", CURRENT_SCREEN_ID);
+    settings.setIntegerForKey("LAST_SCREEN", settings.getIntegerForKey("CURRENT_SCREEN", 0));
+}
+
+void GameScene::onExit() {
+    unschedule(&GameScene::nextPeerTimer);
+    mClock.stop();
+    mClock.setPlayable(false);
+    unschedule(&GameScene::strikeTimer);
+    mLocker.flashLocker(false);
+    hideRules();
+    closeDatabases();
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->removeEventListenersForTarget(this);
+    for (const Binding& binding : mBindings) {
+        if (binding.node)
+            dispatcher->removeEventListenersForTarget(binding.node);
+    }
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    Layer::onExit();
+}
+
+void GameScene::openDatabases() {
+    mDb.openDB(DatabaseHelper::RESUME_DB);
+    mDb.openDB(DatabaseHelper::WORD_DB);
+}
+
+void GameScene::closeDatabases() {
+    mDb.closeDB(DatabaseHelper::WORD_DB);
+    mDb.closeDB(DatabaseHelper::RESUME_DB);
+}
+
+void GameScene::readSavedGame() {
+    mDb.executeDBStatement(DatabaseHelper::RESUME_DB, ResumeStore::sqlSelectResume, {},
+                           [this](int columns, char** values, char** names) {
+                               return dbCallbackResume(columns, values, names);
+                           });
+    // A store without its row (missing or damaged file) counts as no saved game.
+    if (!mInitializedThisEntry) {
+        log("No saved game could be read; starting from the game record as it is");
+        initialize();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout binding
+
+void GameScene::buildBindingTable() {
+    mBindings.clear();
+    auto bind = [this](std::string name, std::function<bool(Node*)> assign) {
+        mBindings.push_back(Binding{std::move(name), std::move(assign), nullptr});
+    };
+    for (int i = 0; i < NUM_TILES; ++i) {
+        const int n = i + 1;
+        bind(numbered("tile", n), assignTo(mTileImages[i]));
+        bind(numbered("tile", n, "Letter"), assignTo(mTileLetters[i]));
+        bind(numbered("tile", n, "Number"), assignTo(mTileNumbers[i]));
+        bind(numbered("tile", n, "Multiplier"), assignTo(mTileMultipliers[i]));
+        bind(numbered("edge", n), assignTo(mEdges[i]));
+        bind(numbered("edge", n, "b"), assignTo(mEdgesB[i]));
+        bind(numbered("star", n), kindOf<Sprite>());
+    }
+    for (int i = 0; i < NUM_USED_WORD_SLOTS; ++i)
+        bind(numbered("word", i + 1), assignTo(mWordLabels[i]));
+    bind("bus", kindOf<Sprite>());
+    bind("strike1", assignTo(mStrike1));
+    bind("strike2", assignTo(mStrike2));
+    bind("strike3", assignTo(mStrike3));
+    bind("strike1_2", assignTo(mStrike1_2));
+    bind("strike2_2", assignTo(mStrike2_2));
+    bind("strike3_2", assignTo(mStrike3_2));
+    bind("bigX", assignTo(mBigX));
+    bind("bigXUsed", assignTo(mBigXUsed));
+    bind("bigXInvalid", assignTo(mBigXInvalid));
+    bind("bigXRequired", assignTo(mBigXRequired));
+    bind("bigXTwo", assignTo(mBigXTwo));
+    bind("gameTimer", assignTo(mGameTimer));
+    bind("nextPeerTimer", assignTo(mNextPeerTimer));
+    bind("bonusTimer", kindOf<Label>());
+    bind("dragLettersMsg", assignTo(mDragLettersMsg));
+    bind("missedWord", assignTo(mMissedWord));
+    bind("helpMessage", assignTo(mHelpMessage));
+    bind("hintCount", assignTo(mHintCount));
+    bind("level", assignTo(mLevel));
+    bind("bank", assignTo(mBank));
+    bind("clickMe", assignTo(mClickMe));
+    bind("nextPeerIcon", assignTo(mNextPeerIcon));
+    bind("player1", assignTo(mPlayer1));
+    bind("player2", assignTo(mPlayer2));
+    bind("p1Score", assignTo(mP1Score));
+    bind("p2Score", assignTo(mP2Score));
+    bind("usedWordsBox", assignTo(mUsedWordsBox));
+    bind("letterBox", assignTo(mLetterBox));
+    bind("locker", kindOf<Sprite>());
+    bind("lockerSprite", assignTo(mLockerSprite));
+    bind("lockerMessage", kindOf<Label>());
+    bind("starCounter", kindOf<Sprite>());
+    bind("appleCounter", kindOf<Sprite>());
+    bind("useStarsButton", kindOf<CustomSprite>());
+    bind("useApplesButton", kindOf<CustomSprite>());
+    bind("numberStars", kindOf<Label>());
+    bind("numberApples", kindOf<Label>());
+    bind("star", kindOf<Sprite>());
+    bind("apple", kindOf<Sprite>());
+    bind("sLabel", assignTo(mSLabel));
+    bind("aLabel", assignTo(mALabel));
+    bind("starLabel", assignTo(mStarLabel));
+    bind("appleLabel", assignTo(mAppleLabel));
+    bind("tag", kindOf<Sprite>());
+    bind("hintTile", kindOf<CustomSprite>());
+    bind("tutorTile", kindOf<CustomSprite>());
+    bind("bellTile", kindOf<CustomSprite>());
+    bind("shuffleTile", kindOf<CustomSprite>());
+    bind("eraserTile", kindOf<CustomSprite>());
+    bind("busTile", kindOf<CustomSprite>());
+    bind("bookTile", kindOf<CustomSprite>());
+    bind("helpTile", assignTo(mHelpTile));
+    bind("hintIconCount", kindOf<Label>());
+    bind("tutorCount", kindOf<Label>());
+    bind("bellCount", kindOf<Label>());
+    bind("shuffleCount", kindOf<Label>());
+    bind("eraserCount", kindOf<Label>());
+    bind("busCount", kindOf<Label>());
+    bind("bookCount", kindOf<Label>());
+    bind("hintIconCountHelp", kindOf<Label>());
+    bind("tutorCountHelp", kindOf<Label>());
+    bind("bellCountHelp", kindOf<Label>());
+    bind("shuffleCountHelp", kindOf<Label>());
+    bind("eraserCountHelp", kindOf<Label>());
+    bind("busCountHelp", kindOf<Label>());
+    bind("bookCountHelp", kindOf<Label>());
+    bind("usedWordsBoxHelp", assignTo(mUsedWordsBoxHelp));
+    bind("usedWordsHintMsg", kindOf<Label>());
+    bind("hintTileHelp", kindOf<CustomSprite>());
+    bind("tutorTileHelp", kindOf<CustomSprite>());
+    bind("bellTileHelp", kindOf<CustomSprite>());
+    bind("shuffleTileHelp", kindOf<CustomSprite>());
+    bind("eraserTileHelp", kindOf<CustomSprite>());
+    bind("busTileHelp", kindOf<CustomSprite>());
+    bind("bookTileHelp", kindOf<CustomSprite>());
+    bind("closeIconHelp", kindOf<CustomSprite>());
+    bind("resumeBG", assignTo(mResumeBG));
+    bind("topRectangle", assignTo(mTopRectangle));
+    bind("bottomGrid", assignTo(mBottomGrid));
+    bind("background", assignTo(mBackground));
+    bind("confirmButton", assignTo(mConfirmButton));
+    bind("resumeButton", assignTo(mResumeButton));
+    bind("newGameButton", assignTo(mNewGameButton));
+    bind("continueButton", assignTo(mContinueButton));
+    bind("pauseButton", assignTo(mPauseButton));
+    bind("mainMenuButton", assignTo(mMainMenuButton));
+}
+
+bool GameScene::onAssignCCBMemberVariable(Ref* /*target*/, const char* memberVariableName, Node* node) {
+    if (!memberVariableName)
+        return false;
+    for (Binding& binding : mBindings) {
+        if (binding.name != memberVariableName)
+            continue;
+        if (!binding.assign(node)) {
+            log("onAssignCCBMemberVariable: %s is a %s, not the kind the play screen binds",
+                memberVariableName, node ? node->getClassName() : "null node");
+            return false;
+        }
+        binding.node = node;
+        return true;
+    }
+    return false;
+}
+
+bool GameScene::onAssignCCBCustomProperty(Ref* /*target*/, const char* /*name*/,
+                                          const LayoutValue& /*value*/) {
+    return true; // custom properties carry nothing the play screen needs
+}
+
+MenuCallback GameScene::onResolveCCBCCMenuItemSelector(Ref* /*target*/, const char* selectorName) {
+    using Handler = void (GameScene::*)(Ref*);
+    static const std::array<std::pair<const char*, Handler>, 7> selectors = {{
+        {"onConfirmSelected:", &GameScene::onConfirmSelected},
+        {"onResumeSelected:", &GameScene::onResumeSelected},
+        {"onNewGameSelected:", &GameScene::onNewGameSelected},
+        {"onContinueSelected:", &GameScene::onContinueSelected},
+        {"onPauseSelected:", &GameScene::onPauseSelected},
+        {"onBackSelected:", &GameScene::onBackSelected},
+        {"onLockerSelected:", &GameScene::onLockerSelected},
+    }};
+    if (!selectorName)
+        return nullptr;
+    for (const auto& [name, handler] : selectors) {
+        if (std::string(name) == selectorName)
+            return [this, method = handler](Ref* sender) { (this->*method)(sender); };
+    }
+    return nullptr;
+}
+
+Control::Handler GameScene::onResolveCCBCCControlSelector(Ref* /*target*/, const char* /*selectorName*/) {
+    return nullptr;
+}
+
+void GameScene::onNodeLoaded(Node* /*node*/, NodeLoader* /*loader*/) {
+    for (const Binding& binding : mBindings) {
+        if (!binding.node)
+            log("onAssignCCBMemberVariable: GameScene.ccbi holds no node named %s", binding.name.c_str());
+    }
+    mAnimationManager = AnimationManager::fromNode(this);
+    if (mAnimationManager)
+        mAnimationManager->setDelegate(this);
+}
+
+Node* GameScene::getBoundNode(const std::string& name) const {
+    for (const Binding& binding : mBindings) {
+        if (binding.name == name)
+            return binding.node;
+    }
+    return nullptr;
+}
+
+Letter* GameScene::getTile(int index) const {
+    return index >= 0 && index < NUM_TILES ? mTiles[static_cast<size_t>(index)].get() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scaling
+
+int GameScene::fontScaleClass() const {
+    const View* view = Director::getInstance()->getOpenGLView();
+    const Size frame = view ? view->getFrameSize() : Director::getInstance()->getWinSize();
+    const DisplayClassifier::Family family = DisplayClassifier::familyOf(DatabaseHelper::currentPlatform());
+    return DisplayClassifier::classify(family, frame.width, frame.height).phoneType;
+}
+
+float GameScene::tileScaleFactor() const {
+    switch (fontScaleClass()) {
+    case 0:
+    case 1:
+        return 0.7f;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return 0.75f;
+    default:
+        // Leaves the power-up columns room beside the used-words box on the 3:4 displays.
+        return 0.85f;
+    }
+}
+
+void GameScene::resizeFonts() {
+    float factor = mFontScaleX;
+    switch (fontScaleClass()) {
+    case 0:
+    case 1:
+        factor = 2.0f;
+        break;
+    case 2:
+    case 3:
+        factor = 1.7f;
+        break;
+    case 4:
+    case 6:
+    case 8:
+    case 10:
+        factor = 1.6f;
+        break;
+    case 5:
+        factor = 1.5f;
+        break;
+    case 9:
+        factor = 0.9f;
+        break;
+    default:
+        log("***********mFontScaleX = %f", mFontScaleX);
+        break;
+    }
+    // The factor is the size on screen: a label inside a scaled picture takes that scale back out.
+    for (const Binding& binding : mBindings) {
+        auto* label = dynamic_cast<Label*>(binding.node);
+        if (!label)
+            continue;
+        float parentX = 1.0f;
+        float parentY = 1.0f;
+        for (const Node* p = label->getParent(); p && p != this; p = p->getParent()) {
+            parentX *= p->getScaleX();
+            parentY *= p->getScaleY();
+        }
+        const float shown = ScreenLayout::readableScale(label, factor);
+        label->setScale(parentX != 0 ? shown / parentX : shown, parentY != 0 ? shown / parentY : shown);
+    }
+    if (mAppleBonusLabel)
+        mAppleBonusLabel->setScale(1.0f);
+    auto* helpMessage = dynamic_cast<Label*>(getBoundNode("usedWordsHintMsg"));
+    if (mUsedWordsBoxHelp && helpMessage)
+        scaleTextToBox(Size(mUsedWordsBoxHelp->getContentSize().width * 0.6f,
+                            mUsedWordsBoxHelp->getContentSize().height * 0.6f),
+                       helpMessage, 2.0f);
+    Node* locker = getBoundNode("locker");
+    auto* lockerMessage = dynamic_cast<Label*>(getBoundNode("lockerMessage"));
+    if (locker && lockerMessage) {
+        scaleTextToBox(Size(locker->getContentSize().width * 0.5f, locker->getContentSize().height * 0.5f),
+                       lockerMessage, factor);
+        if (Node* tag = getBoundNode("tag"))
+            lockerMessage->setPositionY(tag->getPositionY());
+    }
+}
+
+void GameScene::scaleTextToBox(const Size& box, Label* label, float startScale) {
+    if (label)
+        ScreenLayout::fitTextToBox(label, label->getString(), box, startScale);
+}
+
+void GameScene::resizeImages() {
+    // The layout's own scales are kept and multiplied once by the display factors.
+    if (mDesignScales.empty()) {
+        for (Node* child : getChildren()) {
+            if (dynamic_cast<Sprite*>(child))
+                mDesignScales.emplace_back(child, Vec2(child->getScaleX(), child->getScaleY()));
+            else if (dynamic_cast<Menu*>(child)) {
+                for (Node* item : child->getChildren())
+                    mDesignScales.emplace_back(item, Vec2(item->getScaleX(), item->getScaleY()));
+            }
+        }
+    }
+    // Pictures on the screen itself take the display factors; pictures inside them inherit. The
+    // used-words box takes its share of the horizontal factor both ways, so that its ruled rows keep
+    // room for the words on displays whose factors differ.
+    for (const auto& [node, design] : mDesignScales) {
+        if (node == mUsedWordsBox || node == mUsedWordsBoxHelp) {
+            const float uniform = mScaleX * tileScaleFactor();
+            node->setScale(design.x * uniform, design.y * uniform);
+        } else {
+            ScreenLayout::scalePicture(node, design.x, design.y);
+        }
+    }
+    ScreenLayout::coverScreen(mBackground);
+    // Tiles stay square on screen (the tray may be scaled unevenly), fit their slots in the letter
+    // box and stand in it above its chalk line.
+    const float squareY = mBottomGrid && mBottomGrid->getScaleY() > 0
+                              ? mBottomGrid->getScaleX() / mBottomGrid->getScaleY()
+                              : 1.0f;
+    float tileScale = tileScaleFactor();
+    if (mLetterBox && mLetterBox->getParent() == mBottomGrid) {
+        const float slot = mLetterBox->getContentSize().width * mLetterBox->getScaleX() *
+                           (LETTER_BOX_FRACTIONS[2][1] - LETTER_BOX_FRACTIONS[2][0]);
+        const float boxHeight = mLetterBox->getContentSize().height * mLetterBox->getScaleY();
+        for (Sprite* tile : mTileImages) {
+            const Size size = tile ? tile->getContentSize() : Size();
+            if (size.width > 0)
+                tileScale = std::min(tileScale, 0.95f * slot / size.width);
+            if (size.height > 0)
+                tileScale = std::min(tileScale, 0.8f * boxHeight / (size.height * squareY));
+        }
+    }
+    for (Sprite* tile : mTileImages) {
+        if (tile)
+            tile->setScale(tileScale, tileScale * squareY);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round lifecycle
+
+bool GameScene::isVersus() const {
+    return mSharedGameData.getMode() == GameData::VERSUS_MODE;
+}
+
+bool GameScene::isSoloFreePlay() const {
+    return mSharedGameData.getMode() == GameData::FREE_PLAY_MODE;
+}
+
+bool GameScene::isStrikeShown() const {
+    // A layout without its X still has the strike's pending end.
+    return mBigX ? isShown(mBigX) : isScheduled(&GameScene::strikeTimer);
+}
+
+void GameScene::initialize() {
+    mInitializedThisEntry = true;
+    mTouchedTile = NO_TILE;
+    createLetterBank();
+    createUsedWordBank();
+    show(mHelpMessage);
+    refreshConsumables();
+    mBankRows.reset();
+
+    GameData& record = mSharedGameData;
+    if (isVersus()) {
+        startNewGame(static_cast<int>(nextpeer::Rand::generate(0, WordDatabase::VERSUS_BANK_COUNT)));
+        record.setLevel(0);
+        showResumeNewScreen(false);
+        record.setInProgress(0);
+        if (mBankLoaded)
+            resumeTimer();
+    } else if (record.isInProgress() == 1) {
+        if (UserDefault::getInstance().getIntegerForKey("CURRENT_SCREEN", 0) == 0)
+            showResumeNewScreen(true);
+        else if (isSoloFreePlay())
+            resumeFromLevelCleared();
+    } else if (isSoloFreePlay()) {
+        if (std::exchange(sEntry, Entry::PLAY) == Entry::RESUME)
+            mSavedGameDialog.tellNothingSaved(this, [this] { startNewGame(-1); });
+        else
+            startNewGame(-1);
+    }
+    sEntry = Entry::PLAY;
+    refreshSupplies();
+}
+
+void GameScene::setTimeLimit(int seconds) {
+    mTimeLimit = seconds;
+    mTimeLimitText = std::to_string(seconds);
+}
+
+void GameScene::resetRoundState() {
+    mTimeRemaining = mTimeLimit;
+    refreshScore();
+    refreshStrikes();
+    refreshTimer();
+    refreshLevelLabel();
+}
+
+void GameScene::startNewGame(int offset) {
+    hideRules();
+    resetUsedWordBank();
+    if (!loadLetterBank(offset, "")) {
+        showNoBankMessage();
+        return;
+    }
+    updateMessage(WORDS_TO_GO);
+    mTimeRemaining = mTimeLimit;
+    GameData& record = mSharedGameData;
+    record.setInProgress(1);
+    record.configureForNewGame();
+    resetRoundState();
+    updateMessage(WORDS_TO_GO);
+    hide(mResumeBG);
+    takeFirstWordAsRequired();
+    mLevelApples.start(mBankLetters);
+    updateLevelResults();
+    readTimesUsed();
+    startLevelTimer();
+}
+
+void GameScene::resumeFromLevelCleared() {
+    resetUsedWordBank();
+    mDb.beginTransaction(DatabaseHelper::WORD_DB);
+    const bool loaded = loadLetterBank(-1, "");
+    if (loaded)
+        readTimesUsed();
+    mDb.commitTransaction(DatabaseHelper::WORD_DB);
+    if (!loaded) {
+        showNoBankMessage();
+        return;
+    }
+    takeFirstWordAsRequired();
+    mLevelApples.start(mBankLetters);
+    updateMessage(WORDS_TO_GO);
+    resetRoundState();
+    updateMessage(WORDS_TO_GO);
+    hide(mResumeBG);
+    mSharedGameData.setInProgress(1);
+    startLevelTimer();
+}
+
+void GameScene::startLevelTimer() {
+    resumeTimer();
+    showPlayControls();
+    if (isSoloFreePlay())
+        mTipDialog.show();
+}
+
+void GameScene::showNoBankMessage() {
+    log("No letter bank could be loaded; the level does not start");
+    pauseTimer();
+    mTimeRemaining = 0;
+    hideLetters();
+    showResumeNewScreen(false);
+    hide(mConfirmButton);
+    hide(mPauseButton);
+    hide(mDragLettersMsg);
+    setText(mHelpMessage, NO_BANK_MESSAGE);
+    show(mHelpMessage);
+    ScreenLayout::showItem(mMainMenuButton, true);
+}
+
+void GameScene::showResumeNewScreen(bool shown) {
+    ScreenLayout::show(mResumeBG, shown);
+    ScreenLayout::showItem(mResumeButton, shown);
+    ScreenLayout::showItem(mNewGameButton, shown);
+    ScreenLayout::showItem(mContinueButton, shown);
+    if (mTouchListener)
+        mTouchListener->setEnabled(!shown);
+    if (shown)
+        showRules();
+}
+
+void GameScene::onNewGameSelected(Ref* /*sender*/) {
+    playSound(MusicManager::CLICK);
+    askBeforeDiscarding(NEW_GAME_BUTTON, [this] { startOver(); });
+}
+
+void GameScene::startOver() {
+    mSharedGameData.setLevel(0);
+    showResumeNewScreen(false);
+    mSharedGameData.setInProgress(0);
+    setText(mLevel, "LEVEL 1");
+    initialize();
+}
+
+void GameScene::onContinueSelected(Ref* /*sender*/) {
+    playSound(MusicManager::CLICK);
+    if (mSharedGameData.getLevel() > 0) {
+        showResumeNewScreen(false);
+        resumeFromLevelCleared();
+        return;
+    }
+    // On the first level there is no next level to go on with: continuing starts a new game.
+    askBeforeDiscarding(CONTINUE_BUTTON, [this] {
+        showResumeNewScreen(false);
+        startNewGame(-1);
+    });
+}
+
+void GameScene::askBeforeDiscarding(const char* buttonImage, std::function<void()> discard) {
+    const GameData& record = mSharedGameData;
+    if (record.isInProgress() != 1) {
+        discard();
+        return;
+    }
+    mSavedGameDialog.askBeforeDiscarding(this, record.getLevel() + 1, record.getTotalScore(), buttonImage,
+                                         std::move(discard));
+}
+
+void GameScene::onResumeSelected(Ref* /*sender*/) {
+    playSound(MusicManager::CLICK);
+    showResumeNewScreen(false);
+    if (mTouchListener)
+        mTouchListener->setEnabled(true);
+    hide(mGameTimer);
+    if (!mPaused) {
+        if (!resumeSavedLevel())
+            return;
+    } else {
+        mPaused = false;
+        showBoard(true);
+        mPowerUps.getHallPass().showBook(true);
+    }
+    if (isTournamentRunning()) {
+        const int before = mTimeRemaining;
+        mTimeRemaining = tournamentTimeLeftForRound();
+        log("Time left in tournament = %d, gameTimer = %d", mTimeRemaining, before);
+    }
+    hide(mNextPeerTimer);
+    hide(mNextPeerIcon);
+    unschedule(&GameScene::nextPeerTimer);
+    if (mTimeRemaining > 0) {
+        if (!mPowerUps.getBell().isShowing()) {
+            resumeTimer();
+        } else {
+            show(mGameTimer);
+            resumeBonusTimer();
+        }
+        showPlayControls();
+    }
+    if (mLetterBank.getSize() > 0)
+        takeFirstWordAsRequired();
+    NativeUtils::hideAd();
+    hideRules();
+}
+
+bool GameScene::resumeSavedLevel() {
+    GameData& record = mSharedGameData;
+    const std::string saved = record.getLetterBank();
+    // The saved level has ended (its report was shown): the game goes on with the next level,
+    // on a fresh bank with the full time.
+    if (saved == "BLANK") {
+        resumeFromLevelCleared();
+        return mBankLoaded;
+    }
+    mBankLetters = saved;
+    if (!loadLetterBank(-1, saved)) {
+        showNoBankMessage();
+        return false;
+    }
+    takeFirstWordAsRequired();
+    mDb.executeDBStatement(DatabaseHelper::RESUME_DB, ResumeStore::sqlSelectUsedWords, {},
+                           [this](int columns, char** values, char** names) {
+                               return dbCallbackUsedWords(columns, values, names);
+                           });
+    settleLevelApples();
+    mTimeRemaining = record.getTimeRemainingInt();
+    updateMessage(WORDS_TO_GO);
+    refreshScore();
+    refreshStrikes();
+    refreshTimer();
+    refreshLevelLabel();
+    record.setInProgress(1);
+    return true;
+}
+
+void GameScene::showPlayControls() {
+    refreshPauseButton();
+    show(mMainMenuButton);
+}
+
+void GameScene::refreshPauseButton() {
+    // Shown exactly when pausing does something: a level runs, no word is being spelled, and
+    // neither the locker, the help, a strike nor the pause panel is up (each holds the clock).
+    const bool usable = mBankLoaded && mTimeRemaining > 0 && !mPaused && !mLeaving && !isStrikeShown() &&
+                        !isShown(mConfirmButton) && !isLockerOpen() && !isHelpShown() && !isShown(mResumeBG);
+    ScreenLayout::showItem(mPauseButton, usable);
+}
+
+void GameScene::showBoard(bool shown) {
+    // The tiles carry their letters, numbers and edges as children: hiding the tile keeps their
+    // state for when the board comes back.
+    for (Sprite* tile : mTileImages)
+        ScreenLayout::show(tile, shown);
+    const size_t words = std::min(mUsedWords.size(), static_cast<size_t>(NUM_USED_WORD_SLOTS));
+    for (size_t i = 0; i < words; ++i)
+        ScreenLayout::show(mWordLabels[i], shown);
+}
+
+void GameScene::refreshLevelLabel() {
+    setText(mLevel, "LEVEL " + std::to_string(mSharedGameData.getLevel() + 1));
+}
+
+void GameScene::onPauseSelected(Ref* /*sender*/) {
+    // The strike's X holds the clock already, and its end would restart it under the panel.
+    if (mDialogOpen || mLeaving || isStrikeShown())
+        return;
+    if (mTouchListener)
+        mTouchListener->setEnabled(false);
+    playSound(MusicManager::CLICK);
+    pauseTimer();
+    pauseBonusTimer();
+    mPaused = true;
+    showBoard(false); // no thinking time under the panel
+    ScreenLayout::showItem(mPauseButton, false);
+    ScreenLayout::showItem(mNewGameButton, false);
+    ScreenLayout::showItem(mContinueButton, false);
+    show(mResumeBG);
+    ScreenLayout::showItem(mResumeButton, true);
+    if (isTournamentRunning())
+        schedule(&GameScene::nextPeerTimer, 2.0f);
+    ScreenLayout::showItem(mMainMenuButton, true);
+    NativeUtils::showAd();
+    showRules();
+    mPowerUps.getHallPass().showBook(false);
+}
+
+void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
+    if (mKeyboardPlay.handleKey(key))
+        return;
+    if (key == KeyCode::KEY_BACK || key == KeyCode::KEY_BACKSPACE)
+        onBackSelected(this);
+}
+
+void GameScene::onBackSelected(Ref* /*sender*/) {
+    if (mLeaving)
+        return;
+    playSound(MusicManager::CLICK);
+    nextpeer::TournamentService& service = nextpeer::TournamentService::getInstance();
+    if (isTournamentRunning() && service.timeLeftInTournament() <= 0) {
+        hide(mNextPeerTimer);
+        hide(mNextPeerIcon);
+        service.reportForfeitForCurrentTournament();
+        return;
+    }
+    if (isStrikeShown())
+        return;
+    pauseTimer();
+    saveLevelInPlay();
+    if (isTournamentRunning()) {
+        hide(mNextPeerTimer);
+        hide(mNextPeerIcon);
+        service.reportForfeitForCurrentTournament();
+    }
+    unhookEvents();
+    leaveToMainMenu();
+}
+
+void GameScene::leaveToMainMenu() {
+    mLeaving = true;
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    SceneRegistry& registry = SceneRegistry::getInstance();
+    Scene* menu = registry.hasScene("MainMenuScene") ? registry.createScene("MainMenuScene") : nullptr;
+    if (!menu) {
+        log("The main menu is not available; staying on the play screen");
+        mLeaving = false;
+        return;
+    }
+    ScreenLayout::pageTurnTo(menu);
+}
+
+void GameScene::leaveToLevelCleared() {
+    mLeaving = true;
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    Scene* next = LevelClearedScene::scene(mLevelResults);
+    if (!next) {
+        log("The level-cleared screen could not be built; returning to the main menu");
+        leaveToMainMenu();
+        return;
+    }
+    ScreenLayout::pageTurnTo(next);
+}
+
+void GameScene::pauseTimer() {
+    mClock.stop();
+}
+
+void GameScene::resumeTimer() {
+    if (mTimeRemaining > 0) // a level whose time is out never ticks again
+        mClock.start();
+}
+
+void GameScene::gameTimer(float /*dt*/) {
+    const bool thirdStrikeShown = isShown(mStrike3) || (!mStrike3 && mSharedGameData.getNumStrikes() >= 3);
+    if (!thirdStrikeShown)
+        refreshTimer();
+    // The clock reaches the saved game every second: a kill gives back at most that second.
+    if (mTimeRemaining > 0 && mBankLoaded && !mLeaving)
+        persistGameData();
+    showPlayControls();
+    refreshLevelLabel();
+}
+
+void GameScene::refreshTimer() {
+    --mTimeRemaining;
+    setText(mGameTimer, formatTwoDigits(mTimeRemaining));
+    show(mGameTimer);
+    if (mTimeRemaining > 0)
+        return;
+    pauseTimer();
+    ScreenLayout::showItem(mConfirmButton, false);
+    refreshPauseButton();
+    // The level's last save and its save as won land together.
+    mDb.beginTransaction(DatabaseHelper::RESUME_DB);
+    if (wasRequiredWordFound()) {
+        updateLevelResults();
+        if (!isVersus()) {
+            saveLevelWon();
+            scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_DELAY);
+        }
+    } else {
+        updateMessage(YOU_MISSED);
+        show(mBigXRequired);
+        setText(mMissedWord, mRequiredWord);
+        show(mMissedWord);
+        addStrike(static_cast<float>(MISSED_REQUIRED_STRIKE_SECONDS));
+        // The level ends after this strike, on the results or (third strike) on game over.
+        if (isSoloFreePlay() && mSharedGameData.isInProgress())
+            saveLevelWon();
+    }
+    mDb.commitTransaction(DatabaseHelper::RESUME_DB);
+    if (isVersus())
+        showResultsDialog();
+}
+
+void GameScene::updateLevelResults() {
+    GameData& record = mSharedGameData;
+    record.setTimeRemaining(mGameTimer ? mGameTimer->getString() : std::to_string(mTimeRemaining));
+    record.setUsedWordList(mUsedWords);
+    record.setWordList(mBankWords);
+    record.setPlayer2Score(mP2Score ? mP2Score->getString() : std::string("0"));
+    persistGameData();
+}
+
+void GameScene::persistGameData() {
+    if (mLevelWonSaved) // the saved game has moved on to the next level
+        return;
+    mSharedGameData.setTimeRemaining(mTimeRemaining);
+    ResumeStore::persistGameData(mDb, mSharedGameData, mUsedWords);
+}
+
+void GameScene::saveLevelWon() {
+    // Saved as the results screen will save it, before the banner's wait: a stop in between
+    // resumes on the next level, never on the solved bank.
+    mLevelWonSaved = ResumeStore::persistLevelWon(mDb, mSharedGameData);
+}
+
+void GameScene::saveLevelInPlay() {
+    // Until a bank is on the board (the resume panel still waits for a choice) the screen holds
+    // none of the saved game's words: writing now would wipe them.
+    if (!mBankLoaded) {
+        log("No level in play; the saved game stays as it is");
+        return;
+    }
+    persistGameData();
+}
+
+void GameScene::saveBeforeQuit() {
+    if (mLeaving || isStrikeShown())
+        return;
+    saveLevelInPlay();
+}
+
+void GameScene::submitLeaderboards() {
+    if (!NativeUtils::isSignedIn())
+        return;
+    NativeUtils::submitScore(LEADERBOARD_SCORE, mSharedGameData.getTotalScoreInt());
+    NativeUtils::submitScore(LEADERBOARD_LEVEL, mSharedGameData.getLevel() + 1);
+}
+
+void GameScene::handleLevelComplete(float /*dt*/) {
+    unschedule(&GameScene::handleLevelComplete);
+    if (mLeaving)
+        return;
+    showResumeNewScreen(false);
+    submitLeaderboards();
+    mLevelResults.result = 0;
+    leaveToLevelCleared();
+}
+
+void GameScene::handleGameOver() {
+    if (mLeaving)
+        return;
+    mLocker.hideLocker(false);
+    showResumeNewScreen(false);
+    mSharedGameData.setInProgress(0);
+    if (!isVersus())
+        mLevelResults.result = 0;
+    updateLevelResults();
+    submitLeaderboards();
+    unhookEvents();
+    mLevelResults.player2Score = mP2Score ? std::atoi(mP2Score->getString().c_str()) : 0;
+    leaveToLevelCleared();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Letter bank loading
+
+void GameScene::beginBankLoad() {
+    mBankRows.reset();
+    mBankWords.clear();
+    mLetterBank.clear();
+    mBankLoaded = false;
+}
+
+bool GameScene::runBankQuery(int offset, const std::string& letters) {
+    auto onRow = [this](int columns, char** values, char** names) {
+        return dbCallbackLetterBank(columns, values, names);
+    };
+    if (!letters.empty())
+        WordDatabase::selectBankByLetters(mDb, letters, onRow);
+    else
+        WordDatabase::selectLetterBank(mDb, offset, onRow);
+    return mLetterBank.getSize() > 0 && !mBankWords.empty();
+}
+
+bool GameScene::loadLetterBank(int offset, const std::string& letters) {
+    // The query runs synchronously, so the tiles are either there when it returns or they will
+    // not come by waiting: check first, retry once, then give up.
+    beginBankLoad();
+    if (!runBankQuery(offset, letters)) {
+        log("No letter bank loaded; running the query once more");
+        beginBankLoad();
+        if (!runBankQuery(offset, letters)) {
+            log("Aborting");
+            mLetterBank.clear();
+            return false;
+        }
+    }
+    mBankLoaded = true;
+    return true;
+}
+
+int GameScene::dbCallbackLetterBank(int columns, char** values, char** names) {
+    if (mBankRows.complete)
+        return 0;
+    if (mBankRows.acceptRow(columns, values, names)) {
+        mBankLetters = mBankRows.letters;
+        mSharedGameData.setLetterBank(mBankLetters);
+        populateLetterBank(mBankLetters);
+    }
+    mBankWords = mBankRows.words;
+    if (!mBankRows.requiredWord.empty() && mBankRows.requiredWord != mRequiredWord) {
+        mRequiredWord = mBankRows.requiredWord;
+        mSharedGameData.setRequiredWord(mRequiredWord);
+        mRequiredWordFound = false;
+    }
+    return 0;
+}
+
+int GameScene::dbCallbackTimesUsed(int columns, char** values, char** /*names*/) {
+    if (columns > 0 && values && values[0])
+        mSharedGameData.setTimesUsed(std::atoi(values[0]));
+    return 0;
+}
+
+int GameScene::dbCallbackResume(int columns, char** values, char** names) {
+    ResumeStore::applyResumeRow(mSharedGameData, columns, values, names, mTimeLimitText);
+    initialize();
+    return 0;
+}
+
+int GameScene::dbCallbackUsedWords(int columns, char** values, char** names) {
+    for (const std::string& word : ResumeStore::usedWordsFromRow(columns, values, names))
+        storeUsedWord(word);
+    updateMessage(WORDS_TO_GO);
+    return 0;
+}
+
+void GameScene::takeFirstWordAsRequired() {
+    if (!mRequiredWord.empty() || !mBankLoaded)
+        return;
+    mRequiredWord = mBankRows.requiredOrFirst();
+    mSharedGameData.setRequiredWord(mRequiredWord);
+}
+
+void GameScene::readTimesUsed() {
+    int timesUsed = mSharedGameData.getTimesUsed();
+    WordDatabase::readTimesUsed(mDb, mBankLetters, timesUsed);
+    mSharedGameData.setTimesUsed(timesUsed);
+}
+
+void GameScene::populateLetterBank(const std::string& letters) {
+    mLetterBank.clear();
+    for (int i = 0; i < NUM_TILES; ++i) {
+        Letter* tile = mTiles[static_cast<size_t>(i)].get();
+        if (!tile)
+            continue;
+        tile->setLetter(static_cast<size_t>(i) < letters.size() ? letters[static_cast<size_t>(i)] : ' ');
+        mLetterBank.add(tile);
+    }
+    mLetterBank.reset();
+    setText(mBank, letters);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Word entry by touch
+
+void GameScene::createLetterBank() {
+    mWord.removeLetters();
+    mLetterBank.clear();
+    for (int i = 0; i < NUM_TILES; ++i) {
+        const auto slot = static_cast<size_t>(i);
+        if (mTiles[slot])
+            mTiles[slot]->resetLocation();
+        // Tiles live on whole-number positions, so a tile sent home lands where it started.
+        if (Sprite* image = mTileImages[slot])
+            image->setPosition(static_cast<float>(static_cast<int>(image->getPositionX())),
+                               static_cast<float>(static_cast<int>(image->getPositionY())));
+        mTiles[slot] = std::make_unique<Letter>(mTileImages[slot], mTileLetters[slot], mTileNumbers[slot],
+                                                mTileMultipliers[slot], mEdges[slot], mEdgesB[slot]);
+        mTiles[slot]->show();
+    }
+}
+
+void GameScene::installTouchListeners() {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (mTouchListener && !mTouchListener->isRegistered())
+        dispatcher->addEventListenerWithSceneGraphPriority(mTouchListener, this);
+    if (mKeyListener && !mKeyListener->isRegistered())
+        dispatcher->addEventListenerWithSceneGraphPriority(mKeyListener, this);
+    for (Node* node : mPowerUps.tileNodes())
+        installItemListener(node);
+    for (Node* node : mHelpOverlay.touchTargets())
+        installItemListener(node);
+    for (Node* node : std::initializer_list<Node*>{mHelpTile, mBigX, mLockerSprite})
+        installItemListener(node);
+}
+
+void GameScene::installItemListener(Node* node) {
+    if (!node || !mItemListener)
+        return;
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->removeEventListenersForTarget(node);
+    EventListener* copy = mItemListener->clone();
+    if (copy)
+        dispatcher->addEventListenerWithSceneGraphPriority(copy, node);
+}
+
+bool GameScene::onItemTouchBegan(Touch* touch, Event* event) {
+    Node* node = event ? event->getCurrentTarget() : nullptr;
+    if (!node || !touch || mLeaving || !node->isEffectivelyVisible() || !node->getParent())
+        return false;
+    auto* sprite = dynamic_cast<CustomSprite*>(node);
+    if (!sprite)
+        return false;
+    const Vec2 local = node->getParent()->convertToNodeSpace(touch->getLocation());
+    return sprite->getRect().containsPoint(local);
+}
+
+void GameScene::onItemTouchEnded(Touch* touch, Event* event) {
+    Node* node = event ? event->getCurrentTarget() : nullptr;
+    if (!node || !touch || mLeaving || !node->isEffectivelyVisible() || !node->getParent())
+        return;
+    handleItemTouch(node);
+}
+
+void GameScene::handleItemTouch(Node* node) {
+    if (node == mBigX) {
+        playSound(MusicManager::CLICK);
+        strikeTimer(0.0f);
+    } else if (node == mLockerSprite) {
+        if (mLockerSprite->getColor() == TileColor::WHITE)
+            onLockerSelected(node);
+    } else if (node == mHelpTile) {
+        if (mPowerUps.canUsePowerUps()) {
+            playSound(MusicManager::CLICK);
+            mHelpOverlay.show();
+        }
+    } else if (!mHelpOverlay.handleTouch(node)) {
+        mPowerUps.handleTouch(node);
+    }
+}
+
+bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
+    if (!touch || mLeaving || isShown(mResumeBG))
+        return false;
+    if (mActiveTouchId != -1 && touch->getId() != mActiveTouchId)
+        return false; // one finger spells at a time
+    mActiveTouchId = touch->getId();
+    const Vec2 world = touch->getLocation();
+    mTouchedTile = NO_TILE;
+    if (isLockerOpen())
+        return true;
+    if (mBottomGrid) {
+        const Vec2 point = mBottomGrid->convertToNodeSpace(world);
+        for (int i = 0; i < NUM_TILES; ++i) {
+            Letter* tile = mTiles[static_cast<size_t>(i)].get();
+            Sprite* image = tile ? tile->getTileImage() : nullptr;
+            if (!image || !image->isVisible() || image->getParent() != mBottomGrid)
+                continue;
+            // The hit area is the tile as drawn.
+            if (scaledAboutCentre(tile->getRect(), image->getScaleX(), image->getScaleY())
+                    .containsPoint(point)) {
+                mTouchedTile = i;
+                return true;
+            }
+        }
+    }
+    if (mUsedWordsBox) {
+        const Vec2 point = mUsedWordsBox->convertToNodeSpace(world);
+        for (int i = 0; i < NUM_USED_WORD_SLOTS; ++i) {
+            UsedWord& slot = mUsedWordSlots[static_cast<size_t>(i)];
+            if (!slot.getLabel() || slot.getLabel()->getParent() != mUsedWordsBox ||
+                !slot.getRect().containsPoint(point))
+                continue;
+            if (slot.isVisible())
+                seedFromUsedWord(i);
+            break;
+        }
+    }
+    return true;
+}
+
+void GameScene::seedFromUsedWord(int slot) {
+    // Like tile touches, seeding waits while the X shows and ends with the level's time.
+    if (isStrikeShown() || mTimeRemaining <= 0)
+        return;
+    mSharedGameData.addAchievement(GameData::WORD_DISPLAY_TOUCHED);
+    mWord.removeLetters();
+    for (char letter : mUsedWordSlots[static_cast<size_t>(slot)].getString()) {
+        Letter* tile = mLetterBank.getLetter(letter);
+        if (!tile)
+            continue;
+        mWord.add(tile);
+        positionLetters();
+        mWord.setColor(isValidWord() ? TileColor::GREEN : TileColor::WHITE);
+    }
+}
+
+void GameScene::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
+
+void GameScene::onTouchEnded(Touch* touch, Event* /*event*/) {
+    if (!touch || touch->getId() != mActiveTouchId)
+        return;
+    mActiveTouchId = -1;
+    if (!isLockerOpen() && !isStrikeShown())
+        processLetterTouch();
+    mTouchedTile = NO_TILE;
+    ScreenLayout::show(mDragLettersMsg, mWord.size() == 0);
+}
+
+void GameScene::onTouchCancelled(Touch* touch, Event* /*event*/) {
+    if (touch && touch->getId() == mActiveTouchId)
+        mActiveTouchId = -1;
+    mTouchedTile = NO_TILE;
+}
+
+void GameScene::processLetterTouch() {
+    if (mTimeRemaining <= 0)
+        return;
+    Letter* tile = getTile(mTouchedTile);
+    if (tile) {
+        if (tile->isPartOfWord()) {
+            mWord.removeLetter(tile);
+            mSharedGameData.addAchievement(GameData::LETTER_TAKEN_BACK);
+        } else {
+            mWord.add(tile);
+        }
+    }
+    positionLetters();
+    const bool valid = isValidWord();
+    mWord.setValid(valid);
+    if (valid) {
+        mWord.setColor(TileColor::GREEN);
+    } else {
+        mWord.setColor(TileColor::WHITE);
+        mWord.setTextColor(TileColor::DARK_GREY);
+    }
+    mWord.setUsed(isUsedWord());
+    mWord.showMarks();
+    const bool special = isSpecialWord();
+    mWord.setSpecialWord(special);
+    mWord.setTextColor(special ? TileColor::WHITE : TileColor::DARK_GREY);
+    mTouchedTile = NO_TILE;
+}
+
+void GameScene::positionLetters() {
+    tint(mHintCount, TileColor::DARK_GREY);
+    tint(mLockerSprite, TileColor::DARK_GREY);
+    hide(mPauseButton);
+    const int n = std::min(mWord.size(), NUM_TILES);
+    if (n == 0) {
+        hide(mConfirmButton);
+        refreshPauseButton();
+        tint(mLockerSprite, TileColor::WHITE);
+        return;
+    }
+    const std::vector<float>& fractions = LETTER_BOX_FRACTIONS[static_cast<size_t>(n)];
+    for (int i = 0; i < n; ++i)
+        moveToPositionInLetterBox(mWord.getLetterAtIndex(i), fractions[static_cast<size_t>(i)]);
+    show(mConfirmButton);
+}
+
+void GameScene::moveToPositionInLetterBox(Letter* tile, float fraction) {
+    if (!tile || !mLetterBox)
+        return;
+    const float width = mLetterBox->getContentSize().width * mLetterBox->getScaleX();
+    const float height = mLetterBox->getContentSize().height * mLetterBox->getScaleY();
+    Vec2 target(mLetterBox->getPositionX() - width / 2 + fraction * width,
+                mLetterBox->getPositionY() + height / 2);
+    // The box and the tiles normally share a parent; otherwise carry the point across.
+    Sprite* image = tile->getTileImage();
+    Node* boxParent = mLetterBox->getParent();
+    Node* tileParent = image ? image->getParent() : nullptr;
+    if (boxParent && tileParent && boxParent != tileParent)
+        target = tileParent->convertToNodeSpace(boxParent->convertToWorldSpace(target));
+    tile->moveTo(static_cast<int>(target.x), static_cast<int>(target.y));
+}
+
+void GameScene::hideLetters() {
+    for (auto& tile : mTiles) {
+        if (tile)
+            tile->hide();
+    }
+}
+
+void GameScene::showLetters() {
+    for (auto& tile : mTiles) {
+        if (tile)
+            tile->show();
+    }
+}
+
+bool GameScene::isPointInside(const Vec2& point, const Vec2& origin, const Rect& rect,
+                              const Vec2& anchor) const {
+    const float width = rect.size.width * mScaleX;
+    const float height = rect.size.height * mScaleY;
+    auto span = [](float from, float length, float a, float& low, float& high) {
+        if (a <= 0.0f) {
+            low = from;
+            high = from + length;
+        } else if (a <= 0.5f) {
+            low = from - length / 2;
+            high = from + length / 2;
+        } else {
+            low = from - length;
+            high = from;
+        }
+    };
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    span(origin.x, width, anchor.x, minX, maxX);
+    span(origin.y, height, anchor.y, minY, maxY);
+    return point.x >= minX && point.x <= maxX && point.y >= minY && point.y <= maxY;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Judgement, strikes and messages
+
+bool GameScene::isValidWord() const {
+    const std::string word = mWord.getWordString();
+    return std::find(mBankWords.begin(), mBankWords.end(), word) != mBankWords.end();
+}
+
+bool GameScene::isUsedWord() const {
+    const std::string word = mWord.getWordString();
+    return std::find(mUsedWords.begin(), mUsedWords.end(), word) != mUsedWords.end();
+}
+
+bool GameScene::isSpecialWord() const {
+    return !mRequiredWord.empty() && mWord.getWordString() == mRequiredWord;
+}
+
+bool GameScene::wasRequiredWordFound() const {
+    return !mRequiredWord.empty() &&
+           std::find(mUsedWords.begin(), mUsedWords.end(), mRequiredWord) != mUsedWords.end();
+}
+
+bool GameScene::isCurseWord() const {
+    const std::string word = mWord.getWordString();
+    return std::find(mCurseWords.begin(), mCurseWords.end(), word) != mCurseWords.end();
+}
+
+void GameScene::onConfirmSelected(Ref* /*sender*/) {
+    playSound(MusicManager::CLICK);
+    if (isStrikeShown() || mLeaving)
+        return;
+    if (mWord.isUsed()) {
+        addStrike(static_cast<float>(STRIKE_SECONDS));
+        show(mBigXUsed);
+    } else if (!mWord.isValid()) {
+        addStrike(static_cast<float>(STRIKE_SECONDS));
+        show(mWord.size() > 2 ? mBigXInvalid : mBigXTwo);
+    } else {
+        judgeWord();
+    }
+    clearWordAfterConfirm();
+}
+
+void GameScene::judgeWord() {
+    GameData& record = mSharedGameData;
+    storeUsedWord(mWord.getWordString());
+    updateMessage(WORDS_TO_GO);
+    updateScore();
+    if (mUsedWords.size() > 2)
+        record.addAchievement(GameData::WORD_CONFIRMED_MANY);
+    if (mUsedWords.size() > 4)
+        record.addAchievement(GameData::WORD_CONFIRMED_FEW);
+    if (mWord.isSpecialWord()) {
+        playSound(MusicManager::REQUIRED_WORD);
+        mRequiredWordFound = true;
+        updateMessage(REQUIRED_WORD);
+        scheduleOnce(&GameScene::updateWordCount, WORD_ACCEPTED_DELAY);
+        if (isSoloFreePlay())
+            mAppleBonus += LevelApples::REQUIRED_WORD_APPLES;
+    } else {
+        playSound(MusicManager::ACCEPTED_WORD);
+    }
+    mLetterBank.setHintCount(0);
+    show(mDragLettersMsg);
+    const bool levelCleared = mUsedWords.size() == mBankWords.size();
+    if (levelCleared) {
+        mWord.removeLetters();
+        updateScore();
+    }
+    // The word and its points reach the saved game before its apples are paid (processBonus); the
+    // level's last word and the level's save as won land together.
+    mDb.beginTransaction(DatabaseHelper::RESUME_DB);
+    updateLevelResults();
+    if (levelCleared) {
+        if (isVersus()) {
+            showWaitingDialog(WAITING_FOR_OPPONENT);
+        } else {
+            pauseTimer();
+            saveLevelWon();
+            scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_DELAY);
+        }
+    }
+    if (isVersus())
+        mAppleBonus = 0;
+    processBonus(levelCleared);
+    // A won level resumes on the next level, where the last word's apples can no longer be
+    // settled: they reach the settings file before the level is saved as won.
+    if (levelCleared)
+        UserDefault::getInstance().flush();
+    mDb.commitTransaction(DatabaseHelper::RESUME_DB);
+}
+
+void GameScene::clearWordAfterConfirm() {
+    mWord.setColor(TileColor::WHITE);
+    mWord.setTextColor(TileColor::WHITE);
+    mLetterBank.reset();
+    mWord.removeLetters();
+    hide(mConfirmButton);
+    refreshPauseButton();
+    tint(mLockerSprite, TileColor::WHITE);
+    show(mDragLettersMsg);
+    mPowerUps.resetHintTile();
+    mPowerUps.resetTutorTile();
+    mPowerUps.resetShuffleTile();
+}
+
+void GameScene::addStrike(float seconds) {
+    pauseTimer();
+    GameData& record = mSharedGameData;
+    if (!isHallPassEnabled())
+        record.setNumStrikes(record.getNumStrikes() + 1);
+    // The third strike ends the game when its X goes: saved so already, a stop under the X
+    // never resumes a game that is lost.
+    if (record.getNumStrikes() >= MAX_STRIKES && !isVersus())
+        record.setInProgress(0);
+    show(mBigX);
+    // Pausing and leaving wait for the X's end: their buttons go with it.
+    ScreenLayout::showItem(mPauseButton, false);
+    ScreenLayout::showItem(mMainMenuButton, false);
+    refreshStrikes();
+    updateLevelResults();
+    scheduleOnce(&GameScene::strikeTimer, seconds);
+    playSound(MusicManager::STRIKE);
+}
+
+void GameScene::refreshStrikes() {
+    hide(mStrike1);
+    hide(mStrike2);
+    hide(mStrike3);
+    const int strikes = mSharedGameData.getNumStrikes();
+    if (strikes >= 1 && strikes <= 3)
+        show(mStrike1);
+    if (strikes >= 2 && strikes <= 3)
+        show(mStrike2);
+    if (strikes == 3)
+        show(mStrike3);
+    if (isVersus())
+        updatePlayerStrikes();
+}
+
+void GameScene::strikeTimer(float /*dt*/) {
+    unschedule(&GameScene::strikeTimer);
+    if (mLeaving)
+        return;
+    if (isVersus()) {
+        mTimeRemaining = tournamentTimeLeftForRound();
+        setText(mGameTimer, formatTwoDigits(mTimeRemaining));
+    }
+    if (isHallPassEnabled()) {
+        runHallPassAnimation();
+        return;
+    }
+    const bool thirdStrike = isShown(mStrike3) || (!mStrike3 && mSharedGameData.getNumStrikes() >= 3);
+    if (thirdStrike) {
+        pauseTimer();
+        if (isVersus())
+            showResultsDialog();
+        else
+            handleGameOver();
+        return;
+    }
+    hideStrikeCross();
+    if (mTimeRemaining > 0) {
+        hide(mHelpMessage);
+        resumeTimer();
+        showPlayControls();
+        updateMessage(WORDS_TO_GO);
+    } else {
+        pauseTimer();
+        if (isSoloFreePlay())
+            scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_AFTER_STRIKE_DELAY);
+    }
+}
+
+void GameScene::removeStrike() {
+    GameData& record = mSharedGameData;
+    if (record.getNumStrikes() > 0)
+        record.setNumStrikes(record.getNumStrikes() - 1);
+    refreshStrikes();
+    updateLevelResults();
+}
+
+const char* GameScene::getInfoMessage() const {
+    const auto index = static_cast<size_t>(mInfoMessage);
+    return index < INFO_MESSAGE_TEXTS.size() ? INFO_MESSAGE_TEXTS[index] : "";
+}
+
+void GameScene::updateMessage(InfoMessage message) {
+    setInfoMessageID(message);
+    mMessageStream.str("");
+    mMessageStream.clear();
+    if (message == WORDS_TO_GO) {
+        const long left = static_cast<long>(mBankWords.size()) - static_cast<long>(mUsedWords.size());
+        mMessageStream << left << getInfoMessage();
+    } else if (message == YOU_MISSED) {
+        mMessageStream << getInfoMessage() << mRequiredWord;
+    } else {
+        mMessageStream << getInfoMessage();
+    }
+    setText(mHelpMessage, mMessageStream.str());
+    show(mHelpMessage);
+}
+
+void GameScene::updateWordCount(float /*dt*/) {
+    updateMessage(WORDS_TO_GO);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scoring, bonuses and the used-words bank
+
+void GameScene::createUsedWordBank() {
+    for (int i = 0; i < NUM_USED_WORD_SLOTS; ++i) {
+        Label* label = mWordLabels[static_cast<size_t>(i)];
+        if (label)
+            label->disableShadow();
+        mUsedWordSlots[static_cast<size_t>(i)].addLabel(label);
+    }
+}
+
+void GameScene::resetUsedWordBank() {
+    for (Label* label : mWordLabels)
+        hide(label);
+    mUsedWords.clear();
+}
+
+void GameScene::storeUsedWord(const std::string& word) {
+    mUsedWords.push_back(word);
+    const size_t n = mUsedWords.size();
+    Label* label = n >= 1 && n <= NUM_USED_WORD_SLOTS ? mWordLabels[n - 1] : nullptr;
+    if (label) {
+        label->setString(word);
+        label->setVisible(true);
+    }
+    if (word == mSharedGameData.getRequiredWord()) {
+        mRequiredWordFound = true;
+        mSharedGameData.addAchievement(GameData::WORD_STORED);
+        // Marked in the report's red: white (the tiles' text colour) would vanish on the paper.
+        if (label)
+            label->setTextColor(Color4B(REQUIRED_WORD_INK, 255));
+    }
+}
+
+void GameScene::updateScore() {
+    GameData& record = mSharedGameData;
+    const int letters = mWord.size();
+    const int base = basePointsFor(letters);
+    const int apples = LevelApples::forLength(letters);
+    if (apples >= 0)
+        mAppleBonus = apples;
+    if (letters == 4) {
+        record.addAchievement(GameData::FOUR_LETTER_WORD);
+        const int fours = record.count4LetterWords();
+        if (fours == FOURTH_LETTER_WORD_SECOND)
+            record.addAchievement(GameData::SECOND_FOUR_LETTER_WORD);
+        if (fours == FOURTH_LETTER_WORD_THIRD)
+            record.addAchievement(GameData::THIRD_FOUR_LETTER_WORD);
+    }
+    const int points = base * mWord.calculateMultiplier();
+    record.setRoundScore(std::to_string(record.getRoundScoreInt() + points));
+    record.setTotalScore(std::to_string(record.getTotalScoreInt() + points));
+    unlockScoreAchievements(base);
+    refreshScore();
+}
+
+void GameScene::unlockScoreAchievements(int basePoints) {
+    if (!NativeUtils::isSignedIn())
+        return;
+    for (const PointsAchievement& achievement : WORD_POINT_ACHIEVEMENTS) {
+        if (achievement.basePoints == basePoints)
+            NativeUtils::unlockAchievement(GamesCatalog::id(achievement.achievement));
+    }
+    const int total = mSharedGameData.getTotalScoreInt();
+    for (const ScoreBand& band : SCORE_BANDS) {
+        if (total >= band.from) {
+            NativeUtils::unlockAchievement(GamesCatalog::id(band.achievement));
+            break;
+        }
+    }
+}
+
+void GameScene::refreshScore() {
+    setText(mP1Score, mSharedGameData.getTotalScore());
+    if (isVersus())
+        updatePlayerScore();
+}
+
+void GameScene::processBonus(bool levelCleared) {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    const Vec2 lockerPoint = convertToNodeSpace(ScreenLayout::worldPosition(mLockerSprite));
+    if (mAppleBonus > 0)
+        payAppleBonus();
+    if (mAppleBonus > 0 && mAppleBonusImage) {
+        const size_t n = mUsedWords.size();
+        Node* from = n >= 1 && n <= NUM_USED_WORD_SLOTS ? mWordLabels[n - 1] : mWordLabels[0];
+        setText(mAppleBonusLabel, (std::to_string(mAppleBonus) + "x").substr(0, 3));
+        mAppleBonusImage->stopAllActions();
+        mAppleBonusImage->setScale(1.0f);
+        mAppleBonusImage->setPosition(convertToNodeSpace(ScreenLayout::worldPosition(from)));
+        const Vec2 centre = convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2));
+        mAppleBonusImage->runAction(Sequence::create(
+            Show::create(), Spawn::create(MoveTo::create(0.75f, centre), ScaleTo::create(0.75f, 2.5f)),
+            Spawn::create(MoveTo::create(0.5f, lockerPoint), ScaleTo::create(0.5f, 0.5f)),
+            CallFunc::create([this] { hideAppleBonus(); })));
+    }
+    if (levelCleared && mLevelBonusLabel) {
+        mLevelBonusLabel->stopAllActions();
+        mLevelBonusLabel->setScale(1.0f);
+        mLevelBonusLabel->setPosition(lockerPoint);
+        mLevelBonusLabel->setVisible(true);
+        const Vec2 target = convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height * 0.6f));
+        mLevelBonusLabel->runAction(
+            Sequence::create(Spawn::create(MoveTo::create(1.0f, target), ScaleTo::create(1.0f, 3.0f)),
+                             CallFunc::create([this] { hideLevelBonus(); })));
+    }
+    mAppleBonus = APPLE_BONUS_NOT_LEVEL;
+}
+
+void GameScene::payAppleBonus() {
+    mConsumables.incrementApples(Consumables::FREE, mAppleBonus);
+    mLevelApples.add(mAppleBonus); // flushed with the inventory
+    refreshConsumables();
+}
+
+void GameScene::settleLevelApples() {
+    const int paidBySavedWords = LevelApples::forWords(mUsedWords, mRequiredWord, mSharedGameData.getMode());
+    const int owed = mLevelApples.settle(mBankLetters, paidBySavedWords);
+    if (owed < 0) // never below what the player holds
+        mConsumables.decrementApples(Consumables::FREE,
+                                     std::min(-owed, std::max(0, mConsumables.getApples(Consumables::FREE))));
+    else
+        mConsumables.incrementApples(Consumables::FREE, owed);
+    refreshConsumables();
+}
+
+void GameScene::hideAppleBonus() {
+    hide(mAppleBonusImage.get());
+}
+
+void GameScene::hideLevelBonus() {
+    hide(mLevelBonusLabel.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen's parts: power-ups, locker, dialogs, help and rules
+
+void GameScene::attachParts() {
+    mPowerUps.attach(CARRIER_Z, BOOK_Z);
+    mPowerUps.setAnimationManager(mAnimationManager);
+    mLocker.attach(LOCK_Z);
+    mHelpOverlay.bind();
+    mRules.attach(this, RULES_Z);
+    mMessageDialog.setOnClosed([this] { mLocker.onDialogClosed(); });
+}
+
+void GameScene::completedAnimationSequenceNamed(const char* name) {
+    mPowerUps.getTimelines().completedAnimationSequenceNamed(name);
+}
+
+void GameScene::pauseBonusTimer() {
+    mPowerUps.getBell().pause();
+}
+
+void GameScene::resumeBonusTimer() {
+    mPowerUps.getBell().resume();
+}
+
+void GameScene::runHallPassAnimation() {
+    mPowerUps.getHallPass().runHallPassAnimation();
+}
+
+void GameScene::hideStrikeCross() {
+    for (Node* node : std::initializer_list<Node*>{mBigX, mBigXRequired, mBigXUsed, mBigXInvalid, mBigXTwo})
+        hide(node);
+}
+
+void GameScene::endForgivenStrike() {
+    hideStrikeCross();
+    hide(mHelpMessage);
+    updateMessage(WORDS_TO_GO);
+    if (isVersus()) {
+        mTimeRemaining = tournamentTimeLeftForRound();
+        setText(mGameTimer, formatTwoDigits(mTimeRemaining));
+    }
+    if (mTimeRemaining > 0) {
+        resumeTimer();
+    } else {
+        pauseTimer();
+        if (isSoloFreePlay())
+            scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_AFTER_STRIKE_DELAY);
+    }
+}
+
+void GameScene::refreshConsumables() {
+    const std::string apples = std::to_string(mConsumables.getApples(Consumables::ALL));
+    const std::string stars = std::to_string(mConsumables.getStars(Consumables::ALL));
+    setText(mALabel, apples);
+    setText(mAppleLabel, apples);
+    setText(mSLabel, stars);
+    setText(mStarLabel, stars);
+    mConsumables.writeToDisk();
+}
+
+void GameScene::clearWord() {
+    mWord.removeLetters();
+    positionLetters();
+    show(mDragLettersMsg);
+}
+
+void GameScene::showLetters(bool shown) {
+    if (shown)
+        showLetters();
+    else
+        hideLetters();
+}
+
+void GameScene::setTouchEnabled(bool enabled) {
+    if (mTouchListener)
+        mTouchListener->setEnabled(enabled);
+}
+
+bool GameScene::isTimedTournament() const {
+    // A tournament the game itself ends has no clock to keep running.
+    return isVersus() && !(sStartData && sStartData->tournamentIsGameControlled);
+}
+
+void GameScene::onLockerSelected(Ref* /*sender*/) {
+    mLocker.onLockerSelected();
+}
+
+void GameScene::showLockerDialog(const std::string& text, const std::string& image) {
+    if (mMessageDialog.isShown())
+        return;
+    mLocker.onDialogShown();
+    mMessageDialog.show(text, image);
+}
+
+void GameScene::showHintDialog() {
+    mTipDialog.show();
+}
+
+void GameScene::showResultsDialog() {
+    mVersusDialogs.showResultsDialog();
+    // Without a tournament nothing else ends the game; it ends here as a solo game would.
+    if (isVersus() && !isTournamentRunning())
+        handleGameOver();
+}
+
+void GameScene::showWaitingDialog(const char* text) {
+    mVersusDialogs.showWaitingDialog(text ? text : "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Versus play. The tournament flow arrives with its feature; a versus screen plays the drawn bank.
+
+void GameScene::startTournament() {
+    mVersusRound = std::make_unique<VersusRound>(
+        VersusRound::Nodes{mPlayer1, mPlayer2, mP1Score, mP2Score, mStrike1_2, mStrike2_2, mStrike3_2,
+                           mNextPeerTimer, mNextPeerIcon, mGameTimer});
+    registerForEvents();
+    int limit = mTimeLimit;
+    const std::string why = mVersusRound->start(sStartData.get(), mSharedGameData, limit);
+    if (!why.empty()) {
+        showLockerDialog(why + " No game was started.", "error.png");
+        return;
+    }
+    setTimeLimit(limit);
+    initialize();
+    if (isTournamentRunning() && !mVersusRound->isGameControlled())
+        schedule(&GameScene::nextPeerTimer, 2.0f);
+}
+
+void GameScene::registerForEvents() {
+    unhookEvents();
+    if (!mVersusRound)
+        return;
+    mVersusRound->registerForEvents(
+        {[this](nextpeer::TournamentStartData* record) { nextpeerDidStartTournament(record); },
+         [this](Ref* end) { nextpeerDidEndTournament(end); }, [this] { nextpeerDashboardGone(); }});
+}
+
+void GameScene::unhookEvents() {
+    NotificationCenter::getInstance().removeAllObservers(this);
+    if (mVersusRound)
+        mVersusRound->unhookEvents();
+}
+
+void GameScene::nextpeerDidStartTournament(nextpeer::TournamentStartData* record) {
+    log("*************nextpeerDidStartTournament");
+    unhookEvents();
+    if (mLeaving)
+        return;
+    mLeaving = true;
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    ScreenLayout::pageTurnTo(GameScene::scene(record));
+}
+
+void GameScene::nextpeerDidEndTournament(Ref* endRecord) {
+    pauseTimer();
+    unschedule(&GameScene::nextPeerTimer);
+    if (mVersusRound)
+        mVersusRound->hideTournamentClock();
+    // Nothing else ends a versus game here: the results (or the wait) end with the tournament.
+    auto* end = dynamic_cast<nextpeer::TournamentEndData*>(endRecord);
+    const bool lost = end && end->connectionLost;
+    if (lost)
+        log("The tournament was lost mid-game: %s", end->message.c_str());
+    mLevelResults.result = lost ? 0 : GameData::GameResults::TOURNAMENT_OVER;
+    handleGameOver();
+}
+
+void GameScene::nextpeerDashboardGone() {
+    if (!isTournamentRunning())
+        handleGameOver();
+}
+
+void GameScene::updatePlayerScore() {
+    if (mVersusRound)
+        mVersusRound->sendScore(mSharedGameData.getTotalScoreInt());
+}
+
+void GameScene::updatePlayerStrikes() {
+    if (mVersusRound)
+        mVersusRound->sendStrikes(mSharedGameData.getNumStrikes());
+}
+
+void GameScene::hidePlayerTwo() {
+    for (Node* node : std::initializer_list<Node*>{mPlayer2, mP2Score, mStrike1_2, mStrike2_2, mStrike3_2})
+        hide(node);
+}
+
+void GameScene::nextPeerTimer(float /*dt*/) {
+    if (!mVersusRound || !isTournamentRunning())
+        return;
+    // The round keeps to the tournament's clock, which started while the dashboard still showed
+    // the opponent; at least a second is left for the round's own tick to end it.
+    if (mTimeRemaining > 0 && !mVersusRound->isGameControlled())
+        mTimeRemaining = std::max(1, mVersusRound->timeLeftForRound());
+    mVersusRound->showTournamentClock();
+}
+
+bool GameScene::isTournamentRunning() const {
+    return isVersus() && nextpeer::TournamentService::getInstance().isCurrentlyInTournament();
+}
+
+int GameScene::tournamentTimeLeftForRound() const {
+    if (!isTournamentRunning())
+        return mTimeRemaining;
+    return std::max(0, nextpeer::TournamentService::getInstance().timeLeftInTournament() - 10);
+}

@@ -1,0 +1,461 @@
+#pragma once
+
+#include "dialogs/HelpOverlay.h"
+#include "dialogs/MessageDialog.h"
+#include "dialogs/RulesPages.h"
+#include "dialogs/SavedGameDialog.h"
+#include "dialogs/TipDialog.h"
+#include "model/Consumables.h"
+#include "model/GameData.h"
+#include "model/Letter.h"
+#include "model/LetterBank.h"
+#include "model/UsedWord.h"
+#include "model/Word.h"
+#include "play/KeyboardPlay.h"
+#include "play/LevelClock.h"
+#include "play/PlayScreenHost.h"
+#include "powerups/Locker.h"
+#include "powerups/PowerUps.h"
+#include "store/DatabaseHelper.h"
+#include "store/LevelApples.h"
+#include "store/WordDatabase.h"
+#include "versus/VersusDialogs.h"
+#include "versus/VersusRound.h"
+
+#include "engine/AnimationManager.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/Layer.h"
+#include "engine/LayoutOwner.h"
+
+#include <array>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Event;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class Label;
+class MenuItem;
+class Node;
+class Scene;
+class Sprite;
+class Touch;
+} // namespace engine
+
+namespace nextpeer {
+class TournamentStartData;
+}
+
+class CustomSprite;
+
+// The play screen: one level of word finding against the clock, from its start (or the resumption
+// of a saved game) to level complete or game over.
+class GameScene : public engine::Layer,
+                  public engine::MemberVariableAssigner,
+                  public engine::SelectorResolver,
+                  public engine::NodeLoaderListener,
+                  public engine::AnimationManagerDelegate,
+                  public PlayScreenHost {
+public:
+    enum InfoMessage {
+        INVALID_WORD = 0,
+        ALREADY_USED = 1,
+        DONT_SWEAR = 2,
+        GAME_OVER = 3,
+        WORDS_TO_GO = 4,
+        REQUIRED_WORD = 5,
+        YOU_MISSED = 6,
+        YOUR_LOCKER = 7,
+        NO_MESSAGE = 8,
+        NUM_INFO_MESSAGES = 9
+    };
+    using Segments = Locker::Segments;
+
+    static constexpr int NUM_TILES = 7;
+    static constexpr int NO_TILE = NUM_TILES;
+    static constexpr int NUM_USED_WORD_SLOTS = 18;
+    static constexpr int SOLO_TIME_LIMIT = 61;
+    static constexpr int VERSUS_TIME_LIMIT = 121;
+    static constexpr int STRIKE_SECONDS = 2;
+    static constexpr int MISSED_REQUIRED_STRIKE_SECONDS = 4;
+    static constexpr int LEVEL_CLEARED_BONUS = 5000;
+    static const std::array<const char*, NUM_INFO_MESSAGES> INFO_MESSAGE_TEXTS;
+
+    // How the player came: PLAY (start, next level) or RESUME (the main menu's resume choice,
+    // which says so when nothing is saved).
+    enum class Entry { PLAY, RESUME };
+
+    // Builds the screen from its layout inside a new scene; the record may be absent (solo play).
+    static engine::Scene* scene(nextpeer::TournamentStartData* startData = nullptr,
+                                Entry entry = Entry::PLAY);
+    static GameScene* create();
+    static GameScene* sharedScene() { return sharedInstance; }
+    // Makes the screen reachable by name ("GameScene") and adds the automation command "spell".
+    static void registerScreen();
+
+    GameScene();
+    const char* getClassName() const override { return "GameScene"; }
+
+    // --- engine entry points
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // --- layout binding and scaling
+    bool onAssignCCBMemberVariable(engine::Ref* target, const char* memberVariableName,
+                                   engine::Node* node) override;
+    bool onAssignCCBCustomProperty(engine::Ref* target, const char* name,
+                                   const engine::LayoutValue& value) override;
+    engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target,
+                                                        const char* selectorName) override;
+    engine::Control::Handler onResolveCCBCCControlSelector(engine::Ref* target,
+                                                           const char* selectorName) override;
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+    void completedAnimationSequenceNamed(const char* name) override;
+    void resizeFonts();
+    void resizeImages();
+    void scaleTextToBox(const engine::Size& box, engine::Label* label, float startScale);
+
+    // --- round lifecycle
+    void initialize();
+    void startNewGame(int offset);
+    void resumeFromLevelCleared();
+    void showResumeNewScreen(bool show);
+    void onNewGameSelected(engine::Ref* sender);
+    void onContinueSelected(engine::Ref* sender);
+    void onResumeSelected(engine::Ref* sender);
+    void onPauseSelected(engine::Ref* sender);
+    void onBackSelected(engine::Ref* sender);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void setTimeLimit(int seconds);
+    void gameTimer(float dt);
+    void refreshTimer();
+    void pauseTimer();
+    void resumeTimer();
+    void pauseBonusTimer();
+    void resumeBonusTimer();
+    void updateLevelResults();
+    void handleLevelComplete(float dt);
+    void handleGameOver();
+    void persistGameData();
+    // Saves the level being played, if any (leaving for the main menu).
+    void saveLevelInPlay();
+    void saveLevelWon();
+    // The program is being closed (window closed, stop signal): keep the level in play, unless
+    // a strike is showing (it was saved when it was given).
+    void saveBeforeQuit();
+
+    // --- letter bank loading (row callbacks of the word and resume databases)
+    int dbCallbackLetterBank(int columns, char** values, char** names);
+    int dbCallbackTimesUsed(int columns, char** values, char** names);
+    int dbCallbackResume(int columns, char** values, char** names);
+    int dbCallbackUsedWords(int columns, char** values, char** names);
+    void populateLetterBank(const std::string& letters);
+
+    // --- word entry by touch
+    void createLetterBank();
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    void processLetterTouch();
+    void positionLetters();
+    void moveToPositionInLetterBox(Letter* tile, float fraction);
+    void hideLetters();
+    void showLetters();
+    bool isPointInside(const engine::Vec2& point, const engine::Vec2& origin, const engine::Rect& rect,
+                       const engine::Vec2& anchor) const;
+
+    // --- judgement, strikes and messages
+    void onConfirmSelected(engine::Ref* sender);
+    bool isValidWord() const;
+    bool isUsedWord() const;
+    bool isSpecialWord() const;
+    bool wasRequiredWordFound() const;
+    bool isCurseWord() const;
+    void addStrike(float seconds);
+    void refreshStrikes();
+    void strikeTimer(float dt);
+    void removeStrike() override;
+    void setInfoMessageID(InfoMessage message) { mInfoMessage = message; }
+    InfoMessage getInfoMessageID() const { return mInfoMessage; }
+    const char* getInfoMessage() const;
+    void updateMessage(InfoMessage message);
+    void updateWordCount(float dt);
+
+    // --- scoring, bonuses and the used-words bank
+    void storeUsedWord(const std::string& word);
+    void updateScore();
+    void refreshScore();
+    void processBonus(bool levelCleared);
+    void hideAppleBonus();
+    void hideLevelBonus();
+    void createUsedWordBank();
+    void resetUsedWordBank();
+
+    // --- power-ups, locker, dialogs, help and rules (each part in its own class)
+    bool isHallPassEnabled() const { return mPowerUps.getHallPass().isHallPassEnabled(); }
+    void runHallPassAnimation();
+    void refreshSupplies() { mPowerUps.refreshSupplies(); }
+    void refreshConsumables() override;
+    void onLockerSelected(engine::Ref* sender);
+    void showLockerDialog(const std::string& text, const std::string& image) override;
+    void showHintDialog();
+    void showRules() { mRules.show(); }
+    void hideRules() { mRules.hide(); }
+    void showResultsDialog();
+    void showWaitingDialog(const char* text);
+    PowerUps& getPowerUps() { return mPowerUps; }
+    Locker& getLocker() { return mLocker; }
+    MessageDialog& getMessageDialog() { return mMessageDialog; }
+    TipDialog& getTipDialog() { return mTipDialog; }
+    HelpOverlay& getHelpOverlay() { return mHelpOverlay; }
+    RulesPages& getRules() { return mRules; }
+    VersusDialogs& getVersusDialogs() { return mVersusDialogs; }
+
+    // --- what the parts see of the screen
+    engine::Node* screenNode() override { return this; }
+    engine::Node* layoutNode(const std::string& name) const override { return getBoundNode(name); }
+    int displayClass() const override { return fontScaleClass(); }
+    int timeRemaining() const override { return mTimeRemaining; }
+    void pauseLevelTimer() override { pauseTimer(); }
+    void resumeLevelTimer() override { resumeTimer(); }
+    bool isVersus() const override;
+    bool isTimedTournament() const override;
+    bool isStrikeShown() const override;
+    void endForgivenStrike() override;
+    void showLevelMessage() override { updateMessage(WORDS_TO_GO); }
+    void showLockerMessage() override { updateMessage(YOUR_LOCKER); }
+    LetterBank& letterBank() override { return mLetterBank; }
+    const Word& word() const override { return mWord; }
+    void clearWord() override;
+    const std::vector<std::string>& bankWords() const override { return mBankWords; }
+    const std::vector<std::string>& usedWords() const override { return mUsedWords; }
+    const std::string& requiredWord() const override { return mRequiredWord; }
+    bool isRequiredWordFound() const override { return mRequiredWordFound; }
+    void rebuildLetterBank(const std::string& letters) override { populateLetterBank(letters); }
+    void showLetters(bool shown) override;
+    // Shown exactly when pausing does something.
+    void refreshPauseButton() override;
+    Consumables& consumables() override { return mConsumables; }
+    bool isDialogOpen() const override { return mDialogOpen; }
+    void setDialogOpen(bool open) override { mDialogOpen = open; }
+    void setTouchEnabled(bool enabled) override;
+    bool isLockerOpen() const override { return mLocker.isOpen(); }
+    bool isHelpShown() const override { return mHelpOverlay.isShown(); }
+
+    // --- versus play
+    void startTournament();
+    void registerForEvents();
+    void unhookEvents();
+    void updatePlayerScore();
+    void updatePlayerStrikes();
+    void hidePlayerTwo();
+    void nextPeerTimer(float dt);
+    bool isTournamentRunning() const;
+    int tournamentTimeLeftForRound() const;
+    void nextpeerDidStartTournament(nextpeer::TournamentStartData* record);
+    void nextpeerDidEndTournament(engine::Ref* endRecord);
+    void nextpeerDashboardGone();
+    VersusRound* getVersusRound() const { return mVersusRound.get(); }
+
+    // --- state read by tests and the automation driver
+    int getTimeRemaining() const { return mTimeRemaining; }
+    int getTimeLimit() const { return mTimeLimit; }
+    bool isPaused() const { return mPaused; }
+    void setPaused(bool paused) { mPaused = paused; }
+    bool isBankLoaded() const { return mBankLoaded; }
+    const std::vector<std::string>& getBankWords() const { return mBankWords; }
+    const std::vector<std::string>& getUsedWords() const { return mUsedWords; }
+    const std::string& getRequiredWord() const { return mRequiredWord; }
+    const std::string& getBankLetters() const { return mBankLetters; }
+    int getAppleBonus() const { return mAppleBonus; }
+    const Word& getWord() const { return mWord; }
+    const LetterBank& getLetterBank() const { return mLetterBank; }
+    Letter* getTile(int index) const;
+    const Consumables& getConsumables() const { return mConsumables; }
+    const GameData::GameResults& getLevelResults() const { return mLevelResults; }
+    engine::Node* getBoundNode(const std::string& name) const;
+    engine::Sprite* getAppleBonusImage() const { return mAppleBonusImage.get(); }
+    engine::Label* getLevelBonusLabel() const { return mLevelBonusLabel.get(); }
+    // Spells word by touching visible tiles in order; "" on success, else why it could not.
+    std::string spellByTouch(const std::string& word);
+
+protected:
+    ~GameScene() override;
+
+private:
+    struct Binding;
+    static GameScene* sharedInstance;
+    static engine::RefPtr<nextpeer::TournamentStartData> sStartData;
+    static Entry sEntry;
+
+    void buildBindingTable();
+    void attachParts();
+    void hideStrikeCross();
+    void createBonusNodes();
+    void installTouchListeners();
+    void installItemListener(engine::Node* node);
+    bool onItemTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onItemTouchEnded(engine::Touch* touch, engine::Event* event);
+    void handleItemTouch(engine::Node* node);
+    void loadConsumables();
+    void openDatabases();
+    void closeDatabases();
+    void readSavedGame();
+    // Runs a bank query, retrying once when it gives no tiles; false when no bank came.
+    bool loadLetterBank(int offset, const std::string& letters);
+    bool runBankQuery(int offset, const std::string& letters);
+    void beginBankLoad();
+    void takeFirstWordAsRequired();
+    void readTimesUsed();
+    void showNoBankMessage();
+    void startLevelTimer();
+    void resetRoundState();
+    void judgeWord();
+    void clearWordAfterConfirm();
+    void seedFromUsedWord(int slot);
+    void payAppleBonus();
+    // Restores the saved level (false when its bank could not be loaded).
+    bool resumeSavedLevel();
+    // The pause button (unless a word or the locker is up) and the main-menu button.
+    void showPlayControls();
+    // The tiles and the used words, hidden under the pause panel.
+    void showBoard(bool shown);
+    void refreshLevelLabel();
+    // The resume panel's choices that throw the saved game away ask first.
+    void askBeforeDiscarding(const char* buttonImage, std::function<void()> discard);
+    void startOver();
+    // A resumed level: the inventory is settled against what its saved words paid.
+    void settleLevelApples();
+    void leaveToLevelCleared();
+    void leaveToMainMenu();
+    void submitLeaderboards();
+    void unlockScoreAchievements(int basePoints);
+    int fontScaleClass() const;
+    float tileScaleFactor() const;
+    bool isSoloFreePlay() const;
+
+    // Display factors
+    float mScaleX = 1.0f;
+    float mScaleY = 1.0f;
+    float mFontScaleX = 1.0f;
+
+    KeyboardPlay mKeyboardPlay{*this};
+
+    // Round
+    int mTimeRemaining = 0;
+    int mTimeLimit = SOLO_TIME_LIMIT;
+    std::string mTimeLimitText = "61";
+    bool mPaused = false;
+    bool mDialogOpen = false;
+    bool mInitializedThisEntry = false;
+    bool mLeaving = false;
+    GameData::GameResults mLevelResults;
+    DatabaseHelper mDb;
+    Consumables mConsumables;
+    LevelClock mClock;
+    LevelApples mLevelApples;
+    SavedGameDialog mSavedGameDialog;
+    std::vector<std::string> mCurseWords;
+    engine::AnimationManager* mAnimationManager = nullptr; // lives on the layout's root
+
+    // Bank
+    WordDatabase::BankRows mBankRows;
+    std::string mBankLetters;
+    std::vector<std::string> mBankWords;
+    std::string mRequiredWord;
+    bool mRequiredWordFound = false;
+    bool mBankLoaded = false;
+    bool mLevelWonSaved = false; // the saved game already moved on to the next level
+
+    // Tiles and words
+    std::array<std::unique_ptr<Letter>, NUM_TILES> mTiles;
+    LetterBank mLetterBank;
+    Word mWord;
+    std::array<UsedWord, NUM_USED_WORD_SLOTS> mUsedWordSlots;
+    std::vector<std::string> mUsedWords;
+    int mTouchedTile = NO_TILE;
+    int mActiveTouchId = -1;
+    int mAppleBonus = 0;
+    InfoMessage mInfoMessage = NO_MESSAGE;
+    std::ostringstream mMessageStream;
+
+    // Nodes made by the screen itself
+    engine::RefPtr<engine::Sprite> mAppleBonusImage;
+    engine::Label* mAppleBonusLabel = nullptr; // child of the apple image
+    engine::RefPtr<engine::Label> mLevelBonusLabel;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> mTouchListener;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> mItemListener;
+    engine::RefPtr<engine::EventListenerKeyboard> mKeyListener;
+
+    // Bound from the layout (owned by the scene graph)
+    std::array<engine::Sprite*, NUM_TILES> mTileImages{};
+    std::array<engine::Label*, NUM_TILES> mTileLetters{};
+    std::array<engine::Label*, NUM_TILES> mTileNumbers{};
+    std::array<engine::Label*, NUM_TILES> mTileMultipliers{};
+    std::array<engine::Sprite*, NUM_TILES> mEdges{};
+    std::array<engine::Sprite*, NUM_TILES> mEdgesB{};
+    std::array<engine::Label*, NUM_USED_WORD_SLOTS> mWordLabels{};
+    engine::Sprite* mStrike1 = nullptr;
+    engine::Sprite* mStrike2 = nullptr;
+    engine::Sprite* mStrike3 = nullptr;
+    engine::Sprite* mStrike1_2 = nullptr;
+    engine::Sprite* mStrike2_2 = nullptr;
+    engine::Sprite* mStrike3_2 = nullptr;
+    CustomSprite* mBigX = nullptr;
+    engine::Sprite* mBigXUsed = nullptr;
+    engine::Sprite* mBigXInvalid = nullptr;
+    engine::Sprite* mBigXRequired = nullptr;
+    engine::Sprite* mBigXTwo = nullptr;
+    engine::Label* mGameTimer = nullptr;
+    engine::Label* mNextPeerTimer = nullptr;
+    engine::Label* mDragLettersMsg = nullptr;
+    engine::Label* mMissedWord = nullptr;
+    engine::Label* mHelpMessage = nullptr;
+    engine::Label* mHintCount = nullptr;
+    engine::Label* mLevel = nullptr;
+    engine::Label* mBank = nullptr;
+    engine::Label* mClickMe = nullptr;
+    engine::Sprite* mNextPeerIcon = nullptr;
+    engine::Label* mPlayer1 = nullptr;
+    engine::Label* mPlayer2 = nullptr;
+    engine::Label* mP1Score = nullptr;
+    engine::Label* mP2Score = nullptr;
+    engine::Sprite* mUsedWordsBox = nullptr;
+    engine::Node* mLetterBox = nullptr;
+    CustomSprite* mLockerSprite = nullptr;
+    engine::Label* mSLabel = nullptr;
+    engine::Label* mALabel = nullptr;
+    engine::Label* mStarLabel = nullptr;
+    engine::Label* mAppleLabel = nullptr;
+    CustomSprite* mHelpTile = nullptr;
+    engine::Sprite* mUsedWordsBoxHelp = nullptr;
+    engine::Sprite* mResumeBG = nullptr;
+    engine::Sprite* mTopRectangle = nullptr;
+    engine::Sprite* mBottomGrid = nullptr;
+    engine::Sprite* mBackground = nullptr;
+    engine::MenuItem* mConfirmButton = nullptr;
+    engine::MenuItem* mResumeButton = nullptr;
+    engine::MenuItem* mNewGameButton = nullptr;
+    engine::MenuItem* mContinueButton = nullptr;
+    engine::MenuItem* mPauseButton = nullptr;
+    engine::MenuItem* mMainMenuButton = nullptr;
+
+    // The screen's parts; each keeps a reference to the screen as its host.
+    PowerUps mPowerUps{*this};
+    Locker mLocker{*this, mPowerUps};
+    MessageDialog mMessageDialog{*this};
+    TipDialog mTipDialog{*this};
+    HelpOverlay mHelpOverlay{*this, mPowerUps.getBell()};
+    RulesPages mRules;
+    VersusDialogs mVersusDialogs{*this};
+    std::unique_ptr<VersusRound> mVersusRound; // versus games only
+
+    std::vector<Binding> mBindings;
+    std::vector<std::pair<engine::Node*, engine::Vec2>> mDesignScales; // children of the screen
+};

@@ -1,0 +1,864 @@
+#include "results/LevelClearedScene.h"
+
+#include "BuildSettings.h"
+#include "GamesCatalog.h"
+#include "TournamentEndData.h"
+#include "TournamentService.h"
+#include "TournamentStartData.h"
+#include "app/DisplayClassifier.h"
+#include "app/MusicManager.h"
+#include "app/NativeUtils.h"
+#include "dialogs/DefinitionPanel.h"
+#include "menus/MainMenuScene.h"
+#include "play/GameScene.h"
+#include "results/LevelClearedSceneLoader.h"
+#include "results/WinLossScene.h"
+#include "store/DatabaseHelper.h"
+#include "store/ResumeStore.h"
+#include "store/WordDatabase.h"
+#include "store/WordDefinitions.h"
+#include "ui/CustomLabel.h"
+#include "ui/LetterBanner.h"
+#include "ui/ScreenLayout.h"
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/MenuItem.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "engine/WebView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+using namespace engine;
+namespace Notification = nextpeer::TournamentNotification;
+
+LevelClearedScene* LevelClearedScene::sharedInstance = nullptr;
+GameData::GameResults LevelClearedScene::sResults;
+
+namespace {
+constexpr int SCREEN_ID = 3;
+constexpr int INTERSTITIAL_EVERY = 6;
+constexpr int MAX_STRIKES = 3;
+constexpr int LAST_GRADE_LEVEL = 13;
+constexpr size_t ALWAYS_MOVING_LETTERS = 17;
+constexpr size_t MAX_MOVING_LETTERS = 19;
+constexpr float LETTER_STEP_SECONDS = 0.1f;
+constexpr float BANNER_HOLD_SECONDS = 2.0f;
+constexpr int BANNER_Z = 15;
+constexpr float REPORT_CARD_WIDTH = 0.864f;
+constexpr float REPORT_CARD_HEIGHT = 0.604f;
+// Share of the distance between two word columns a word may take.
+constexpr float COLUMN_ROOM = 0.94f;
+constexpr int WEB_PAGE_Z = 30;
+constexpr int DEFINITION_Z = 40;
+constexpr const char* BANNER_FONT = "Assets/EraserDust.ttf";
+const Color3B BANNER_COLOUR(255, 214, 90);
+
+void click() {
+    MusicManager::getInstance()->playSoundEffect(MusicManager::CLICK);
+}
+
+bool isBackKey(int keyCode) {
+    return keyCode == static_cast<int>(KeyCode::KEY_BACK) ||
+           keyCode == static_cast<int>(KeyCode::KEY_BACKSPACE);
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool isPlainWord(const std::string& word) {
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalpha(c); });
+}
+} // namespace
+
+LevelClearedScene::LevelClearedScene() : mDatabase(std::make_unique<DatabaseHelper>()) {}
+
+LevelClearedScene::~LevelClearedScene() {
+    NotificationCenter::getInstance().removeAllObservers(this);
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+}
+
+LevelClearedScene* LevelClearedScene::create() {
+    return makeAutoreleased<LevelClearedScene>();
+}
+
+Scene* LevelClearedScene::scene(GameData::GameResults results) {
+    sResults = results;
+    Scene* scene = Scene::create();
+    LevelClearedScene* screen = LevelClearedSceneLoader::load();
+    sharedInstance = screen;
+    scene->addChild(screen);
+    return scene;
+}
+
+// --- construction and layout binding
+
+int LevelClearedScene::phoneType() const {
+    const View* view = Director::getInstance()->getOpenGLView();
+    const Size frame = view ? view->getFrameSize() : Director::getInstance()->getVisibleSize();
+    const int platform = DatabaseHelper::currentPlatform();
+    return DisplayClassifier::classify(DisplayClassifier::familyOf(platform), frame.width, frame.height)
+        .phoneType;
+}
+
+bool LevelClearedScene::init() {
+    if (!Layer::init())
+        return false;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event*) { onKeyReleased(static_cast<int>(key)); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    mWebPage.create(this, WEB_PAGE_Z);
+    const int type = phoneType();
+    const float bannerSize = (type >= 0 && type <= 5) ? 90.0f : 60.0f;
+    mBannerLabel = LetterBanner::create("Level 999 Completed", BANNER_FONT, bannerSize);
+    mBannerLabel->setName("banner");
+    mBannerLabel->setOverlay(true); // its letters fly up over the report
+    mBannerLabel->setVisible(false);
+    addChild(mBannerLabel, BANNER_Z);
+    return true;
+}
+
+bool LevelClearedScene::onAssignCCBMemberVariable(Ref* /*target*/, const char* name, Node* node) {
+    const struct {
+        const char* name;
+        Label** member;
+    } labels[] = {{"message", &mMessage},
+                  {"numStrikes", &mNumStrikes},
+                  {"required", &mRequired},
+                  {"requiredWord", &mRequiredWord},
+                  {"wordsFound", &mWordsFound},
+                  {"wordsMissed", &mWordsMissed},
+                  {"roundTotalCount", &mRoundTotalCount},
+                  {"scoreTotalCount", &mScoreTotalCount},
+                  {"letterBank", &mLetterBank},
+                  {"pointsInRound", &mPointsInRound},
+                  {"totalPoints", &mTotalPoints}};
+    for (const auto& binding : labels) {
+        if (std::strcmp(name, binding.name) == 0) {
+            *binding.member = dynamic_cast<Label*>(node);
+            return true;
+        }
+    }
+    const struct {
+        const char* name;
+        Node** member;
+    } nodes[] = {{"reportCard", &mReportCard}, {"topRectangle", &mTopRectangle}, {"bus", &mBus},
+                 {"strike1", &mStrike1},       {"strike2", &mStrike2},           {"strike3", &mStrike3},
+                 {"htmlBar", &mHtmlBar},       {"progressBar", &mProgressBar}};
+    for (const auto& binding : nodes) {
+        if (std::strcmp(name, binding.name) == 0) {
+            *binding.member = node;
+            return true;
+        }
+    }
+    const struct {
+        const char* name;
+        MenuItem** member;
+    } items[] = {{"quit", &mQuit}, {"redo", &mRedo}, {"htmlButton", &mHtmlButton}};
+    for (const auto& binding : items) {
+        if (std::strcmp(name, binding.name) == 0) {
+            *binding.member = dynamic_cast<MenuItem*>(node);
+            return true;
+        }
+    }
+    for (const char* column : {"completedWords", "missedWords"}) {
+        const size_t prefix = std::strlen(column);
+        if (std::strncmp(name, column, prefix) != 0)
+            continue;
+        const int slot = std::atoi(name + prefix);
+        if (slot < 1 || slot > WORD_SLOTS)
+            return false;
+        auto& slots = std::strcmp(column, "completedWords") == 0 ? mCompletedWords : mMissedWords;
+        slots[slot - 1] = dynamic_cast<CustomLabel*>(node);
+        if (!slots[slot - 1])
+            log("LevelClearedScene: %s is not a CustomLabel; it cannot be touched", name);
+        return true;
+    }
+    return false;
+}
+
+MenuCallback LevelClearedScene::onResolveCCBCCMenuItemSelector(Ref* /*target*/, const char* selector) {
+    using Handler = void (LevelClearedScene::*)(Ref*);
+    const struct {
+        const char* name;
+        Handler handler;
+    } selectors[] = {{"onQuitSelected:", &LevelClearedScene::onQuitSelected},
+                     {"onNextLevel:", &LevelClearedScene::onNextLevel},
+                     {"onHTMLButton:", &LevelClearedScene::onHTMLButton}};
+    for (const auto& entry : selectors) {
+        if (std::strcmp(selector, entry.name) == 0)
+            return [this, handler = entry.handler](Ref* sender) { (this->*handler)(sender); };
+    }
+    return nullptr;
+}
+
+Control::Handler LevelClearedScene::onResolveCCBCCControlSelector(Ref* /*target*/, const char* /*selector*/) {
+    return nullptr;
+}
+
+// --- entry and exit
+
+void LevelClearedScene::onEnter() {
+    Layer::onEnter();
+    sharedInstance = this;
+    mLeaving = false;
+    mTallied = false;
+    mDatabase->openDB(DatabaseHelper::WORD_DB);
+    mDatabase->openDB(DatabaseHelper::RESUME_DB);
+    NativeUtils::showAd();
+    countGamesPlayed();
+
+    mTouchListener = EventListenerTouchOneByOne::create();
+    mTouchListener->setSwallowTouches(true);
+    mTouchListener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
+    mTouchListener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mTouchListener,
+                                                                                          this);
+    UserDefault& settings = UserDefault::getInstance();
+    settings.setIntegerForKey("CURRENT_SCREEN", SCREEN_ID);
+    settings.setIntegerForKey("LAST_SCREEN", settings.getIntegerForKey("CURRENT_SCREEN", SCREEN_ID));
+
+    ScreenLayout::logMissing("LevelClearedScene", boundNodes());
+    mWebPage.bind(mHtmlBar, mHtmlButton, mProgressBar);
+    ScreenLayout::show(mHtmlBar, false);
+    ScreenLayout::showItem(mHtmlButton, false);
+    ScreenLayout::show(mProgressBar, false);
+    resizeFonts();
+    resizeImages();
+    preLoadWebview();
+
+    showScores();
+    // The level's end is one step in the saved game: the new level and the game's row land
+    // together or not at all, so a stop in between never counts the level twice.
+    mDatabase->beginTransaction(DatabaseHelper::RESUME_DB);
+    persistLevel();
+    settleOutcome();
+
+    populateCompletedWords();
+    populateMissedWords();
+    markLetterComboAsUsed();
+    mSharedGameData.setLetterBank("BLANK");
+
+    if (mSharedGameData.getMode() == GameData::GRADUATION_MODE)
+        showReportCard(true);
+    else
+        updateStrikes(mSharedGameData.getNumStrikes());
+    if (mGameOver)
+        updateDatabase(true);
+    else
+        persistGameData();
+    mDatabase->commitTransaction(DatabaseHelper::RESUME_DB);
+    mSharedGameData.clearAchievements();
+    runLevelAnimation(mLevelShown, mGameOver);
+}
+
+ScreenLayout::BoundNodes LevelClearedScene::boundNodes() const {
+    ScreenLayout::BoundNodes nodes = {{"message", mMessage},
+                                      {"numStrikes", mNumStrikes},
+                                      {"required", mRequired},
+                                      {"requiredWord", mRequiredWord},
+                                      {"wordsFound", mWordsFound},
+                                      {"wordsMissed", mWordsMissed},
+                                      {"roundTotalCount", mRoundTotalCount},
+                                      {"scoreTotalCount", mScoreTotalCount},
+                                      {"letterBank", mLetterBank},
+                                      {"pointsInRound", mPointsInRound},
+                                      {"totalPoints", mTotalPoints},
+                                      {"topRectangle", mTopRectangle},
+                                      {"bus", mBus},
+                                      {"strike1", mStrike1},
+                                      {"strike2", mStrike2},
+                                      {"strike3", mStrike3},
+                                      {"htmlBar", mHtmlBar},
+                                      {"progressBar", mProgressBar},
+                                      {"quit", mQuit},
+                                      {"redo", mRedo},
+                                      {"htmlButton", mHtmlButton}};
+    for (int i = 0; i < WORD_SLOTS; ++i) {
+        nodes.emplace_back("completedWords" + std::to_string(i + 1), mCompletedWords[i]);
+        nodes.emplace_back("missedWords" + std::to_string(i + 1), mMissedWords[i]);
+    }
+    return nodes;
+}
+
+void LevelClearedScene::countGamesPlayed() {
+    UserDefault& settings = UserDefault::getInstance();
+    const int played = settings.getIntegerForKey("gamesPlayed", 0) + 1;
+    log("Games Played = %d", played);
+    if (played % INTERSTITIAL_EVERY != 0) {
+        settings.setIntegerForKey("gamesPlayed", played);
+        return;
+    }
+    settings.setIntegerForKey("gamesPlayed", 0);
+    log("Showing interstitial ad");
+    NativeUtils::showInterstitialAd();
+}
+
+void LevelClearedScene::showScores() {
+    GameData& record = mSharedGameData;
+    if (record.getMode() == GameData::VERSUS_MODE) {
+        ScreenLayout::setText(mRoundTotalCount, record.getRoundScore());
+        ScreenLayout::setText(mMessage, "Game Over");
+        ScreenLayout::setText(mPointsInRound, "Your Score");
+        ScreenLayout::setText(mTotalPoints, "Opponent Score");
+        ScreenLayout::setText(mScoreTotalCount, std::to_string(sResults.player2Score));
+        registerForEvents();
+    } else {
+        mLevelShown = record.getLevel() + 1;
+        if (record.getMode() == GameData::FREE_PLAY_MODE)
+            ScreenLayout::setText(mMessage, "LEVEL " + std::to_string(mLevelShown));
+        record.setLevel(mLevelShown);
+        ScreenLayout::showItem(mQuit, true);
+        ScreenLayout::setText(mScoreTotalCount, record.getTotalScore());
+        ScreenLayout::setText(mRoundTotalCount, record.getRoundScore());
+    }
+    ScreenLayout::setText(mLetterBank, record.getLetterBank());
+    ScreenLayout::setText(mRequiredWord, record.getRequiredWord());
+    log("Round Score = %s", record.getRoundScore().c_str());
+    log("Total Score = %s", record.getTotalScore().c_str());
+    log("Time Remaining = %s", record.getTimeRemainingStr().c_str());
+    log("Bonus = %d", record.getBonus());
+    log("Strikes = %d", record.getNumStrikes());
+    log("Level = %d", mLevelShown);
+    mPlayerTotalScore = record.getTotalScore();
+    // The play screen stayed until the tournament's end: the outcome is known now.
+    if (record.getMode() == GameData::VERSUS_MODE &&
+        sResults.result == GameData::GameResults::TOURNAMENT_OVER)
+        countTally();
+}
+
+void LevelClearedScene::settleOutcome() {
+    GameData& record = mSharedGameData;
+    const bool versus = record.getMode() == GameData::VERSUS_MODE;
+    if (versus || record.getNumStrikes() > MAX_STRIKES - 1) {
+        if (versus)
+            ScreenLayout::showItem(mQuit, true);
+        else
+            ScreenLayout::setText(mMessage, "YOU'RE QUILLORY!");
+        ScreenLayout::showItem(mRedo, false);
+        updateGradeLevel(true);
+        record.setInProgress(0);
+        mGameOver = true;
+        return;
+    }
+    updateDatabase(false);
+    updateGradeLevel(false);
+    mGameOver = false;
+}
+
+void LevelClearedScene::onExit() {
+    unschedule(&LevelClearedScene::levelAnimationTimer);
+    mWebPage.close();
+    unhookEvents();
+    if (mTouchListener) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(mTouchListener);
+        mTouchListener = nullptr;
+    }
+    mSharedGameData.setRoundScore("0");
+    mSharedGameData.setUsedWordList({});
+    persistGameData();
+    mWebPage.releaseAnimation();
+    mDatabase->closeDB(DatabaseHelper::WORD_DB);
+    mDatabase->closeDB(DatabaseHelper::RESUME_DB);
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    Layer::onExit();
+}
+
+// --- leaving
+
+void LevelClearedScene::leaveTo(Scene* next) {
+    sharedInstance = nullptr;
+    ScreenLayout::pageTurnTo(next);
+}
+
+void LevelClearedScene::onNextLevel(Ref* /*sender*/) {
+    if (mLeaving)
+        return;
+    mLeaving = true;
+    click();
+    leaveTo(GameScene::scene());
+}
+
+void LevelClearedScene::onQuitSelected(Ref* /*sender*/) {
+    if (mLeaving)
+        return;
+    mLeaving = true;
+    click();
+    // After a versus game the player sees the tally it counted on the way out.
+    leaveTo(mTallied ? WinLossScene::scene() : MainMenuScene::scene());
+}
+
+void LevelClearedScene::onKeyReleased(int keyCode) {
+    if (!isBackKey(keyCode) || mLeaving || Director::getInstance()->isInTransition())
+        return;
+    if (ScreenLayout::isShown(mHtmlBar)) {
+        click();
+        mWebPage.close();
+        NativeUtils::showAd();
+        return;
+    }
+    ScreenLayout::showItem(mHtmlButton, false);
+    onQuitSelected(this);
+}
+
+// --- report
+
+template <class F> void LevelClearedScene::forEachReportNode(F&& apply) {
+    for (Node* node : {static_cast<Node*>(mNumStrikes), static_cast<Node*>(mRequired),
+                       static_cast<Node*>(mWordsFound), static_cast<Node*>(mWordsMissed),
+                       static_cast<Node*>(mRequiredWord), static_cast<Node*>(mRoundTotalCount),
+                       static_cast<Node*>(mScoreTotalCount), static_cast<Node*>(mLetterBank),
+                       static_cast<Node*>(mPointsInRound), static_cast<Node*>(mTotalPoints)})
+        apply(node);
+    for (int i = 0; i < WORD_SLOTS; ++i) {
+        apply(mCompletedWords[i]);
+        apply(mMissedWords[i]);
+    }
+}
+
+void LevelClearedScene::showReportCard(bool hide) {
+    forEachReportNode([hide](Node* node) { ScreenLayout::show(node, !hide); });
+    ScreenLayout::show(mQuit, !hide);
+    updateHeader(!hide);
+    if (!hide) {
+        updateStrikes(mSharedGameData.getNumStrikes());
+    } else {
+        for (Node* strike : {mStrike1, mStrike2, mStrike3})
+            ScreenLayout::show(strike, false);
+    }
+}
+
+void LevelClearedScene::updateHeader(bool flag) {
+    GameData& record = mSharedGameData;
+    if (record.getMode() != GameData::GRADUATION_MODE)
+        return;
+    if (flag) {
+        if (record.getNumStrikes() == MAX_STRIKES || record.getLastLevel() == LAST_GRADE_LEVEL) {
+            ScreenLayout::showItem(mRedo, false);
+            record.setInProgress(0);
+        }
+        return;
+    }
+    ScreenLayout::setText(mMessage, "REPORT CARD");
+    ScreenLayout::showItem(mRedo, true);
+}
+
+void LevelClearedScene::updateStrikes(int strikes) {
+    const Node* shownUpTo[] = {mStrike1, mStrike2, mStrike3};
+    for (int i = 0; i < MAX_STRIKES; ++i) {
+        const bool shown = strikes >= 1 && strikes <= MAX_STRIKES && i < strikes;
+        ScreenLayout::show(const_cast<Node*>(shownUpTo[i]), shown);
+    }
+}
+
+void LevelClearedScene::updateGradeLevel(bool gameOver) {
+    log("Inside update grade level");
+    UserDefault& settings = UserDefault::getInstance();
+    if (gameOver) {
+        settings.setIntegerForKey("gradeLevel", 0);
+        return;
+    }
+    if (settings.getBoolForKey("graduation", true))
+        settings.setIntegerForKey("gradeLevel", settings.getIntegerForKey("gradeLevel", 0) + 1);
+}
+
+void LevelClearedScene::updateDatabase(bool gameOver) {
+    if (gameOver)
+        mSharedGameData.configureForNewGame();
+    else
+        mSharedGameData.nextLevel();
+}
+
+void LevelClearedScene::persistLevel() {
+    ResumeStore::persistLevel(*mDatabase, mSharedGameData);
+}
+
+void LevelClearedScene::persistGameData() {
+    ResumeStore::persistLevelCleared(*mDatabase, mSharedGameData);
+}
+
+void LevelClearedScene::persistGPA(int gradeLevel, float gpa) {
+    ResumeStore::persistGPA(*mDatabase, gradeLevel, gpa);
+}
+
+// --- banner
+
+void LevelClearedScene::setLevelMsg(int level) {
+    ScreenLayout::setText(mMessage, "LEVEL " + std::to_string(level));
+}
+
+size_t LevelClearedScene::movingLetterCount(size_t bannerLength) {
+    if (bannerLength > ALWAYS_MOVING_LETTERS && bannerLength <= MAX_MOVING_LETTERS)
+        return bannerLength;
+    return std::min(bannerLength, ALWAYS_MOVING_LETTERS);
+}
+
+void LevelClearedScene::runLevelAnimation(int level, bool gameOver) {
+    std::string text;
+    if (mSharedGameData.getMode() == GameData::VERSUS_MODE) {
+        text = "    Game Over    ";
+    } else if (gameOver) {
+        // The game-over headline stays: it is what the player sees once the banner has gone.
+        text = "You are Quillory!";
+    } else {
+        setLevelMsg(level);
+        text = "Level " + std::to_string(level) + " Completed";
+    }
+    ScreenLayout::show(mMessage, false);
+    ScreenLayout::show(mBus, false);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    mBannerLabel->setString(text);
+    for (Node* letter : mBannerLabel->getChildren())
+        letter->setColor(BANNER_COLOUR);
+    mBannerLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    mBannerLabel->setPosition(visible.width / 2, 0.0f);
+    mBannerLabel->setVisible(true);
+
+    const float targetY = mTopRectangle
+                              ? mTopRectangle->getPositionY() -
+                                    0.1f * mTopRectangle->getContentSize().height * ScreenLayout::scaleY()
+                              : 0.9f * visible.height;
+    // The letters live in the banner's own space, whose centre sits on the bottom edge.
+    const float localTargetY = mBannerLabel->convertToNodeSpace(convertToWorldSpace(Vec2(0, targetY))).y;
+    const size_t moving = movingLetterCount(text.size());
+    for (size_t i = 0; i < moving; ++i) {
+        Label* letter = mBannerLabel->getLetter(i);
+        auto* move =
+            MoveTo::create(LETTER_STEP_SECONDS * float(i + 1), Vec2(letter->getPositionX(), localTargetY));
+        if (i + 1 >= ALWAYS_MOVING_LETTERS)
+            letter->runAction(Sequence::create(move, CallFunc::create([this] { levelCallback(); })));
+        else
+            letter->runAction(move);
+    }
+}
+
+void LevelClearedScene::levelCallback() {
+    if (!isScheduled(&LevelClearedScene::levelAnimationTimer))
+        schedule(&LevelClearedScene::levelAnimationTimer, BANNER_HOLD_SECONDS);
+}
+
+void LevelClearedScene::levelAnimationTimer(float /*dt*/) {
+    unschedule(&LevelClearedScene::levelAnimationTimer);
+    mBannerLabel->setVisible(false);
+    ScreenLayout::show(mBus, true);
+    ScreenLayout::show(mMessage, true);
+}
+
+// --- scaling
+
+void LevelClearedScene::resizeFonts() {
+    const bool android =
+        DatabaseHelper::currentPlatform() == static_cast<int>(Application::Platform::OS_ANDROID);
+    const float k = android ? 0.9f : 1.0f;
+    const float fontScale = ScreenLayout::fontScaleX();
+    float s = fontScale * k;
+    float m = 0; // 0: the headline keeps its size
+    switch (phoneType()) {
+    case 0:
+    case 1:
+        s = 1.9f * k, m = 2.1f;
+        break;
+    case 2:
+        s = fontScale, m = 2.1f;
+        break;
+    case 3:
+        s = 1.9f * k, m = 1.8f;
+        break;
+    case 4:
+        s = 1.5f * k, m = 1.9f;
+        break;
+    case 5:
+        s = 1.5f * k, m = 1.8f;
+        break;
+    case 6:
+    case 10:
+    case 12:
+        s = 0.9f * k, m = 1.2f;
+        break;
+    case 7:
+        s = k, m = 1.2f;
+        break;
+    case 8:
+        s = 0.7f * k, m = 1.8f;
+        break;
+    default:
+        break;
+    }
+    if (m > 0)
+        ScreenLayout::scaleFont(mMessage, m);
+    forEachReportNode([s](Node* node) { ScreenLayout::scaleFont(node, s); });
+    // Captions the screen does not bind follow the other labels.
+    for (Node* child : getChildren()) {
+        if (child != mMessage && dynamic_cast<Label*>(child) && child->getName().empty())
+            ScreenLayout::scaleFont(child, s);
+    }
+}
+
+void LevelClearedScene::resizeImages() {
+    ScreenLayout::scaleImagesIn(this);
+    // The card holds the word columns, which are placed by screen fractions on every display.
+    ScreenLayout::fitToScreenFraction(mReportCard, REPORT_CARD_WIDTH, REPORT_CARD_HEIGHT);
+    closeUpColumnsOnCard();
+}
+
+// On a squat screen the card keeps its shape and comes out narrower than the design's share of
+// the width: the word columns on it close up towards its middle with it.
+void LevelClearedScene::closeUpColumnsOnCard() {
+    if (!mReportCard)
+        return;
+    if (mColumnsDesignX.empty()) {
+        forEachCardColumn([this](Node* node) { mColumnsDesignX.emplace_back(node, node->getPositionX()); });
+    }
+    const float designWidth = REPORT_CARD_WIDTH * Director::getInstance()->getVisibleSize().width;
+    const float shown = mReportCard->getContentSize().width * mReportCard->getScaleX();
+    const float share = designWidth > 0 ? std::min(1.0f, shown / designWidth) : 1.0f;
+    const float middle = mReportCard->getPositionX();
+    for (const auto& [node, x] : mColumnsDesignX)
+        node->setPositionX(middle + (x - middle) * share);
+}
+
+template <class F> void LevelClearedScene::forEachCardColumn(F&& apply) {
+    for (Node* node : {static_cast<Node*>(mWordsFound), static_cast<Node*>(mWordsMissed)}) {
+        if (node)
+            apply(node);
+    }
+    for (auto* slots : {&mCompletedWords, &mMissedWords}) {
+        for (CustomLabel* slot : *slots) {
+            if (slot)
+                apply(slot);
+        }
+    }
+}
+
+// --- word lists
+
+void LevelClearedScene::clearFoundWords() {
+    for (CustomLabel* slot : mCompletedWords)
+        ScreenLayout::setText(slot, "");
+}
+
+void LevelClearedScene::clearMissedWords() {
+    for (CustomLabel* slot : mMissedWords)
+        ScreenLayout::setText(slot, "");
+}
+
+void LevelClearedScene::populateCompletedWords() {
+    clearFoundWords();
+    std::vector<std::string> found;
+    mSharedGameData.getUsedWordList(found);
+    for (size_t i = 0; i < found.size() && i < size_t(WORD_SLOTS); ++i) {
+        ScreenLayout::setText(mCompletedWords[i], found[i]);
+        keepToColumn(mCompletedWords[i]);
+    }
+}
+
+// A long word narrows to the width between two columns (never under the readable size), so it
+// does not run into the word beside it.
+void LevelClearedScene::keepToColumn(Label* slot) const {
+    const CustomLabel* first = mCompletedWords[0];
+    const CustomLabel* beside = mCompletedWords[WORD_SLOTS / 2];
+    if (!slot || !first || !beside)
+        return;
+    const float room = COLUMN_ROOM * std::fabs(beside->getPositionX() - first->getPositionX());
+    const float width = slot->getContentSize().width * slot->getScaleX();
+    if (room <= 0 || width <= room)
+        return;
+    slot->setScale(std::max(slot->getScaleX() * room / width, ScreenLayout::readableScale(slot, 0.0f)));
+}
+
+void LevelClearedScene::populateMissedWords() {
+    std::vector<std::string> all;
+    std::vector<std::string> found;
+    mSharedGameData.getWordList(all);
+    mSharedGameData.getUsedWordList(found);
+    std::vector<std::string> missed;
+    for (const std::string& word : all) {
+        if (std::find(found.begin(), found.end(), word) == found.end())
+            missed.push_back(word);
+    }
+    clearMissedWords();
+    for (size_t i = 0; i < missed.size() && i < size_t(WORD_SLOTS); ++i) {
+        ScreenLayout::setText(mMissedWords[i], missed[i]);
+        keepToColumn(mMissedWords[i]);
+    }
+}
+
+void LevelClearedScene::markLetterComboAsUsed() {
+    const std::string letters = mLetterBank ? mLetterBank->getString() : mSharedGameData.getLetterBank();
+    if (letters.empty() || letters == "BLANK") {
+        log("No letter bank to mark as used");
+        return;
+    }
+    const int timesUsed = mSharedGameData.getTimesUsed();
+    const std::string query = DatabaseHelper::sqlUpdatePart1 + std::to_string(timesUsed + 1) +
+                              DatabaseHelper::sqlUpdatePart2 + "\"" + letters + "\"";
+    log("times used query %s", query.c_str());
+    WordDatabase::markLetterComboAsUsed(*mDatabase, letters, timesUsed);
+}
+
+// --- dictionary lookup
+
+void LevelClearedScene::preLoadWebview() {
+    mWebPage.preload();
+}
+
+void LevelClearedScene::openWebPage(const char* url) {
+    mWebPage.open(url ? url : "", true);
+}
+
+void LevelClearedScene::urlLoadingTimer(float /*dt*/) {
+    if (WebView* view = mWebPage.getWebView())
+        view->stopLoading();
+}
+
+void LevelClearedScene::onHTMLButton(Ref* /*sender*/) {
+    click();
+    mWebPage.close();
+    NativeUtils::showAd();
+}
+
+bool LevelClearedScene::onTouchBegan(Touch* /*touch*/) {
+    return true;
+}
+
+void LevelClearedScene::onTouchEnded(Touch* touch) {
+    if (mLeaving || mWebPage.isOpen())
+        return;
+    const std::string word = wordAt(touch->getLocation());
+    if (!word.empty())
+        lookUpWord(word);
+}
+
+std::string LevelClearedScene::wordAt(const Vec2& point) const {
+    for (int i = 0; i < WORD_SLOTS; ++i) {
+        for (const CustomLabel* slot : {mCompletedWords[i], mMissedWords[i]}) {
+            if (slot && slot->isEffectivelyVisible() && slot->getRect3().containsPoint(point))
+                return slot->getString();
+        }
+    }
+    return "";
+}
+
+bool LevelClearedScene::isListedWord(const std::string& word) const {
+    std::vector<std::string> found;
+    std::vector<std::string> all;
+    mSharedGameData.getUsedWordList(found);
+    mSharedGameData.getWordList(all);
+    auto listed = [&word](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), word) != list.end();
+    };
+    return listed(found) || listed(all);
+}
+
+bool LevelClearedScene::lookUpWord(const std::string& word) {
+    // Only the game's own words are looked up, and only they reach an address.
+    if (!isPlainWord(word) || !isListedWord(word)) {
+        log("Not looking up \"%s\": not a word of this level", word.c_str());
+        return false;
+    }
+    click();
+    if (NativeUtils::isSignedIn())
+        NativeUtils::unlockAchievement(GamesCatalog::id(GamesCatalog::LOOK_IT_UP));
+    return showDefinition(word);
+}
+
+bool LevelClearedScene::showDefinition(const std::string& word) {
+    if (mDefinition)
+        mDefinition->close();
+    mDefinition = DefinitionPanel::create(
+        word, WordDefinitions::lookUp(word),
+        [this, word] {
+            mDefinition = nullptr;
+            openOnlineDictionary(word);
+        },
+        [this] { mDefinition = nullptr; });
+    if (!mDefinition)
+        return false;
+    addChild(mDefinition, DEFINITION_Z);
+    return true;
+}
+
+bool LevelClearedScene::openOnlineDictionary(const std::string& word) {
+    click();
+    const std::string prefix = BuildSettings::DICTIONARY_PREFIX;
+    const std::string address = prefix + lowerCase(word);
+    if (prefix.empty() || address.compare(0, prefix.size(), prefix) != 0) {
+        log("Not looking up \"%s\": no dictionary address is configured", word.c_str());
+        return false;
+    }
+    openWebPage(address.c_str());
+    NativeUtils::hideAd();
+    return true;
+}
+
+// --- versus tournament events
+
+void LevelClearedScene::registerForEvents() {
+    unhookEvents();
+    NotificationCenter& center = NotificationCenter::getInstance();
+    center.addObserver(
+        this, [this](Ref* object) { nextpeerDidStartTournament(object); }, Notification::TOURNAMENT_STARTED);
+    center.addObserver(
+        this, [this](Ref* object) { nextpeerDashboardVisible(object); }, Notification::DASHBOARD_DID_APPEAR);
+    center.addObserver(
+        this, [this](Ref* object) { nextpeerDashboardGone(object); }, Notification::DASHBOARD_DID_DISAPPEAR);
+    center.addObserver(
+        this, [this](Ref* object) { nextpeerDidEndTournament(object); }, Notification::TOURNAMENT_ENDED);
+}
+
+void LevelClearedScene::unhookEvents() {
+    NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+void LevelClearedScene::nextpeerDidStartTournament(Ref* startRecord) {
+    unhookEvents();
+    if (mLeaving)
+        return;
+    mLeaving = true;
+    leaveTo(GameScene::scene(dynamic_cast<nextpeer::TournamentStartData*>(startRecord)));
+}
+
+void LevelClearedScene::nextpeerDashboardVisible(Ref* /*object*/) {}
+
+void LevelClearedScene::nextpeerDashboardGone(Ref* /*object*/) {}
+
+void LevelClearedScene::nextpeerDidEndTournament(Ref* object) {
+    log("******LevelClearedScene::nextpeerDidEndTournament was called.");
+    auto* end = dynamic_cast<nextpeer::TournamentEndData*>(object);
+    if (end && end->connectionLost) {
+        log("The tournament's outcome is unknown (%s); nothing is counted", end->message.c_str());
+        unhookEvents();
+        return;
+    }
+    countTally();
+}
+
+void LevelClearedScene::countTally() {
+    if (mTallied)
+        return;
+    UserDefault& settings = UserDefault::getInstance();
+    const int mine = std::atoi(mPlayerTotalScore.c_str());
+    const int theirs = std::atoi(mSharedGameData.getPlayer2Score().c_str());
+    const char* key = mine == theirs ? "ties" : (mine > theirs ? "wins" : "loses");
+    settings.setIntegerForKey(key, settings.getIntegerForKey(key, 0) + 1);
+    mTallied = true;
+    unhookEvents();
+}

@@ -1,0 +1,5 @@
+#include "results/WinLossSceneLoader.h"
+
+WinLossScene* WinLossSceneLoader::load() {
+    return loadScreen<WinLossSceneLoader>("WinLossScene");
+}

@@ -1,0 +1,481 @@
+#include "store/DatabaseHelper.h"
+
+#include "store/ResumeStore.h"
+
+#include "engine/Application.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+
+// A random bank among the least used: one row picked by position among them, so nothing is
+// sorted (the index on TimesUsed serves the minimum, the count and the walk to the row).
+const std::string DatabaseHelper::sqlQuerySelectLetterBank =
+    "select WordCombos.BankLetters, WordCombos.RequiredWord, WordCombos.Word, WordCombos.Difficulty from "
+    "WordCombos where WordCombos.BankLetters = (select LetterBank.BankLetters from LetterBank where "
+    "LetterBank.TimesUsed = (select MIN(TimesUsed) from LetterBank) LIMIT 1 OFFSET (select abs(random()) % "
+    "count(*) from LetterBank where TimesUsed = (select MIN(TimesUsed) from LetterBank)));";
+const std::string DatabaseHelper::sqlQueryResume =
+    "select WordCombos.BankLetters, WordCombos.RequiredWord, WordCombos.Word, WordCombos.Difficulty from "
+    "WordCombos where WordCombos.BankLetters =";
+const std::string DatabaseHelper::sqlQueryTimesUsed = "select TimesUsed from LetterBank where BankLetters=";
+const std::string DatabaseHelper::sqlUpdatePart1 = "update LetterBank set TimesUsed =";
+const std::string DatabaseHelper::sqlUpdatePart2 = " where BankLetters =";
+
+namespace {
+
+bool isIOS(int platform) {
+    return platform == static_cast<int>(engine::Application::Platform::OS_IPHONE) ||
+           platform == static_cast<int>(engine::Application::Platform::OS_IPAD);
+}
+
+bool isKnown(DatabaseHelper::DatabaseType type) {
+    return type == DatabaseHelper::WORD_DB || type == DatabaseHelper::RESUME_DB;
+}
+
+void logFailure(const std::string& sql, const char* message) {
+    engine::log("DB query FAILED %s", sql.c_str());
+    std::fprintf(stderr, "SQL error: %s\n", message != nullptr ? message : "(none)");
+}
+
+std::string parentDirectory(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// How long the launch check waits for another process's write before it leaves the file alone.
+constexpr int LAUNCH_CHECK_BUSY_MS = 250;
+
+// The first integer of a statement's first row, or the failure's SQLite code through result.
+int firstInteger(sqlite3* db, const char* sql, int& result) {
+    sqlite3_stmt* statement = nullptr;
+    int value = 0;
+    result = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            value = sqlite3_column_int(statement, 0);
+            result = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// "ok" from the file's own check, or the failure's SQLite code through result.
+bool passesCheck(sqlite3* db, const char* pragma, int& result) {
+    sqlite3_stmt* statement = nullptr;
+    bool ok = false;
+    result = sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr);
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            ok = verdict != nullptr && std::strcmp(verdict, "ok") == 0;
+            result = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+// Damage is what the file says of itself; a lock, a full disk or a permission is not damage.
+bool isDamage(int result) {
+    const int primary = result & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+} // namespace
+
+DatabaseHelper::~DatabaseHelper() {
+    if (mWordDBOpen) {
+        closeDB(WORD_DB);
+    }
+    if (mResumeDBOpen) {
+        closeDB(RESUME_DB);
+    }
+}
+
+int DatabaseHelper::currentPlatform() {
+    const engine::Application* app = engine::Application::getInstance();
+    return app != nullptr ? static_cast<int>(app->getTargetPlatform())
+                          : static_cast<int>(engine::Application::Platform::OS_DESKTOP);
+}
+
+std::string DatabaseHelper::getShippedName(DatabaseType type, int platform) {
+    if (type == WORD_DB) {
+        return isIOS(platform) ? "Quillory4.s3db" : "Quillory4.mp3";
+    }
+    return type == RESUME_DB ? "resume.s3db" : "";
+}
+
+std::string DatabaseHelper::getDBPath(DatabaseType type, int platform) {
+    const std::string writable = engine::FileUtils::getInstance().getWritablePath();
+    if (!isKnown(type)) {
+        return writable;
+    }
+    const std::string name = type == WORD_DB ? "Quillory4" : "resume";
+    if (isIOS(platform)) {
+        return writable + "../Library/" + name + ".s3db";
+    }
+    return writable + (type == WORD_DB ? name + ".mp3" : name + ".s3db");
+}
+
+sqlite3** DatabaseHelper::handleFor(DatabaseType type) {
+    if (type == WORD_DB) {
+        return &mWordDB;
+    }
+    return type == RESUME_DB ? &mResumeDB : nullptr;
+}
+
+uint8_t* DatabaseHelper::flagFor(DatabaseType type) {
+    if (type == WORD_DB) {
+        return &mWordDBOpen;
+    }
+    return type == RESUME_DB ? &mResumeDBOpen : nullptr;
+}
+
+bool DatabaseHelper::isOpen(DatabaseType type) const {
+    return type == WORD_DB ? mWordDBOpen == 1 : type == RESUME_DB && mResumeDBOpen == 1;
+}
+
+DatabaseHelper::FileState DatabaseHelper::checkFile(const std::string& path, DatabaseType type) {
+    sqlite3* db = nullptr;
+    // Read-write (never create) so a journal left by a crash is rolled back, not mistaken for damage.
+    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    FileState state = FileState::UNAVAILABLE;
+    if (result == SQLITE_OK) {
+        sqlite3_busy_timeout(db, LAUNCH_CHECK_BUSY_MS);
+        state = checkContent(db, type);
+    }
+    sqlite3_close_v2(db);
+    return state;
+}
+
+DatabaseHelper::FileState DatabaseHelper::checkContent(sqlite3* db, DatabaseType type) {
+    int result = SQLITE_OK;
+    // The word database is large: the quick check reads every page but skips the index contents.
+    const bool sound =
+        passesCheck(db, type == WORD_DB ? "PRAGMA quick_check" : "PRAGMA integrity_check", result);
+    if (result != SQLITE_OK) {
+        return isDamage(result) ? FileState::DAMAGED : FileState::UNAVAILABLE;
+    }
+    if (!sound) {
+        return FileState::DAMAGED;
+    }
+    // A statement on a missing table fails with SQLITE_ERROR: the file is sound but lacks it.
+    auto missing = [&](const std::string& sql, FileState whenMissing, FileState& outcome) {
+        const int rows = firstInteger(db, sql.c_str(), result);
+        if (result == SQLITE_OK && rows > 0) {
+            return false;
+        }
+        outcome = result == SQLITE_OK || (result & 0xff) == SQLITE_ERROR || isDamage(result)
+                      ? whenMissing
+                      : FileState::UNAVAILABLE;
+        return true;
+    };
+    FileState outcome = FileState::USABLE;
+    if (type == WORD_DB) {
+        // Without banks the game cannot be played: an empty copy is replaced like a damaged one.
+        if (missing("select count(*) from LetterBank", FileState::DAMAGED, outcome) ||
+            missing("select count(*) from (select 1 from WordCombos limit 1)", FileState::DAMAGED, outcome)) {
+            return outcome;
+        }
+        return FileState::USABLE;
+    }
+    for (const std::string& table : ResumeStore::tableNames()) {
+        if (missing("select count(*) from " + table, FileState::INCOMPLETE, outcome)) {
+            return outcome;
+        }
+    }
+    return FileState::USABLE;
+}
+
+bool DatabaseHelper::copyShippedFile(DatabaseType type, int platform, const std::string& path) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string source = files.fullPathForFilename(getShippedName(type, platform));
+    engine::log("Creating Database at (DB path = %s)", source.c_str());
+    const bool shipped = !source.empty();
+    if (!shipped && type == WORD_DB) {
+        // Leave no empty file behind: the next launch tries again.
+        engine::log("rawData == NULL");
+        return false;
+    }
+    const std::vector<uint8_t> data = shipped ? files.getDataFromFile(source) : std::vector<uint8_t>();
+    files.createDirectory(parentDirectory(path));
+    if (!files.writeDataToFile(data, path)) {
+        engine::log("can not create file %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseHelper::buildResumeStore(int platform, const std::string& path) {
+    // Built under a temporary name and renamed into place: a stop half-way leaves no store that
+    // looks whole, and the next launch builds it again.
+    const std::string building = engine::FileUtils::temporaryNameFor(path);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.removeFile(building);
+    files.removeFile(building + "-journal");
+    if (!copyShippedFile(RESUME_DB, platform, building)) {
+        return false;
+    }
+    engine::log("Initializing RESUME_DB");
+    bool built = false;
+    {
+        DatabaseHelper helper;
+        built = helper.openAt(RESUME_DB, building, SQLITE_OPEN_READWRITE) == SQLITE_OK &&
+                ResumeStore::createTables(helper);
+        helper.closeDB(RESUME_DB);
+    }
+    if (built && std::rename(building.c_str(), path.c_str()) == 0) {
+        return true;
+    }
+    engine::log("Resume store could not be made at %s; the next launch tries again", path.c_str());
+    files.removeFile(building);
+    files.removeFile(building + "-journal");
+    return false;
+}
+
+void DatabaseHelper::createDBIfMissing(DatabaseType type, int platform) {
+    const std::string path = getDBPath(type, platform);
+    engine::log("Create DB if missing (%s)", path.c_str());
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!isKnown(type)) {
+        return;
+    }
+    if (files.isFileExist(path)) {
+        switch (checkFile(path, type)) {
+        case FileState::USABLE:
+            return;
+        case FileState::UNAVAILABLE:
+            // In use by another process, or the disk or the folder refuses now: not damage.
+            engine::log("Database(%s) cannot be checked now; left as it is", path.c_str());
+            return;
+        case FileState::INCOMPLETE:
+            engine::log("Database(%s) lacks a table or a row; repairing it", path.c_str());
+            repairResumeStore(path);
+            return;
+        case FileState::DAMAGED:
+            engine::log("Database(%s) is empty or damaged; set aside as %s.corrupt", path.c_str(),
+                        path.c_str());
+            if (!files.setAside(path)) {
+                return;
+            }
+            break;
+        }
+    } else {
+        engine::log("Database(%s) does not exist", path.c_str());
+    }
+    if (type == RESUME_DB) {
+        buildResumeStore(platform, path);
+    } else {
+        copyShippedFile(type, platform, path);
+    }
+}
+
+void DatabaseHelper::repairResumeStore(const std::string& path) {
+    DatabaseHelper helper;
+    if (helper.openAt(RESUME_DB, path, SQLITE_OPEN_READWRITE) != SQLITE_OK ||
+        !ResumeStore::repairTables(helper)) {
+        engine::log("Resume store at %s could not be repaired now", path.c_str());
+    }
+    helper.closeDB(RESUME_DB);
+}
+
+int DatabaseHelper::openDB(DatabaseType type) {
+    const int platform = currentPlatform();
+    const std::string path = getDBPath(type, platform);
+    if (type != WORD_DB || isOpen(type)) {
+        return openAt(type, path, SQLITE_OPEN_READWRITE);
+    }
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    int result = SQLITE_CANTOPEN;
+    if (files.isFileExist(path)) {
+        result = openAt(type, path, SQLITE_OPEN_READWRITE);
+        if (result == SQLITE_OK && readsBanks(mWordDB)) {
+            return result;
+        }
+        closeDB(type);
+    }
+    // No copy could be made or read now (a folder that cannot be written, a full disk, a lock):
+    // play goes on from the shipped file, without usage counts.
+    const std::string shipped = files.fullPathForFilename(getShippedName(type, platform));
+    if (shipped.empty()) {
+        return result;
+    }
+    engine::log("Word database: %s cannot be used; reading the shipped file read-only", path.c_str());
+    return openAt(type, shipped, SQLITE_OPEN_READONLY);
+}
+
+bool DatabaseHelper::readsBanks(sqlite3* db) {
+    int result = SQLITE_OK;
+    firstInteger(db, "select count(*) from (select 1 from LetterBank limit 1)", result);
+    return result == SQLITE_OK;
+}
+
+int DatabaseHelper::openAt(DatabaseType type, const std::string& path, int flags) {
+    if (!isKnown(type) || isOpen(type)) {
+        engine::log("Database error (DatabaseHelper::openDB)!");
+        return -1;
+    }
+    engine::log("Database path =%s", path.c_str());
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (result != SQLITE_OK) {
+        engine::log("Database error (DatabaseHelper::openDB)!");
+        sqlite3_close_v2(db);
+        db = nullptr;
+    } else {
+        *flagFor(type) = 1;
+        if ((flags & SQLITE_OPEN_READWRITE) != 0) {
+            // Usage counts are raised after every level, and the play screen saves the level in
+            // play every second and with every word: a write-ahead log makes those commits cheap
+            // and safe against a killed process. A power cut may lose the last commits, never the
+            // file.
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                         nullptr);
+        }
+    }
+    *handleFor(type) = db;
+    return result;
+}
+
+int DatabaseHelper::closeDB(DatabaseType type) {
+    sqlite3** handle = handleFor(type);
+    if (handle == nullptr) {
+        return -1;
+    }
+    const int result = sqlite3_close_v2(*handle);
+    *handle = nullptr;
+    *flagFor(type) = 0;
+    return result;
+}
+
+void DatabaseHelper::beginTransaction(DatabaseType type) {
+    if (sqlite3** handle = handleFor(type)) {
+        sqlite3_exec(*handle, "BEGIN", nullptr, nullptr, nullptr);
+    }
+}
+
+void DatabaseHelper::commitTransaction(DatabaseType type) {
+    sqlite3** handle = handleFor(type);
+    if (handle == nullptr || *handle == nullptr || sqlite3_get_autocommit(*handle) != 0) {
+        return;
+    }
+    if (sqlite3_exec(*handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The file keeps the state before the transaction; the next save writes it again.
+        engine::log("Database error: COMMIT failed (%s); rolled back", sqlite3_errmsg(*handle));
+        sqlite3_exec(*handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+bool DatabaseHelper::inTransaction(DatabaseType type) {
+    sqlite3** handle = handleFor(type);
+    return handle != nullptr && *handle != nullptr && sqlite3_get_autocommit(*handle) == 0;
+}
+
+int DatabaseHelper::changes(DatabaseType type) {
+    sqlite3** handle = handleFor(type);
+    return handle != nullptr && *handle != nullptr ? sqlite3_changes(*handle) : 0;
+}
+
+sqlite3* DatabaseHelper::connectionFor(DatabaseType type, const std::string& sql, int& failure) {
+    sqlite3** handle = handleFor(type);
+    if (handle == nullptr) {
+        logFailure(sql, "unknown database");
+        failure = 1;
+        return nullptr;
+    }
+    if (*handle == nullptr) {
+        logFailure(sql, "database not open");
+        failure = SQLITE_MISUSE;
+    }
+    return *handle;
+}
+
+int DatabaseHelper::executeDBCommand(DatabaseType type, std::string sql, DBCallback callback) {
+    int failure = 0;
+    sqlite3* connection = connectionFor(type, sql, failure);
+    if (connection == nullptr) {
+        return failure;
+    }
+    char* message = nullptr;
+    const int result = sqlite3_exec(connection, sql.c_str(), callback, this, &message);
+    if (result != SQLITE_OK) {
+        logFailure(sql, message);
+        sqlite3_free(message);
+    }
+    return result;
+}
+
+namespace {
+
+int bindAll(sqlite3_stmt* statement, const std::vector<DatabaseHelper::SqlValue>& params) {
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        const DatabaseHelper::SqlValue& value = params[i];
+        int result = SQLITE_OK;
+        if (const auto* integer = std::get_if<int64_t>(&value)) {
+            result = sqlite3_bind_int64(statement, index, *integer);
+        } else if (const auto* real = std::get_if<double>(&value)) {
+            result = sqlite3_bind_double(statement, index, *real);
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            result = sqlite3_bind_text(statement, index, text->c_str(), static_cast<int>(text->size()),
+                                       SQLITE_TRANSIENT);
+        } else {
+            result = sqlite3_bind_null(statement, index);
+        }
+        if (result != SQLITE_OK) {
+            return result;
+        }
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
+
+int DatabaseHelper::executeDBStatement(DatabaseType type, const std::string& sql,
+                                       const std::vector<SqlValue>& params, const RowHandler& onRow) {
+    int failure = 0;
+    sqlite3* connection = connectionFor(type, sql, failure);
+    if (connection == nullptr) {
+        return failure;
+    }
+    sqlite3_stmt* statement = nullptr;
+    int result =
+        sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (result == SQLITE_OK) {
+        result = bindAll(statement, params);
+    }
+    if (result == SQLITE_OK) {
+        const int columns = sqlite3_column_count(statement);
+        std::vector<char*> values(static_cast<size_t>(columns));
+        std::vector<char*> names(static_cast<size_t>(columns));
+        while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (!onRow) {
+                continue;
+            }
+            for (int i = 0; i < columns; ++i) {
+                values[static_cast<size_t>(i)] =
+                    const_cast<char*>(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+                names[static_cast<size_t>(i)] = const_cast<char*>(sqlite3_column_name(statement, i));
+            }
+            if (onRow(columns, values.data(), names.data()) != 0) {
+                result = SQLITE_ABORT;
+                break;
+            }
+        }
+        if (result == SQLITE_DONE) {
+            result = SQLITE_OK;
+        }
+    }
+    if (result != SQLITE_OK) {
+        logFailure(sql, sqlite3_errmsg(connection));
+    }
+    sqlite3_finalize(statement);
+    return result;
+}

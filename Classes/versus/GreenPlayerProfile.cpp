@@ -1,0 +1,7 @@
+#include "versus/GreenPlayerProfile.h"
+
+GreenPlayerProfile* GreenPlayerProfile::create() {
+    auto* profile = new GreenPlayerProfile();
+    profile->autorelease();
+    return profile;
+}
