@@ -19,15 +19,15 @@ const std::array<const char*, HelpOverlay::NUM_ENTRIES> HelpOverlay::mUsedWordsH
     "The bulb will give you a hint to find the longest word remaining from the letter bank.  The 1st "
     "two letters of the word will be marked with a white tag and numbered.",
     "The tutor will give you a hint in finding the required word.  The 1st two letters of the word "
-    "will be marked with a white tag and numbered.",
-    "The bell will extend the level by 10 seconds.  The regular game timer will be paused, and a 10 "
-    "second count down timer will display the bonus time.",
+    "will be marked with a sky-blue tag and numbered.",
+    "The bell will extend the level by 15 seconds.  The regular game timer will be paused, and a count "
+    "down of 10 ticks will display the bonus time.",
     "The shuffle will randomly mix up the letters in the letter bank.  This may make it easier to "
     "find words.",
-    "The eraser will eraser an existing strike.",
-    "The book is used to block a strike.  If the book is active any strike that you get during the "
-    "level will be thrown out.",
-    "The bus is used to multiply letter values. It will drop a multipler from 2x to 5x over a random "
+    "The eraser will erase an existing strike.",
+    "The book is used to block a strike.  If the book is active the next strike that you get during "
+    "the level will be thrown out.",
+    "The bus is used to multiply letter values. It will drop a multiplier from 2x to 4x over a random "
     "letter.  If you spell a word with a letter containing a multiplier then the word value is "
     "multiplied by that amount. ",
 };

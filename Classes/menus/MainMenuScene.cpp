@@ -27,6 +27,7 @@
 #include "engine/TransitionFade.h"
 #include "engine/UserDefault.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <typeinfo>
 
@@ -374,7 +375,8 @@ void MainMenuScene::createCornerButtons() {
     if (!mTrophyButton)
         mTrophyButton =
             place(Button::create("trophy.png"), "trophyButton", 0.1f, 0.06f, [this] { onTrophyTouched(); });
-    if (!mSocialButton)
+    // A build without a social page (the default) shows no button that would open a dead address.
+    if (!mSocialButton && !socialPage().empty())
         mSocialButton =
             place(Button::create("facebook.png"), "socialButton", 0.9f, 0.06f, [this] { onSocialTouched(); });
     if (!mMuteButton)
@@ -409,9 +411,14 @@ void MainMenuScene::onMuteTouched() {
     refreshMuteButton();
 }
 
+std::string MainMenuScene::socialPage() {
+    const char* configured = std::getenv("QUILLORY_SOCIAL_PAGE");
+    return configured && *configured ? configured : BuildSettings::SOCIAL_PAGE;
+}
+
 void MainMenuScene::onSocialTouched() {
     click();
-    openWebPage(BuildSettings::SOCIAL_PAGE);
+    openWebPage(socialPage());
 }
 
 void MainMenuScene::openWebPage(const std::string& address) {

@@ -55,6 +55,8 @@ public:
     void onTrophyTouched();
     void onMuteTouched();
     void onSocialTouched();
+    // The build's social page, or QUILLORY_SOCIAL_PAGE from the environment; empty when neither is set.
+    static std::string socialPage();
 
     engine::WebView* getWebView() const { return mWebPage.getWebView(); }
     engine::Button* getMuteButton() const { return mMuteButton; }

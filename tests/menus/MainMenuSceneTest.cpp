@@ -17,8 +17,18 @@ using menutest::MenuScreenTest;
 
 namespace {
 
+constexpr const char* SOCIAL_PAGE = "https://social.example.org/quillory";
+
 class MainMenuTest : public MenuScreenTest {
 protected:
+    void SetUp() override {
+        MenuScreenTest::SetUp();
+        ::setenv("QUILLORY_SOCIAL_PAGE", SOCIAL_PAGE, 1);
+    }
+    void TearDown() override {
+        ::unsetenv("QUILLORY_SOCIAL_PAGE");
+        MenuScreenTest::TearDown();
+    }
     MainMenuScene* enter() {
         show(MainMenuScene::scene());
         return MainMenuScene::sharedScene();
@@ -191,7 +201,7 @@ TEST_F(MainMenuTest, BackKeyClosesTheSocialPageThenQuits) {
     enter();
     tap(find("socialButton"));
     ASSERT_EQ(WebView::getOpenedAddresses().size(), 1u);
-    EXPECT_EQ(WebView::getOpenedAddresses().back(), BuildSettings::SOCIAL_PAGE);
+    EXPECT_EQ(WebView::getOpenedAddresses().back(), SOCIAL_PAGE);
     EXPECT_TRUE(visible("htmlBar"));
     EXPECT_TRUE(called("hideAd"));
     step(2);
@@ -202,6 +212,16 @@ TEST_F(MainMenuTest, BackKeyClosesTheSocialPageThenQuits) {
     EXPECT_FALSE(Director::getInstance()->isEnding());
     backKey();
     EXPECT_TRUE(Director::getInstance()->isEnding());
+}
+
+TEST_F(MainMenuTest, WithoutASocialPageThereIsNoSocialButton) {
+    ::unsetenv("QUILLORY_SOCIAL_PAGE");
+    enter();
+    if (*BuildSettings::SOCIAL_PAGE == '\0')
+        EXPECT_EQ(find("socialButton"), nullptr);
+    else
+        EXPECT_TRUE(visible("socialButton")) << "a build with its own page shows it";
+    EXPECT_TRUE(visible("trophyButton"));
 }
 
 TEST_F(MainMenuTest, CloseButtonAppearsOnlyAfterTheLoad) {

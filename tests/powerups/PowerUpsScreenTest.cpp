@@ -4,7 +4,9 @@
 #include "ScriptedRandomSource.h"
 
 #include "dialogs/DialogBox.h"
+#include "dialogs/HelpOverlay.h"
 #include "play/PlayScreenFixture.h"
+#include "powerups/BellCountdown.h"
 #include "powerups/Lock.h"
 #include "powerups/PowerUps.h"
 #include "ui/CustomSprite.h"
@@ -275,6 +277,34 @@ TEST_F(PowerUpsScreenTest, NoPowerUpWhileTheLockerTheXOrTheHelpShows) {
         for (const PowerUps::TileEntry& entry : PowerUps::TILES)
             EXPECT_EQ(screen()->getConsumables().getNumberAvailable(entry.item), 10) << entry.tile;
         EXPECT_FALSE(screen()->getMessageDialog().isShown());
+    }
+}
+
+TEST(HelpTextsTest, SayWhatThePowerUpsDo) {
+    auto help = [](const char* tile) {
+        for (size_t i = 0; i < HelpOverlay::HELP_TILES.size(); ++i) {
+            if (std::string(HelpOverlay::HELP_TILES[i]) == tile)
+                return std::string(HelpOverlay::mUsedWordsHints[i]);
+        }
+        return std::string();
+    };
+    const int bellSeconds =
+        static_cast<int>(BellCountdown::BONUS_SECONDS * BellCountdown::FIRST_TICK_INTERVAL + 0.5f);
+    const struct {
+        const char* tile;
+        std::string says;
+        std::string never;
+    } cases[] = {
+        {"bellTileHelp", "by " + std::to_string(bellSeconds) + " seconds", "by 10 seconds"},
+        {"busTileHelp", "a multiplier from 2x to 4x", "5x"},
+        {"eraserTileHelp", "will erase an existing strike", "will eraser"},
+        {"bookTileHelp", "the next strike", "any strike"},
+        {"tutorTileHelp", "sky-blue tag", "white tag"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = help(c.tile);
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.tile << ": " << text;
+        EXPECT_EQ(text.find(c.never), std::string::npos) << c.tile << ": " << text;
     }
 }
 
