@@ -6,24 +6,22 @@
 
 #include <memory>
 
-namespace asio {
-class io_context;
-}
+class TournamentLoop;
 namespace server {
-class AsioTimers;
 class Service;
 } // namespace server
 
-// The tournament service run inside the game, on the client's network thread: the server's own
+// The tournament service run inside the game, on the client's loop and its clock: the server's own
 // lobby, tournaments and recorded bots, reached through an in-memory link instead of a socket, so
-// versus play works with nothing else running. Each opening is one connection to it; closing it
-// is the player leaving. Frames go both ways through the io_context's queue, never in a call that
-// is still inside the other side.
+// versus play works with nothing else running. On the game's main loop it needs no thread, and in a
+// headless run its tournaments keep the virtual clock. Each opening is one connection to it;
+// closing it is the player leaving. Frames go both ways through the loop's queue, never in a call
+// that is still inside the other side.
 class EmbeddedTournamentService : public TournamentLink {
 public:
     // config: what the service runs with; its bank hash is taken from the first opening.
-    EmbeddedTournamentService(asio::io_context& io, server::ServiceConfig config);
-    // On the network thread: the connection, then the service with its tournaments and bots.
+    EmbeddedTournamentService(TournamentLoop& loop, server::ServiceConfig config);
+    // On the loop: the connection, then the service with its tournaments and bots.
     ~EmbeddedTournamentService() override;
     EmbeddedTournamentService(const EmbeddedTournamentService&) = delete;
     EmbeddedTournamentService& operator=(const EmbeddedTournamentService&) = delete;
@@ -38,10 +36,11 @@ public:
 
 private:
     class Opening;
+    class LoopTimers;
 
-    asio::io_context& mIo;
+    TournamentLoop& mLoop;
     server::ServiceConfig mConfig;
-    std::unique_ptr<server::AsioTimers> mTimers;
+    std::unique_ptr<LoopTimers> mTimers;
     std::unique_ptr<server::Service> mService;
     std::shared_ptr<Opening> mOpening;
 };

@@ -1,5 +1,8 @@
 #include "TcpTournamentLink.h"
 
+#include "AsioTournamentLoop.h"
+#include "TournamentRoutes.h"
+
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
@@ -174,4 +177,15 @@ void TcpTournamentLink::close() {
         mOpening->end();
         mOpening.reset();
     }
+}
+
+TournamentConnection::Route TournamentRoutes::server(const std::string& host, uint16_t port) {
+    TournamentConnection::Route route;
+    route.loop = [] { return std::make_unique<AsioTournamentLoop>(); };
+    route.link = [host, port](TournamentLoop& loop) -> std::unique_ptr<TournamentLink> {
+        if (!loop.io())
+            return nullptr;
+        return std::make_unique<TcpTournamentLink>(*loop.io(), host, port);
+    };
+    return route;
 }

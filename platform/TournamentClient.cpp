@@ -1,8 +1,6 @@
 #include "TournamentClient.h"
 
 #include "AchievementToast.h"
-#include "EmbeddedTournamentService.h"
-#include "TcpTournamentLink.h"
 #include "TournamentDashboard.h"
 #include "TournamentEndData.h"
 #include "TournamentP2PData.h"
@@ -54,7 +52,7 @@ nextpeer::TournamentStartData* startRecord(const protocol::TournamentStart& star
 
 TournamentClient::TournamentClient(Config config)
     : mConfig(std::move(config)),
-      mConnection({mConfig.link, mConfig.wordDatabasePath, mConfig.clientVersion, mConfig.helloTimeout},
+      mConnection({mConfig.route, mConfig.wordDatabasePath, mConfig.clientVersion, mConfig.helloTimeout},
                   [this](TournamentEvent event) { queueEvent(std::move(event)); }) {
     NotificationCenter::getInstance().addObserver(
         this, [this](Ref*) { takeEvents(); }, EVENTS_WAITING);
@@ -63,21 +61,6 @@ TournamentClient::TournamentClient(Config config)
 
 TournamentClient::~TournamentClient() {
     shutdown();
-}
-
-TournamentConnection::LinkFactory TournamentClient::serverLink(const std::string& host, uint16_t port) {
-    return [host, port](asio::io_context& io) { return std::make_unique<TcpTournamentLink>(io, host, port); };
-}
-
-TournamentConnection::LinkFactory TournamentClient::embeddedLink(std::chrono::milliseconds botWait,
-                                                                 std::chrono::seconds length) {
-    return [botWait, length](asio::io_context& io) {
-        server::ServiceConfig config = EmbeddedTournamentService::defaultConfig();
-        config.botWait = botWait;
-        if (length.count() > 0)
-            config.tournamentLength = length;
-        return std::make_unique<EmbeddedTournamentService>(io, config);
-    };
 }
 
 void TournamentClient::shutdown() {

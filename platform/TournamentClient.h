@@ -27,7 +27,7 @@ public:
     static constexpr const char* EVENTS_WAITING = "quillory_tournament_client_events";
 
     struct Config {
-        TournamentConnection::LinkFactory link;
+        TournamentConnection::Route route;
         std::string wordDatabasePath;
         std::string clientVersion = "1.0";
         std::chrono::milliseconds helloTimeout{10000};
@@ -37,13 +37,6 @@ public:
 
     explicit TournamentClient(Config config);
     ~TournamentClient() override;
-
-    // A server over TCP.
-    static TournamentConnection::LinkFactory serverLink(const std::string& host, uint16_t port);
-    // The service in this process, with a bot after botWait.
-    // length: the tournaments' length; zero keeps the service's default.
-    static TournamentConnection::LinkFactory
-    embeddedLink(std::chrono::milliseconds botWait, std::chrono::seconds length = std::chrono::seconds(0));
 
     void launchDashboard() override;
     bool isCurrentlyInTournament() override;

@@ -1,17 +1,13 @@
 #include "TournamentConnection.h"
 
 #include "TournamentLink.h"
+#include "TournamentLoop.h"
 
 #include "protocol/BankContentHash.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/Codec.h"
 #include "protocol/Frame.h"
 #include "protocol/Limits.h"
-
-#include <asio/executor_work_guard.hpp>
-#include <asio/io_context.hpp>
-#include <asio/post.hpp>
-#include <asio/steady_timer.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -41,11 +37,10 @@ std::string refusalText(const protocol::Refused& refused) {
 
 } // namespace
 
-// Everything of the network thread: the link, the protocol's state and the ping timer.
+// Everything of the loop: the link, the protocol's state and the ping timer.
 class TournamentConnection::Network : private TournamentLink::Handler {
 public:
-    Network(TournamentConnection& owner, asio::io_context& io)
-        : mOwner(owner), mIo(io), mWork(io.get_executor()), mPing(io) {}
+    Network(TournamentConnection& owner, TournamentLoop& loop) : mOwner(owner), mLoop(loop) {}
 
     void beginSearch(uint64_t search, const std::string& playerName) {
         finish();
@@ -55,7 +50,11 @@ public:
         if (!bankHash())
             return;
         if (!mLink)
-            mLink = mOwner.mConfig.link(mIo);
+            mLink = mOwner.mConfig.route.link(mLoop);
+        if (!mLink) {
+            fail("Versus play cannot reach the tournament service from here.");
+            return;
+        }
         mPhase = Phase::CONNECTING;
         mLink->open(*this, *mBankHash);
     }
@@ -86,12 +85,10 @@ public:
         send(protocol::Forfeit{mTournamentId, mPlayerId});
     }
 
-    // Before the thread stops: the link goes (with an in-process service, the service with it).
+    // Before the loop stops: the link goes (with an in-process service, the service with it).
     void shutdown() {
         finish();
         mLink.reset();
-        mWork.reset();
-        mIo.stop();
     }
 
 private:
@@ -112,12 +109,12 @@ private:
     void linkOpened() override {
         mPhase = Phase::GREETING;
         send(protocol::Hello{mPlayerName, mOwner.mConfig.clientVersion, *mBankHash});
-        mOpenedAt = mLastHeard = mLastPing = std::chrono::steady_clock::now();
+        mOpenedAt = mLastHeard = mLastPing = mLoop.now();
         watch();
     }
 
     void linkReceived(const uint8_t* data, size_t size) override {
-        mLastHeard = std::chrono::steady_clock::now();
+        mLastHeard = mLoop.now();
         mPending.insert(mPending.end(), data, data + size);
         size_t used = 0;
         const uint64_t opening = mOpening;
@@ -213,7 +210,7 @@ private:
             std::lock_guard lock(mOwner.mStateMutex);
             mOwner.mInTournament = true;
             mOwner.mTournamentSeconds = std::min<uint32_t>(start.timeSeconds, MAX_TOURNAMENT_SECONDS);
-            mOwner.mStartedAt = std::chrono::steady_clock::now();
+            mOwner.mStartedAt = mLoop.now();
         }
         TournamentEvent event;
         event.kind = TournamentEvent::Kind::STARTED;
@@ -259,7 +256,8 @@ private:
         mPhase = Phase::IDLE;
         mPending.clear();
         mForfeited = false;
-        mPing.cancel();
+        mLoop.cancel(mPing);
+        mPing = 0;
         std::lock_guard lock(mOwner.mStateMutex);
         mOwner.mInTournament = false;
     }
@@ -267,11 +265,11 @@ private:
     // While a link is open: a ping now and then, and a server that went quiet (a hello never
     // answered, a link that died without a word) is given up instead of waited for.
     void watch() {
-        mPing.expires_after(WATCH_INTERVAL);
-        mPing.async_wait([this, opening = mOpening](const asio::error_code& error) {
-            if (error || opening != mOpening || mPhase == Phase::IDLE)
+        mPing = mLoop.after(WATCH_INTERVAL, [this, opening = mOpening] {
+            mPing = 0;
+            if (opening != mOpening || mPhase == Phase::IDLE)
                 return;
-            const auto now = std::chrono::steady_clock::now();
+            const auto now = mLoop.now();
             const auto& helloTimeout = mOwner.mConfig.helloTimeout;
             if (mPhase == Phase::GREETING && now - mOpenedAt > helloTimeout) {
                 lose("no answer to the hello within " + std::to_string(helloTimeout.count()) + " ms");
@@ -308,18 +306,17 @@ private:
     }
 
     TournamentConnection& mOwner;
-    asio::io_context& mIo;
-    asio::executor_work_guard<asio::io_context::executor_type> mWork;
-    asio::steady_timer mPing;
+    TournamentLoop& mLoop;
+    TournamentLoop::TimerId mPing = 0;
     std::unique_ptr<TournamentLink> mLink;
     std::optional<protocol::Sha256Digest> mBankHash;
     Phase mPhase = Phase::IDLE;
     uint64_t mOpening = 0; // counts link openings, so late callbacks of an old one are told apart
     uint64_t mSearch = 0;
     uint32_t mPingToken = 0;
-    std::chrono::steady_clock::time_point mOpenedAt{};
-    std::chrono::steady_clock::time_point mLastHeard{};
-    std::chrono::steady_clock::time_point mLastPing{};
+    TournamentLoop::Clock::time_point mOpenedAt{};
+    TournamentLoop::Clock::time_point mLastHeard{};
+    TournamentLoop::Clock::time_point mLastPing{};
     bool mForfeited = false;
     std::string mPlayerName;
     std::string mPlayerId;
@@ -337,12 +334,11 @@ TournamentConnection::~TournamentConnection() {
 void TournamentConnection::post(std::function<void(Network&)> work) {
     if (mStopped)
         return;
-    if (!mThread.joinable()) {
-        mIo = std::make_unique<asio::io_context>(1);
-        mNetwork = std::make_unique<Network>(*this, *mIo);
-        mThread = std::thread([io = mIo.get()] { io->run(); });
+    if (!mLoop) {
+        mLoop = mConfig.route.loop();
+        mNetwork = std::make_unique<Network>(*this, *mLoop);
     }
-    asio::post(*mIo, [network = mNetwork.get(), work = std::move(work)] { work(*network); });
+    mLoop->post([network = mNetwork.get(), work = std::move(work)] { work(*network); });
 }
 
 void TournamentConnection::beginSearch(uint64_t search, const std::string& playerName) {
@@ -381,12 +377,14 @@ void TournamentConnection::stop() {
     if (mStopped)
         return;
     mStopped = true;
-    if (!mThread.joinable())
+    if (!mLoop)
         return;
-    asio::post(*mIo, [network = mNetwork.get()] { network->shutdown(); });
-    mThread.join();
-    mNetwork.reset();
-    mIo.reset();
+    // The network and what it owns go on the loop; after that the loop runs nothing of them.
+    mLoop->stop([this] {
+        mNetwork->shutdown();
+        mNetwork.reset();
+    });
+    mLoop.reset();
 }
 
 bool TournamentConnection::inTournament() const {
@@ -396,9 +394,9 @@ bool TournamentConnection::inTournament() const {
 
 int TournamentConnection::secondsLeft() const {
     std::lock_guard lock(mStateMutex);
-    if (!mInTournament)
+    if (!mInTournament || !mLoop)
         return 0;
-    const auto elapsed = std::chrono::steady_clock::now() - mStartedAt;
+    const auto elapsed = mLoop->now() - mStartedAt;
     const auto left = std::chrono::seconds(mTournamentSeconds) - elapsed;
     return left.count() > 0 ? static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(left).count())
                             : 0;

@@ -8,13 +8,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace asio {
-class io_context;
-}
 class TournamentLink;
+class TournamentLoop;
 
 // What the network thread tells the game's side, in the order it happened.
 struct TournamentEvent {
@@ -37,21 +34,25 @@ struct TournamentEvent {
     protocol::TournamentEnd end;
 };
 
-// The client's side of the protocol on a network thread of its own, with its own io_context: one
-// connection per search (hello, find-match, the tournament, its end), pings while it is open, and
-// the local state the game asks for at once (in a tournament, time left) under a mutex. The public
-// calls come from the main thread and return at once; the work is posted to the network thread,
-// and what it learns goes out through the event sink, on that thread.
+// The client's side of the protocol on its loop (a network thread of its own, or the game's main
+// loop): one connection per search (hello, find-match, the tournament, its end), pings while it is
+// open, and the local state the game asks for at once (in a tournament, time left) under a mutex.
+// The public calls come from the main thread and return at once; the work is posted to the loop,
+// and what it learns goes out through the event sink, on the loop.
 class TournamentConnection {
 public:
     using EventSink = std::function<void(TournamentEvent)>;
-    using LinkFactory = std::function<std::unique_ptr<TournamentLink>(asio::io_context&)>;
+    // Where the protocol runs, and what carries its frames there.
+    struct Route {
+        std::function<std::unique_ptr<TournamentLoop>()> loop;
+        std::function<std::unique_ptr<TournamentLink>(TournamentLoop&)> link;
+    };
     static constexpr std::chrono::seconds PING_INTERVAL{20};
     // A server heard from for this long is taken as gone (it answers every ping at once).
     static constexpr std::chrono::seconds SILENCE_LIMIT{45};
 
     struct Config {
-        LinkFactory link;
+        Route route;
         std::string wordDatabasePath; // its bank hash goes in the hello
         std::string clientVersion = "1.0";
         // A connection whose server does not answer the hello within this is given up.
@@ -71,11 +72,12 @@ public:
     void reportScore(uint32_t score);
     // Out of the tournament at once; the server's end notice follows.
     void forfeit();
-    // Closes the link and stops the thread; nothing is reported after it returns.
+    // Closes the link and stops the loop; nothing is reported after it returns.
     void stop();
 
     bool inTournament() const;
-    // Whole seconds left by the server's clock: its length less the time since the start arrived.
+    // Whole seconds left by the server's clock: its length less the time since the start arrived,
+    // on the loop's clock.
     int secondsLeft() const;
     // The name sent in the hello of the current search.
     std::string playerName() const;
@@ -87,9 +89,9 @@ private:
 
     Config mConfig;
     EventSink mSink;
-    std::unique_ptr<asio::io_context> mIo;
+    // Made at the first call; the network is destroyed on the loop, before it.
+    std::unique_ptr<TournamentLoop> mLoop;
     std::unique_ptr<Network> mNetwork;
-    std::thread mThread;
     bool mStopped = false;
 
     friend class Network;

@@ -4,6 +4,7 @@
 #include "DesktopNativeServices.h"
 #include "NativeBridge.h"
 #include "TournamentClient.h"
+#include "TournamentRoutes.h"
 #include "TournamentService.h"
 #include "app/NativeUtils.h"
 #include "menus/DemoScene.h"
@@ -168,14 +169,14 @@ void AppDelegate::installTournamentService() const {
     }
     const std::string& server = options.tournamentServer;
     if (server.empty()) {
-        config.link = TournamentClient::embeddedLink(botWait(), tournamentLength());
+        config.route = TournamentRoutes::embedded(botWait(), tournamentLength());
     } else {
         const size_t colon = server.rfind(':');
         std::string host = server.substr(0, colon);
         if (host.size() > 2 && host.front() == '[' && host.back() == ']')
             host = host.substr(1, host.size() - 2);
         const auto port = static_cast<uint16_t>(std::strtoul(server.c_str() + colon + 1, nullptr, 10));
-        config.link = TournamentClient::serverLink(host, port);
+        config.route = TournamentRoutes::server(host, port);
         log("Versus play through the tournament server at %s", server.c_str());
     }
     nextpeer::TournamentService::setInstance(std::make_unique<TournamentClient>(std::move(config)));

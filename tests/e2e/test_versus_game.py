@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A whole versus game through the real binary: against the game's own robot, and two players
-against each other through one quillory-server. Tournaments are short (the server's clock is real
-time, so the games step with `sleep`)."""
+against each other through one quillory-server. Tournaments are short. The game's own service runs
+on the game's clock, so a game against the robot steps with `wait` (virtual time, no wall time);
+the server's clock is real time, so games through it step with `sleep`."""
 
 import json
 import os
@@ -72,13 +73,17 @@ class VersusGame(unittest.TestCase):
         game.cmd("tap @onStartSelected:")
         return game
 
-    def until_screen(self, game, wanted, seconds):
+    def until_screen(self, game, wanted, seconds, step="sleep"):
+        """Steps the game until it shows wanted. step "sleep": seconds of wall time (a live
+        server's clock); "wait": seconds of the game's own clock."""
         deadline = time.time() + seconds
-        while time.time() < deadline:
+        waited = 0.0
+        while (time.time() < deadline) if step == "sleep" else (waited < seconds):
             tree = game.dump()
             if screen(tree) == wanted:
                 return tree
-            game.cmd("sleep 0.2")
+            game.cmd(f"{step} 0.2")
+            waited += 0.2
         self.fail(f"no {wanted} within {seconds} s (on {screen(game.dump())})")
 
     def confirm(self, game, word):
@@ -87,26 +92,26 @@ class VersusGame(unittest.TestCase):
 
     def test_a_game_against_the_robot_to_its_end_and_the_tally(self):
         game = self.start_game("Zed")
-        tree = self.until_screen(game, "GameScene", 10)
-        game.cmd("sleep 1.1")  # the page turn
+        tree = self.until_screen(game, "GameScene", 10, "wait")
+        game.cmd("wait 1.1")  # the page turn
         tree = game.dump()
         self.assertEqual(text(tree, "player1"), "Zed")
         self.assertTrue(visible(tree, "player2"))
         self.assertTrue(text(tree, "player2"))
         words = bank_words(tiles(tree))
         self.confirm(game, words[-1])
-        game.cmd("sleep 0.3")
+        game.cmd("wait 0.3")
         self.assertNotEqual(text(game.dump(), "p1Score"), "0")
         self.assertEqual(settings(game).get("EARNED_APPLES", 0), 0, "no apples in versus play")
 
-        tree = self.until_screen(game, "LevelClearedScene", TOURNAMENT_SECONDS + 10)
-        game.cmd("sleep 1.5")
+        tree = self.until_screen(game, "LevelClearedScene", TOURNAMENT_SECONDS + 10, "wait")
+        game.cmd("wait 1.5")
         tree = game.dump()
         self.assertEqual(text(tree, "message"), "Game Over")
         tally = settings(game)
         self.assertEqual(sum(tally.get(k, 0) for k in ("wins", "loses", "ties")), 1, tally)
         game.cmd("tap @onQuitSelected:")
-        game.cmd("sleep 1.5")
+        game.cmd("wait 1.5")
         tree = game.dump()
         self.assertEqual(screen(tree), "WinLossScene")
         self.assertEqual(sum(int(text(tree, k + "Count")) for k in ("wins", "loses", "ties")), 1)

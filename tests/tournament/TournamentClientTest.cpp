@@ -8,6 +8,7 @@
 #include "TournamentDashboard.h"
 #include "TournamentEndData.h"
 #include "TournamentP2PData.h"
+#include "TournamentRoutes.h"
 #include "TournamentStartData.h"
 
 #include "protocol/PeerUpdate.h"
@@ -102,20 +103,20 @@ protected:
         MenuScreenTest::TearDown();
     }
 
-    TournamentClient& client(TournamentConnection::LinkFactory link, const std::string& wordDb,
+    TournamentClient& client(TournamentConnection::Route link, const std::string& wordDb,
                              const std::string& name,
                              std::chrono::milliseconds helloTimeout = std::chrono::seconds(10)) {
         TournamentClient::Config config;
         config.helloTimeout = helloTimeout;
-        config.link = std::move(link);
+        config.route = std::move(link);
         config.wordDatabasePath = wordDb;
         config.playerName = [name] { return name; };
         mClients.push_back(std::make_unique<TournamentClient>(std::move(config)));
         return *mClients.back();
     }
     TournamentClient& serverClient(const ServerProcess& server, const std::string& name) {
-        return client(TournamentClient::serverLink("127.0.0.1", server.port()),
-                      server.directory() + "/words.db", name);
+        return client(TournamentRoutes::server("127.0.0.1", server.port()), server.directory() + "/words.db",
+                      name);
     }
     std::string shippedWords() const { return FileUtils::getInstance().getResourceRoot() + "Quillory4.mp3"; }
 
@@ -266,17 +267,17 @@ TEST_F(TournamentClientTest, ASearchThatCannotGoOnSaysWhyOnTheDashboard) {
     const SilentListener silent;
     const struct {
         const char* what;
-        TournamentConnection::LinkFactory link;
+        TournamentConnection::Route link;
         std::string wordDb;
         std::string message;
     } cases[] = {
-        {"a server that never answers", TournamentClient::serverLink("127.0.0.1", silent.port),
-         shippedWords(), "no answer to the hello"},
-        {"another word list", TournamentClient::serverLink("127.0.0.1", server.port()), shippedWords(),
+        {"a server that never answers", TournamentRoutes::server("127.0.0.1", silent.port), shippedWords(),
+         "no answer to the hello"},
+        {"another word list", TournamentRoutes::server("127.0.0.1", server.port()), shippedWords(),
          "another word list"},
-        {"nothing listening", TournamentClient::serverLink("127.0.0.1", closedPort()), shippedWords(),
+        {"nothing listening", TournamentRoutes::server("127.0.0.1", closedPort()), shippedWords(),
          "Cannot reach 127.0.0.1:"},
-        {"no word database", TournamentClient::serverLink("127.0.0.1", server.port()), mDir / "missing.db",
+        {"no word database", TournamentRoutes::server("127.0.0.1", server.port()), mDir / "missing.db",
          "cannot be read"},
     };
     for (const auto& c : cases) {
@@ -298,7 +299,7 @@ TEST_F(TournamentClientTest, ASearchThatCannotGoOnSaysWhyOnTheDashboard) {
 
 TEST_F(TournamentClientTest, TheGamesOwnServiceMatchesARobotAfterTheWait) {
     TournamentClient& player =
-        client(TournamentClient::embeddedLink(std::chrono::milliseconds(300)), shippedWords(), "Ann");
+        client(TournamentRoutes::embedded(std::chrono::milliseconds(300)), shippedWords(), "Ann");
     player.launchDashboard();
     ASSERT_TRUE(runUntil([&] {
         return player.getDashboard() &&
@@ -338,7 +339,7 @@ TEST_F(TournamentClientTest, TheGamesOwnServiceMatchesARobotAfterTheWait) {
 
 TEST_F(TournamentClientTest, TheDashboardShowsTheWaitAndCancelLeavesIt) {
     TournamentClient& player =
-        client(TournamentClient::embeddedLink(std::chrono::seconds(60)), shippedWords(), "Ann");
+        client(TournamentRoutes::embedded(std::chrono::seconds(60)), shippedWords(), "Ann");
     for (const char* how : {"cancel button", "back key"}) {
         mSeen.clear();
         player.launchDashboard();
@@ -366,6 +367,37 @@ TEST_F(TournamentClientTest, TheDashboardShowsTheWaitAndCancelLeavesIt) {
             << how;
         EXPECT_FALSE(player.isCurrentlyInTournament());
     }
+}
+
+// The game's own service keeps the engine's clock: its robot's wait and its tournament's minutes
+// pass with the frames stepped, not with wall time, so a headless run plays a whole tournament at
+// once.
+TEST_F(TournamentClientTest, TheGamesOwnServiceRunsOnTheGamesClock) {
+    TournamentClient& player = client(
+        TournamentRoutes::embedded(std::chrono::seconds(5), std::chrono::seconds(90)), shippedWords(), "Ann");
+    player.launchDashboard();
+    stepSeconds(4.5f);
+    ASSERT_NE(player.getDashboard(), nullptr);
+    EXPECT_EQ(player.getDashboard()->getState(), TournamentDashboard::State::FINDING)
+        << "no robot before its wait is up on the game's clock";
+    stepSeconds(1.0f);
+    EXPECT_EQ(player.getDashboard()->getState(), TournamentDashboard::State::FOUND);
+    stepSeconds(TournamentDashboard::FOUND_SECONDS + 0.5f);
+    ASSERT_EQ(count(Notification::TOURNAMENT_STARTED), 1);
+    const int left = player.timeLeftInTournament();
+    EXPECT_NEAR(left, 90 - TournamentDashboard::FOUND_SECONDS, 1.5) << "counted from the match";
+
+    stepSeconds(60.0f);
+    EXPECT_NEAR(player.timeLeftInTournament(), left - 60, 1);
+    EXPECT_EQ(count(Notification::TOURNAMENT_ENDED), 0);
+    stepSeconds(static_cast<float>(left - 60) + 1.0f);
+    ASSERT_EQ(count(Notification::TOURNAMENT_ENDED), 1) << "the tournament ends when its time is up";
+    auto* end =
+        dynamic_cast<nextpeer::TournamentEndData*>(all(Notification::TOURNAMENT_ENDED)[0]->object.get());
+    ASSERT_NE(end, nullptr);
+    EXPECT_FALSE(end->connectionLost);
+    EXPECT_EQ(end->ranking.size(), 2u);
+    EXPECT_FALSE(player.isCurrentlyInTournament());
 }
 
 TEST(TournamentClient, PlayerNamesAreCutToWhatAServerTakes) {
