@@ -82,6 +82,30 @@ bool passesCheck(sqlite3* db, const char* pragma, int& result) {
     return ok;
 }
 
+// An SQLite file cut short: fewer bytes than the page count its header vouches for (a header
+// that vouches for none is left to SQLite).
+bool isShorterThanItsHeader(const std::string& path) {
+    uint8_t header[100];
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fclose(file);
+    if (!read || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        return false;
+    }
+    const auto big = [&header](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 |
+               uint32_t(header[at + 3]);
+    };
+    const uint32_t pageSize = header[16] == 0 && header[17] == 1 ? 65536u : uint32_t(header[16]) << 8 | header[17];
+    const bool countValid = big(24) == big(92) && big(28) != 0;
+    return countValid && double(size) < double(big(28)) * double(pageSize);
+}
+
 // Damage is what the file says of itself; a lock, a full disk or a permission is not damage.
 bool isDamage(int result) {
     const int primary = result & 0xff;
@@ -142,24 +166,28 @@ bool DatabaseHelper::isOpen(DatabaseType type) const {
     return type == WORD_DB ? mWordDBOpen == 1 : type == RESUME_DB && mResumeDBOpen == 1;
 }
 
-DatabaseHelper::FileState DatabaseHelper::checkFile(const std::string& path, DatabaseType type) {
+DatabaseHelper::FileState DatabaseHelper::checkFile(const std::string& path, DatabaseType type,
+                                                    bool thorough) {
+    if (!thorough && isShorterThanItsHeader(path)) {
+        return FileState::DAMAGED;
+    }
     sqlite3* db = nullptr;
     // Read-write (never create) so a journal left by a crash is rolled back, not mistaken for damage.
     int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     FileState state = FileState::UNAVAILABLE;
     if (result == SQLITE_OK) {
         sqlite3_busy_timeout(db, LAUNCH_CHECK_BUSY_MS);
-        state = checkContent(db, type);
+        state = checkContent(db, type, thorough);
     }
     sqlite3_close_v2(db);
     return state;
 }
 
-DatabaseHelper::FileState DatabaseHelper::checkContent(sqlite3* db, DatabaseType type) {
+DatabaseHelper::FileState DatabaseHelper::checkContent(sqlite3* db, DatabaseType type, bool thorough) {
     int result = SQLITE_OK;
     // The word database is large: the quick check reads every page but skips the index contents.
-    const bool sound =
-        passesCheck(db, type == WORD_DB ? "PRAGMA quick_check" : "PRAGMA integrity_check", result);
+    const char* check = type != WORD_DB ? "PRAGMA integrity_check" : thorough ? "PRAGMA quick_check" : nullptr;
+    const bool sound = check == nullptr || passesCheck(db, check, result);
     if (result != SQLITE_OK) {
         return isDamage(result) ? FileState::DAMAGED : FileState::UNAVAILABLE;
     }
@@ -248,7 +276,9 @@ void DatabaseHelper::createDBIfMissing(DatabaseType type, int platform) {
         return;
     }
     if (files.isFileExist(path)) {
-        switch (checkFile(path, type)) {
+        // The word database was read through once, when it was copied; at every later launch a
+        // full check would cost a fifth of the start for a file only the game writes.
+        switch (checkFile(path, type, type != WORD_DB)) {
         case FileState::USABLE:
             return;
         case FileState::UNAVAILABLE:
@@ -272,8 +302,10 @@ void DatabaseHelper::createDBIfMissing(DatabaseType type, int platform) {
     }
     if (type == RESUME_DB) {
         buildResumeStore(platform, path);
-    } else {
-        copyShippedFile(type, platform, path);
+    } else if (copyShippedFile(type, platform, path) && checkFile(path, type) == FileState::DAMAGED) {
+        engine::log("Database(%s) fails its check once copied; set aside as %s.corrupt", path.c_str(),
+                    path.c_str());
+        files.setAside(path);
     }
 }
 

@@ -61,11 +61,13 @@ public:
     // What the launch check finds in a run-time file. Only damage sets a file aside; a file that
     // cannot be read now (a lock, a full disk, a permission) stays where it is.
     enum class FileState { USABLE, INCOMPLETE, DAMAGED, UNAVAILABLE };
-    static FileState checkFile(const std::string& path, DatabaseType type);
+    // Thorough reads every page (SQLite's own check); otherwise a word database is held to its
+    // header (the file as long as the header says) and its tables, which costs next to nothing.
+    static FileState checkFile(const std::string& path, DatabaseType type, bool thorough = true);
 
 private:
     int openAt(DatabaseType type, const std::string& path, int flags);
-    static FileState checkContent(sqlite3* db, DatabaseType type);
+    static FileState checkContent(sqlite3* db, DatabaseType type, bool thorough);
     static bool readsBanks(sqlite3* db);
     static bool buildResumeStore(int platform, const std::string& path);
     static void repairResumeStore(const std::string& path);

@@ -88,6 +88,8 @@ class DamagedFilesTest(unittest.TestCase):
             game.cmd("wait 1.5")
             close_dialogs(game)
         tree = game.dump()
+        # A picture is read when it is first drawn: draw the board, damaged pictures and all.
+        game.cmd(f"shot {os.path.join(self.root, 'board.png')}")
         return all(text(tree, f"tile{i}Letter") for i in range(1, 8)) or self.says_what_is_missing(tree)
 
     def prepared_folder(self, name):

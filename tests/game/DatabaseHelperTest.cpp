@@ -238,3 +238,16 @@ TEST(DatabaseHelper, WithoutACopyTheWordsAreReadFromTheShippedFile) {
         helper.executeDBCommand(DatabaseHelper::WORD_DB, "update LetterBank set TimesUsed = 1", nullptr), 0);
     EXPECT_FALSE(std::filesystem::exists(area.writable() + "Quillory4.mp3"));
 }
+
+TEST(DatabaseHelper, WordCopyCutShortIsReplacedAtTheNextLaunchWithoutReadingEveryPage) {
+    ModelTestArea area;
+    writeWordDatabase(area.resources() + "Quillory4.mp3", {{"ABCDEFG", {"BADGE"}}, {"HIJKLMN", {"INK"}}});
+    launch();
+    const std::string words = area.writable() + "Quillory4.mp3";
+    // The last page lost, as a disk that filled up mid-write leaves it.
+    std::filesystem::resize_file(words, std::filesystem::file_size(words) - 1024);
+    area.clearLog();
+    launch();
+    EXPECT_TRUE(std::filesystem::exists(words + ".corrupt"));
+    EXPECT_EQ(querySql(words, "select count(*) from LetterBank")[0][0], "2");
+}

@@ -11,7 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <future>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -21,6 +21,7 @@ namespace engine {
 namespace {
 
 std::atomic<uint64_t> gNextSerial{1};
+std::atomic<unsigned long> gFileDecodes{0};
 
 bool allOpaque(const std::vector<uint32_t>& pixels) {
     return std::all_of(pixels.begin(), pixels.end(),
@@ -44,6 +45,8 @@ void startImageLoader() {
 
 // Any format SDL_image reads, as RGBA bytes. Safe on any thread; the caller logs the error.
 Decoded decodeFile(const std::string& fullPath) {
+    startImageLoader();
+    ++gFileDecodes;
     Decoded result;
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) {
@@ -70,24 +73,157 @@ Decoded decodeFile(const std::string& fullPath) {
     return result;
 }
 
-Texture2D* textureFrom(Decoded decoded, const std::string& fullPath) {
-    if (!decoded.error.empty()) {
-        log("TextureCache: %s", decoded.error.c_str());
-        return nullptr;
+// Width and height from a PNG's header, without decoding; false for any other file.
+bool pngSize(const std::string& fullPath, int& width, int& height) {
+    static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    uint8_t header[24];
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) {
+        return false;
     }
-    Texture2D* texture =
-        Texture2D::createWithPixels(decoded.width, decoded.height, std::move(decoded.pixels), fullPath);
-    if (texture) {
-        texture->setReloadable(true);
+    const size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    if (got != sizeof header || std::memcmp(header, SIGNATURE, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+        return false;
     }
-    return texture;
+    const auto big = [](const uint8_t* b) {
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+    };
+    const uint32_t w = big(header + 16), h = big(header + 20);
+    // Beyond this a decode would fail anyway; the decode reports it.
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 } // namespace
 
+// One file's decode, queued for the background threads. Whoever needs the pixels first and
+// finds it not yet started decodes it on its own thread instead of waiting its turn.
+struct Texture2D::Pending {
+    std::string path;
+    bool started = false;
+    bool done = false;
+    Decoded result;
+};
+
+namespace {
+
+// The background decoders: at most two threads (one when the machine has two cores, so the main
+// thread keeps one to itself), started with the first job.
+class Decoder {
+public:
+    ~Decoder() {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStopping = true;
+        }
+        mWake.notify_all();
+        for (std::thread& worker : mWorkers) {
+            worker.join();
+        }
+    }
+
+    std::shared_ptr<Texture2D::Pending> add(const std::string& fullPath) {
+        auto job = std::make_shared<Texture2D::Pending>();
+        job->path = fullPath;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mQueue.push_back(job);
+            if (mWorkers.empty()) {
+                const unsigned cores = std::thread::hardware_concurrency();
+                const unsigned count = cores > 2 ? 2 : 1;
+                for (unsigned i = 0; i < count; ++i) {
+                    mWorkers.emplace_back([this] { run(); });
+                }
+            }
+        }
+        mWake.notify_one();
+        return job;
+    }
+
+    Decoded take(Texture2D::Pending& job) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (!job.started) {
+            job.started = true;
+            lock.unlock();
+            return decodeFile(job.path);
+        }
+        mFinished.wait(lock, [&job] { return job.done; });
+        return std::move(job.result);
+    }
+
+    bool isDone(const Texture2D::Pending& job) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return job.done;
+    }
+
+private:
+    void run() {
+        while (true) {
+            std::shared_ptr<Texture2D::Pending> job;
+            {
+                std::unique_lock<std::mutex> lock(mMutex);
+                mWake.wait(lock, [this] { return mStopping || !mQueue.empty(); });
+                if (mStopping) {
+                    return;
+                }
+                job = std::move(mQueue.front());
+                mQueue.pop_front();
+                // Taken by a thread that needed it first; nobody left waiting for it.
+                if (job->started || job.use_count() == 1) {
+                    continue;
+                }
+                job->started = true;
+            }
+            Decoded decoded = decodeFile(job->path);
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                job->result = std::move(decoded);
+                job->done = true;
+            }
+            mFinished.notify_all();
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mFinished;
+    std::deque<std::shared_ptr<Texture2D::Pending>> mQueue;
+    std::vector<std::thread> mWorkers;
+    bool mStopping = false;
+};
+
+Decoder& decoder() {
+    static Decoder instance;
+    return instance;
+}
+
+} // namespace
+
+unsigned long Texture2D::getFileDecodeCount() {
+    return gFileDecodes;
+}
+
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint32_t> rgbaPixels,
                                        const std::string& key) {
     return makeAutoreleased<Texture2D>(width, height, std::move(rgbaPixels), key);
+}
+
+Texture2D* Texture2D::createFromFile(const std::string& fullPath, int width, int height,
+                                     std::shared_ptr<Pending> pending) {
+    Texture2D* texture = makeAutoreleased<Texture2D>(0, 0, std::vector<uint32_t>(), fullPath);
+    if (texture) {
+        texture->mWidth = width;
+        texture->mHeight = height;
+        texture->mReloadable = true;
+        texture->mOpaqueKnown = false;
+        texture->mPending = std::move(pending);
+    }
+    return texture;
 }
 
 bool Texture2D::init(int width, int height, std::vector<uint32_t> rgbaPixels, const std::string& key) {
@@ -112,17 +248,35 @@ Texture2D::~Texture2D() {
     }
 }
 
+void Texture2D::takePixels(std::vector<uint32_t> pixels) const {
+    mPixels = std::move(pixels);
+    if (!mOpaqueKnown) {
+        mOpaque = allOpaque(mPixels);
+        mOpaqueKnown = true;
+    }
+}
+
 const std::vector<uint32_t>& Texture2D::getPixels() const {
     if (mPixels.empty() && mReloadable && mWidth > 0 && mHeight > 0) {
-        startImageLoader();
-        Decoded decoded = decodeFile(mKey);
+        std::shared_ptr<Pending> pending = std::move(mPending);
+        Decoded decoded = pending ? decoder().take(*pending) : decodeFile(mKey);
         if (decoded.error.empty() && decoded.width == mWidth && decoded.height == mHeight) {
-            mPixels = std::move(decoded.pixels);
+            takePixels(std::move(decoded.pixels));
         } else {
-            log("Texture2D: cannot read '%s' again", mKey.c_str());
+            log("Texture2D: cannot read '%s'%s%s", mKey.c_str(), decoded.error.empty() ? "" : ": ",
+                decoded.error.c_str());
+            // Drawn as nothing: nothing it covers may be skipped.
+            mOpaqueKnown = true;
         }
     }
     return mPixels;
+}
+
+bool Texture2D::isOpaque() const {
+    if (!mOpaqueKnown) {
+        getPixels();
+    }
+    return mOpaque;
 }
 
 void Texture2D::releasePixelsIfReloadable() {
@@ -155,61 +309,9 @@ void Texture2D::setBackendHandle(unsigned owner, void* handle, void (*destroy)(v
     }
 }
 
-// Decodes started ahead of need, by full path, one at a time on one worker thread so the main
-// thread keeps a core to itself.
+// Decodes started ahead of need, by full path, until a picture of that file is added.
 struct TextureCache::Preloads {
-    std::map<std::string, std::future<Decoded>> pending;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::pair<std::string, std::promise<Decoded>>> queue;
-    std::thread worker;
-    bool stopping = false;
-
-    ~Preloads() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
-        }
-        wake.notify_all();
-        if (worker.joinable()) {
-            worker.join();
-        }
-    }
-
-    void add(const std::string& fullPath) {
-        std::promise<Decoded> promise;
-        pending.emplace(fullPath, promise.get_future());
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            queue.emplace_back(fullPath, std::move(promise));
-        }
-        if (!worker.joinable()) {
-            worker = std::thread([this] { run(); });
-        }
-        wake.notify_one();
-    }
-
-    void run() {
-        while (true) {
-            std::pair<std::string, std::promise<Decoded>> job;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return stopping || !queue.empty(); });
-                if (stopping) {
-                    for (auto& [path, promise] : queue) {
-                        Decoded cancelled;
-                        cancelled.error = "cannot decode '" + path + "': stopped";
-                        promise.set_value(std::move(cancelled));
-                    }
-                    queue.clear();
-                    return;
-                }
-                job = std::move(queue.front());
-                queue.pop_front();
-            }
-            job.second.set_value(decodeFile(job.first));
-        }
-    }
+    std::map<std::string, std::shared_ptr<Texture2D::Pending>> pending;
 };
 
 TextureCache& TextureCache::getInstance() {
@@ -220,6 +322,33 @@ TextureCache& TextureCache::getInstance() {
 TextureCache::TextureCache() : mPreloads(std::make_unique<Preloads>()) {}
 
 TextureCache::~TextureCache() = default;
+
+// A picture of the file: its size from the header when the file is a PNG (the pixels follow at
+// the first draw, from a background decode when one was started), else decoded now.
+Texture2D* TextureCache::load(const std::string& fullPath) {
+    std::shared_ptr<Texture2D::Pending> pending;
+    if (auto it = mPreloads->pending.find(fullPath); it != mPreloads->pending.end()) {
+        pending = std::move(it->second);
+        mPreloads->pending.erase(it);
+    } else if (mDecodeAhead) {
+        pending = decoder().add(fullPath);
+    }
+    int width = 0, height = 0;
+    if (pngSize(fullPath, width, height)) {
+        return Texture2D::createFromFile(fullPath, width, height, std::move(pending));
+    }
+    Decoded decoded = pending ? decoder().take(*pending) : decodeFile(fullPath);
+    if (!decoded.error.empty()) {
+        log("TextureCache: %s", decoded.error.c_str());
+        return nullptr;
+    }
+    Texture2D* texture =
+        Texture2D::createWithPixels(decoded.width, decoded.height, std::move(decoded.pixels), fullPath);
+    if (texture) {
+        texture->setReloadable(true);
+    }
+    return texture;
+}
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
     if (fileName.empty()) {
@@ -239,13 +368,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
             }
         }
         if (!texture && !reported) {
-            if (auto it = mPreloads->pending.find(fullPath); it != mPreloads->pending.end()) {
-                texture = textureFrom(it->second.get(), fullPath);
-                mPreloads->pending.erase(it);
-            } else {
-                startImageLoader();
-                texture = textureFrom(decodeFile(fullPath), fullPath);
-            }
+            texture = load(fullPath);
         }
     } else if (!reported) {
         log("TextureCache: picture '%s' not found", fileName.c_str());
@@ -261,7 +384,9 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& fileNames) {
-    startImageLoader();
+    if (!mDecodeAhead) {
+        return;
+    }
     for (const std::string& fileName : fileNames) {
         if (fileName.empty() || getTextureForKey(fileName)) {
             continue;
@@ -270,7 +395,7 @@ void TextureCache::preloadImages(const std::vector<std::string>& fileNames) {
         if (fullPath.empty() || mPreloads->pending.count(fullPath)) {
             continue;
         }
-        mPreloads->add(fullPath);
+        mPreloads->pending.emplace(fullPath, decoder().add(fullPath));
     }
 }
 
@@ -292,9 +417,6 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     mTextures.clear();
     mMissing.clear();
-    for (auto& [path, decode] : mPreloads->pending) {
-        decode.wait();
-    }
     mPreloads->pending.clear();
 }
 

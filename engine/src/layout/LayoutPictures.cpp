@@ -47,7 +47,10 @@ std::vector<std::string> LayoutReader::pictureNames(const std::string& fileName)
 }
 
 void LayoutReader::preloadPictures(const std::string& fileName) {
-    TextureCache::getInstance().preloadImages(pictureNames(fileName));
+    TextureCache& cache = TextureCache::getInstance();
+    if (cache.decodesAhead()) {
+        cache.preloadImages(pictureNames(fileName));
+    }
 }
 
 } // namespace engine

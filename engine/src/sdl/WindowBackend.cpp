@@ -2,6 +2,7 @@
 #include "engine/Director.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 #include "engine/View.h"
 #include "render/SdlRenderer.h"
 #include "render/SurfaceCanvas.h"
@@ -122,6 +123,8 @@ public:
         }
         mFrameWidth = width;
         mFrameHeight = height;
+        // Pictures are drawn soon after they are named: decode them beside the main thread.
+        TextureCache::getInstance().setDecodeAhead(true);
         chooseCanvas();
         makeRenderer();
         return mRenderer != nullptr;
