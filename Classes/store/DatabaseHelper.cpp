@@ -101,7 +101,8 @@ bool isShorterThanItsHeader(const std::string& path) {
         return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 |
                uint32_t(header[at + 3]);
     };
-    const uint32_t pageSize = header[16] == 0 && header[17] == 1 ? 65536u : uint32_t(header[16]) << 8 | header[17];
+    const uint32_t pageSize =
+        header[16] == 0 && header[17] == 1 ? 65536u : uint32_t(header[16]) << 8 | header[17];
     const bool countValid = big(24) == big(92) && big(28) != 0;
     return countValid && double(size) < double(big(28)) * double(pageSize);
 }
@@ -186,7 +187,9 @@ DatabaseHelper::FileState DatabaseHelper::checkFile(const std::string& path, Dat
 DatabaseHelper::FileState DatabaseHelper::checkContent(sqlite3* db, DatabaseType type, bool thorough) {
     int result = SQLITE_OK;
     // The word database is large: the quick check reads every page but skips the index contents.
-    const char* check = type != WORD_DB ? "PRAGMA integrity_check" : thorough ? "PRAGMA quick_check" : nullptr;
+    const char* check = type != WORD_DB ? "PRAGMA integrity_check"
+                        : thorough      ? "PRAGMA quick_check"
+                                        : nullptr;
     const bool sound = check == nullptr || passesCheck(db, check, result);
     if (result != SQLITE_OK) {
         return isDamage(result) ? FileState::DAMAGED : FileState::UNAVAILABLE;

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -83,7 +83,8 @@ bool pngSize(const std::string& fullPath, int& width, int& height) {
     }
     const size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
-    if (got != sizeof header || std::memcmp(header, SIGNATURE, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+    if (got != sizeof header || std::memcmp(header, SIGNATURE, 8) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0) {
         return false;
     }
     const auto big = [](const uint8_t* b) {
