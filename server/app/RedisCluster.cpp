@@ -8,7 +8,14 @@
 #include "service/Lobby.h"
 #include "service/Log.h"
 
+#include <asio/post.hpp>
 #include <hiredis/hiredis.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <set>
+#include <thread>
 
 namespace server {
 
@@ -16,22 +23,60 @@ namespace {
 
 constexpr const char* QUEUE_KEY = "quillory:queue";
 constexpr const char* CHANNEL_PREFIX = "quillory:server:";
+constexpr const char* ALIVE_PREFIX = "quillory:alive:";
+constexpr const char* BOOT_PREFIX = "quillory:boot:";
 // Entries older than this are left over from a process that died; they are skipped.
 constexpr int64_t STALE_ENTRY_MS = 10 * 60 * 1000;
 constexpr size_t MAX_ENVELOPE_FRAME = 64 * 1024;
+constexpr auto LONGEST_RETRY = std::chrono::seconds(2);
+constexpr auto CLOSE_GRACE = std::chrono::seconds(1);
 
-// Takes the longest-waiting fresh entry, or queues ARGV[1]; atomic in Redis.
+// Drops ARGV[4] (the player's own earlier entry, if any), then takes the longest-waiting fresh entry
+// of a live process, or queues ARGV[1]; atomic in Redis.
 constexpr const char* OFFER_SCRIPT = R"lua(
+if ARGV[4] ~= '' then redis.call('LREM', KEYS[1], 0, ARGV[4]) end
 local now = redis.call('TIME')
 local nowMs = now[1] * 1000 + math.floor(now[2] / 1000)
 while true do
   local entry = redis.call('LPOP', KEYS[1])
   if not entry then break end
-  local stamp = tonumber(string.match(entry, '^(%d+)\n'))
-  if stamp and nowMs - stamp <= tonumber(ARGV[2]) then return entry end
+  local stamp, server = string.match(entry, '^(%d+)\n([^\n]*)\n')
+  if stamp and nowMs - tonumber(stamp) <= tonumber(ARGV[2]) and
+     redis.call('EXISTS', ARGV[3] .. server) == 1 then
+    return entry
+  end
 end
 redis.call('RPUSH', KEYS[1], nowMs .. '\n' .. ARGV[1])
 return redis.call('LINDEX', KEYS[1], -1)
+)lua";
+
+// Renews this process's alive key unless another process holds it (0), and drops the queue
+// entries of processes that have none.
+constexpr const char* BEAT_SCRIPT = R"lua(
+local holder = redis.call('GET', KEYS[1])
+local mine = 0
+if not holder or holder == ARGV[1] then
+  redis.call('SET', KEYS[1], ARGV[1], 'PX', ARGV[2])
+  mine = 1
+end
+for _, entry in ipairs(redis.call('LRANGE', KEYS[2], 0, -1)) do
+  local server = string.match(entry, '^%d+\n([^\n]*)\n')
+  if server and redis.call('EXISTS', ARGV[3] .. server) == 0 then
+    redis.call('LREM', KEYS[2], 0, entry)
+  end
+end
+return mine
+)lua";
+
+// A process that stops: its entries out of the queue, its alive key gone (if still its own).
+constexpr const char* RELEASE_SCRIPT = R"lua(
+for _, entry in ipairs(redis.call('LRANGE', KEYS[2], 0, -1)) do
+  if string.match(entry, '^%d+\n([^\n]*)\n') == ARGV[2] then
+    redis.call('LREM', KEYS[2], 0, entry)
+  end
+end
+if redis.call('GET', KEYS[1]) == ARGV[1] then redis.call('DEL', KEYS[1]) end
+return 1
 )lua";
 
 enum class Kind : uint8_t { DELIVER = 1, REQUEST = 2, REQUEUE = 3 };
@@ -51,32 +96,57 @@ std::optional<QueueEntry> parseEntry(const std::string& text) {
     return QueueEntry{text.substr(a + 1, b - a - 1), text.substr(b + 1, c - b - 1), text.substr(c + 1)};
 }
 
+std::string randomToken() {
+    std::random_device random;
+    char token[40];
+    std::snprintf(token, sizeof token, "%08x%08x-%d", random(), random(), static_cast<int>(::getpid()));
+    return token;
+}
+
+} // namespace
+
+// The shared queue while Redis answers; this process's own queue while it does not, so that its
+// players still meet each other.
 class RedisMatchQueue : public MatchQueue {
 public:
-    RedisMatchQueue(RedisConnection& redis, std::string serverId)
-        : mRedis(redis), mServerId(std::move(serverId)) {}
+    explicit RedisMatchQueue(RedisConnection& redis) : mRedis(redis) {}
+
+    void setUp(bool up) { mUp = up; }
 
     void offer(const QueueEntry& entry, std::function<void(std::optional<QueueEntry>)> done) override {
-        mRedis.command(
-            {"EVAL", OFFER_SCRIPT, "1", QUEUE_KEY, entryBody(entry), std::to_string(STALE_ENTRY_MS)},
-            [this, entry, done = std::move(done)](redisReply* reply) {
-                if (reply == nullptr || reply->type != REDIS_REPLY_STRING) {
-                    done(std::nullopt);
-                    return;
-                }
-                const std::string text(reply->str, reply->len);
-                auto partner = parseEntry(text);
-                if (partner && *partner == entry) {
-                    mQueued[entry.playerId] = text; // our own entry, now waiting
-                    partner.reset();
-                }
-                done(partner);
-            });
+        // A player offered again (after Redis came or went) is first taken out of where it waited.
+        mLocal.withdraw(entry, [](bool) {});
+        std::string earlier;
+        if (auto found = mQueued.find(entry.playerId); found != mQueued.end()) {
+            earlier = found->second;
+            mQueued.erase(found);
+        }
+        if (!mUp) {
+            mLocal.offer(entry, std::move(done));
+            return;
+        }
+        mRedis.command({"EVAL", OFFER_SCRIPT, "1", QUEUE_KEY, entryBody(entry),
+                        std::to_string(STALE_ENTRY_MS), ALIVE_PREFIX, earlier},
+                       [this, entry, done = std::move(done)](redisReply* reply) mutable {
+                           if (reply == nullptr || reply->type != REDIS_REPLY_STRING) {
+                               mLocal.offer(entry, std::move(done)); // Redis is away: wait here
+                               return;
+                           }
+                           const std::string text(reply->str, reply->len);
+                           auto partner = parseEntry(text);
+                           if (partner && *partner == entry) {
+                               mQueued[entry.playerId] = text; // our own entry, now waiting
+                               partner.reset();
+                           }
+                           done(partner);
+                       });
     }
 
     void withdraw(const QueueEntry& entry, std::function<void(bool)> done) override {
+        bool local = false;
+        mLocal.withdraw(entry, [&](bool removed) { local = removed; });
         auto found = mQueued.find(entry.playerId);
-        if (found == mQueued.end()) {
+        if (local || found == mQueued.end()) {
             done(true);
             return;
         }
@@ -88,13 +158,14 @@ public:
         });
     }
 
-    void forget(const std::string& playerId) { mQueued.erase(playerId); }
-
 private:
     RedisConnection& mRedis;
-    std::string mServerId;
+    LocalMatchQueue mLocal;
     std::map<std::string, std::string> mQueued;
+    bool mUp = false;
 };
+
+namespace {
 
 // In a tournament run here, the player who waits on another process.
 class RemotePlayer : public Participant {
@@ -145,38 +216,226 @@ private:
 
 } // namespace
 
-RedisCluster::RedisCluster(asio::io_context& io, std::string host, uint16_t port, std::string serverId)
-    : mIo(io), mHost(std::move(host)), mPort(port), mServerId(std::move(serverId)), mCommands(io),
-      mSubscriber(io) {}
+RedisCluster::RedisCluster(asio::io_context& io, std::string host, uint16_t port, std::string serverId,
+                           std::chrono::milliseconds aliveFor)
+    : mIo(io), mHost(std::move(host)), mPort(port), mServerId(std::move(serverId)), mAliveFor(aliveFor),
+      mToken(randomToken()), mCommands(io), mSubscriber(io), mRetryTimer(io), mBeatTimer(io),
+      mCloseTimer(io) {
+    mCommands.setOnLost([this](const std::string& why) { linkLost(why); });
+    mSubscriber.setOnLost([this](const std::string& why) { linkLost(why); });
+}
 
 RedisCluster::~RedisCluster() = default;
 
 bool RedisCluster::connect() {
-    // A blocking check first, so that a wrong address stops the server with a clear message.
+    // Blocking first, so that a wrong address or a taken id stops the server with a clear message.
+    const std::string where = "redis " + mHost + ":" + std::to_string(mPort);
     const timeval timeout{2, 0};
     redisContext* probe = redisConnectWithTimeout(mHost.c_str(), mPort, timeout);
-    const bool reachable = probe != nullptr && probe->err == 0;
-    redisReply* pong = reachable ? static_cast<redisReply*>(redisCommand(probe, "PING")) : nullptr;
-    const bool answers = pong != nullptr && pong->type != REDIS_REPLY_ERROR;
-    const std::string problem = probe == nullptr ? "out of memory"
-                                : probe->err     ? probe->errstr
-                                                 : "no answer to PING";
-    freeReplyObject(pong);
+    if (probe == nullptr || probe->err != 0) {
+        Log::write(LogLevel::ERROR, where + ": " + (probe != nullptr ? probe->errstr : "out of memory"));
+        redisFree(probe);
+        return false;
+    }
+    auto run = [&](std::initializer_list<std::string> arguments) {
+        std::vector<const char*> pointers;
+        std::vector<size_t> lengths;
+        for (const std::string& argument : arguments) {
+            pointers.push_back(argument.data());
+            lengths.push_back(argument.size());
+        }
+        return static_cast<redisReply*>(
+            redisCommandArgv(probe, static_cast<int>(pointers.size()), pointers.data(), lengths.data()));
+    };
+    const std::string aliveKey = ALIVE_PREFIX + mServerId;
+    // A process of this id that died leaves its key for one expiry at most: wait that long.
+    bool claimed = false;
+    bool answered = true;
+    const auto giveUp = std::chrono::steady_clock::now() + mAliveFor + std::chrono::milliseconds(500);
+    while (!claimed && answered) {
+        redisReply* reply = run({"SET", aliveKey, mToken, "NX", "PX", std::to_string(mAliveFor.count())});
+        answered = reply != nullptr && reply->type != REDIS_REPLY_ERROR;
+        claimed = answered && reply->type == REDIS_REPLY_STATUS;
+        freeReplyObject(reply);
+        if (!claimed && answered) {
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    if (claimed) {
+        redisReply* reply = run({"INCR", BOOT_PREFIX + mServerId});
+        answered = reply != nullptr && reply->type == REDIS_REPLY_INTEGER;
+        mBootCount = answered ? reply->integer : 0;
+        freeReplyObject(reply);
+    }
+    const std::string problem = probe->err != 0 ? probe->errstr : "an unexpected answer";
     redisFree(probe);
-    if (!answers) {
-        Log::write(LogLevel::ERROR, "redis " + mHost + ":" + std::to_string(mPort) + ": " + problem);
+    if (!answered) {
+        Log::write(LogLevel::ERROR, where + ": " + problem);
         return false;
     }
-    if (!mCommands.connect(mHost, mPort) || !mSubscriber.connect(mHost, mPort)) {
+    if (!claimed) {
+        Log::write(LogLevel::ERROR, "server id " + mServerId + " is in use by another live process (" +
+                                        where + " holds " + aliveKey +
+                                        "); give each process its own --server-id");
         return false;
     }
-    mSubscriber.subscribe(CHANNEL_PREFIX + mServerId,
-                          [this](const std::string& payload) { received(payload); });
+    open();
     return true;
 }
 
+void RedisCluster::open() {
+    mOpening = true;
+    if (!mCommands.connect(mHost, mPort) || !mSubscriber.connect(mHost, mPort)) {
+        linkLost("cannot connect");
+        return;
+    }
+    // Up once the subscription is confirmed and the command connection answers.
+    mSubscriber.subscribe(
+        CHANNEL_PREFIX + mServerId, [this](const std::string& payload) { received(payload); },
+        [this] {
+            mCommands.command({"PING"}, [this](redisReply* pong) {
+                if (pong != nullptr && pong->type != REDIS_REPLY_ERROR && mOpening && !mClosing) {
+                    linkUp();
+                }
+            });
+        });
+}
+
+void RedisCluster::linkUp() {
+    mOpening = false;
+    mUp = true;
+    mBackoff = std::chrono::milliseconds(100);
+    mUpSince = std::chrono::steady_clock::now();
+    mMissingSince.clear();
+    if (mEverLost) {
+        Log::write(LogLevel::WARN, "redis " + mHost + ":" + std::to_string(mPort) +
+                                       " is back: the shared queue and relay are in use again");
+    }
+    beat();
+    scheduleBeat();
+    if (mQueue != nullptr) {
+        mQueue->setUp(true);
+    }
+    if (mLobby != nullptr) {
+        mLobby->reofferWaiting();
+    }
+}
+
+void RedisCluster::linkLost(const std::string& why) {
+    if (mClosing) {
+        return;
+    }
+    const bool wasUp = mUp;
+    const bool wasOpening = mOpening;
+    if (!wasUp && !wasOpening) {
+        return; // the other connection's notice, or one already being retried
+    }
+    mUp = false;
+    mOpening = false;
+    mBeatTimer.cancel();
+    mCommands.reset();
+    mSubscriber.reset();
+    if (wasUp) {
+        mEverLost = true;
+        Log::write(LogLevel::ERROR,
+                   "redis connection lost (" + why +
+                       "): matching this process's players with each other until it is back");
+        if (mQueue != nullptr) {
+            mQueue->setUp(false);
+        }
+        if (mLobby != nullptr) {
+            mLobby->reofferWaiting();
+        }
+    } else if (std::chrono::steady_clock::now() - mLastRetryLog >= std::chrono::seconds(10)) {
+        mLastRetryLog = std::chrono::steady_clock::now();
+        Log::write(LogLevel::WARN,
+                   "redis " + mHost + ":" + std::to_string(mPort) + " still away (" + why + "); retrying");
+    }
+    scheduleRetry();
+}
+
+void RedisCluster::scheduleRetry() {
+    // Spread the retries of many processes: between half and the whole of the current wait.
+    static thread_local std::mt19937 jitter{std::random_device{}()};
+    const auto wait = std::chrono::milliseconds(
+        std::uniform_int_distribution<int64_t>(mBackoff.count() / 2, mBackoff.count())(jitter));
+    mBackoff = std::min<std::chrono::milliseconds>(mBackoff * 2, LONGEST_RETRY);
+    mRetryTimer.expires_after(wait);
+    mRetryTimer.async_wait([this](const asio::error_code& error) {
+        if (!error && !mClosing && !mUp && !mOpening) {
+            open();
+        }
+    });
+}
+
+void RedisCluster::scheduleBeat() {
+    mBeatTimer.expires_after(mAliveFor / 3);
+    mBeatTimer.async_wait([this](const asio::error_code& error) {
+        if (!error && mUp && !mClosing) {
+            beat();
+            checkPeers();
+            scheduleBeat();
+        }
+    });
+}
+
+void RedisCluster::beat() {
+    mCommands.command({"EVAL", BEAT_SCRIPT, "2", ALIVE_PREFIX + mServerId, QUEUE_KEY, mToken,
+                       std::to_string(mAliveFor.count()), ALIVE_PREFIX},
+                      [this](redisReply* reply) {
+                          if (reply != nullptr && reply->type == REDIS_REPLY_INTEGER && reply->integer == 0) {
+                              Log::write(LogLevel::ERROR, "server id " + mServerId +
+                                                              " was taken by another process while this one "
+                                                              "was away from Redis; ids may clash");
+                          }
+                      });
+}
+
+void RedisCluster::checkPeers() {
+    if (mLobby == nullptr) {
+        return;
+    }
+    const std::set<std::string> peers = mLobby->remoteServers();
+    if (peers.empty()) {
+        mMissingSince.clear();
+        return;
+    }
+    std::vector<std::string> arguments = {"MGET"};
+    for (const std::string& peer : peers) {
+        arguments.push_back(ALIVE_PREFIX + peer);
+    }
+    mCommands.command(arguments, [this, peers = std::vector<std::string>(peers.begin(), peers.end())](
+                                     redisReply* reply) {
+        if (reply == nullptr || reply->type != REDIS_REPLY_ARRAY || reply->elements != peers.size() || !mUp) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < peers.size(); ++i) {
+            if (reply->element[i]->type != REDIS_REPLY_NIL) {
+                mMissingSince.erase(peers[i]);
+                continue;
+            }
+            // After Redis itself restarted every key is gone until each process beats again: a
+            // peer is dead only when it stays silent for a whole expiry.
+            const auto since = mMissingSince.emplace(peers[i], now).first->second;
+            if (now - since >= mAliveFor && now - mUpSince >= mAliveFor) {
+                mMissingSince.erase(peers[i]);
+                Log::write(LogLevel::WARN,
+                           "server " + peers[i] + " has no heartbeat in Redis: taken as gone");
+                mLobby->serverGone(peers[i]);
+            }
+        }
+    });
+}
+
 std::unique_ptr<MatchQueue> RedisCluster::makeQueue() {
-    return std::make_unique<RedisMatchQueue>(mCommands, mServerId);
+    auto queue = std::make_unique<RedisMatchQueue>(mCommands);
+    mQueue = queue.get();
+    mQueue->setUp(mUp);
+    return queue;
 }
 
 void RedisCluster::attach(Lobby& lobby) {
@@ -184,9 +443,34 @@ void RedisCluster::attach(Lobby& lobby) {
     lobby.setCluster(this);
 }
 
-void RedisCluster::close() {
-    mSubscriber.close();
-    mCommands.close();
+void RedisCluster::close(std::function<void()> done) {
+    mClosing = true;
+    mRetryTimer.cancel();
+    mBeatTimer.cancel();
+    auto finished = std::make_shared<std::function<void()>>(std::move(done));
+    auto finish = [this, finished] {
+        mCloseTimer.cancel();
+        mCommands.reset();
+        mSubscriber.reset();
+        if (*finished) {
+            std::exchange(*finished, nullptr)();
+        }
+    };
+    if (!mUp) {
+        asio::post(mIo, finish);
+        return;
+    }
+    mUp = false;
+    mSubscriber.reset();
+    mCommands.command({"EVAL", RELEASE_SCRIPT, "2", ALIVE_PREFIX + mServerId, QUEUE_KEY, mToken, mServerId},
+                      nullptr);
+    mCommands.close(finish);
+    mCloseTimer.expires_after(CLOSE_GRACE);
+    mCloseTimer.async_wait([finish](const asio::error_code& error) {
+        if (!error) {
+            finish();
+        }
+    });
 }
 
 std::unique_ptr<Participant> RedisCluster::remotePlayer(const QueueEntry& entry, const std::string&) {
@@ -273,15 +557,13 @@ void RedisCluster::delivered(const std::string& fromServer, const std::string& p
     case protocol::MessageType::TOURNAMENT_START:
         if (auto start = protocol::decode<protocol::TournamentStart>(view); start.ok()) {
             mLobby->joinRemote(
-                playerId, start.message,
+                playerId, start.message, fromServer,
                 std::make_unique<RemoteTournament>(*this, fromServer, start.message.tournamentId));
         }
         return;
     case protocol::MessageType::PEER_DATA:
         if (auto data = protocol::decode<protocol::PeerData>(view); data.ok()) {
-            if (Participant* player = mLobby->localParticipant(playerId)) {
-                player->peerData(data.message);
-            }
+            mLobby->remotePeerData(playerId, data.message);
         }
         return;
     case protocol::MessageType::TOURNAMENT_END:

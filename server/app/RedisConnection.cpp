@@ -2,8 +2,11 @@
 
 #include "service/Log.h"
 
+#include <asio/post.hpp>
 #include <hiredis/async.h>
 #include <hiredis/hiredis.h>
+
+#include <utility>
 
 namespace server {
 
@@ -26,23 +29,36 @@ struct RedisConnection::Hooks {
         if (connection->mDescriptor) {
             connection->mDescriptor->release(); // hiredis closes its own descriptor
         }
+        // Waits still out on the old descriptor are for a connection that is gone.
+        *connection->mAlive = false;
+        connection->mAlive = std::make_shared<bool>(true);
+        connection->mReadArmed = connection->mWriteArmed = false;
     }
 };
 
 RedisConnection::RedisConnection(asio::io_context& io) : mIo(io) {}
 
 RedisConnection::~RedisConnection() {
+    mOnLost = nullptr;
+    reset();
     *mAlive = false;
-    if (mContext != nullptr) {
-        redisAsyncContext* context = mContext;
-        Hooks::cleanup(this);
-        context->ev.data = nullptr;
-        context->ev.cleanup = nullptr;
-        redisAsyncFree(context);
+}
+
+void RedisConnection::reset() {
+    if (mContext == nullptr) {
+        return;
     }
+    redisAsyncContext* context = mContext;
+    Hooks::cleanup(this);
+    context->ev.data = nullptr;
+    context->ev.cleanup = nullptr;
+    context->data = nullptr; // no lost or closed notice for a connection dropped on purpose
+    redisAsyncFree(context);
 }
 
 bool RedisConnection::connect(const std::string& host, uint16_t port) {
+    reset();
+    mClosing = false;
     mContext = redisAsyncConnect(host.c_str(), port);
     if (mContext == nullptr || mContext->err) {
         Log::write(LogLevel::ERROR, "redis " + host + ":" + std::to_string(port) + ": " +
@@ -61,14 +77,35 @@ bool RedisConnection::connect(const std::string& host, uint16_t port) {
     mContext->ev.delWrite = Hooks::delWrite;
     mContext->ev.cleanup = Hooks::cleanup;
     mDescriptor = std::make_unique<asio::posix::stream_descriptor>(mIo, mContext->c.fd);
+    redisAsyncSetConnectCallback(mContext, &RedisConnection::onConnect);
     redisAsyncSetDisconnectCallback(mContext, &RedisConnection::onDisconnect);
     return true;
 }
 
+void RedisConnection::onConnect(const redisAsyncContext* context, int status) {
+    auto* self = static_cast<RedisConnection*>(context->data);
+    if (self != nullptr && status != REDIS_OK) {
+        self->lost(context->errstr[0] != 0 ? context->errstr : "cannot connect");
+    }
+}
+
 void RedisConnection::onDisconnect(const redisAsyncContext* context, int status) {
-    if (status != REDIS_OK) {
-        Log::write(LogLevel::ERROR,
-                   std::string("redis connection lost: ") + (context->errstr ? context->errstr : "?"));
+    auto* self = static_cast<RedisConnection*>(context->data);
+    if (self == nullptr) {
+        return;
+    }
+    if (self->mClosing) {
+        if (self->mOnClosed) {
+            asio::post(self->mIo, std::exchange(self->mOnClosed, nullptr));
+        }
+        return;
+    }
+    self->lost(status != REDIS_OK && context->errstr[0] != 0 ? context->errstr : "closed by the server");
+}
+
+void RedisConnection::lost(const std::string& why) {
+    if (mOnLost) {
+        asio::post(mIo, [onLost = mOnLost, why] { onLost(why); });
     }
 }
 
@@ -119,21 +156,26 @@ void replied(redisAsyncContext*, void* reply, void* data) {
     }
 }
 
-void published(redisAsyncContext*, void* reply, void* data) {
-    auto* handler = static_cast<std::function<void(const std::string&)>*>(data);
+} // namespace
+
+void RedisConnection::published(redisAsyncContext*, void* reply, void* data) {
+    auto* subscription = static_cast<Subscription*>(data);
     auto* message = static_cast<redisReply*>(reply);
     if (message == nullptr || message->type != REDIS_REPLY_ARRAY || message->elements != 3) {
         return;
     }
     const redisReply* kind = message->element[0];
     const redisReply* payload = message->element[2];
-    if (kind->type == REDIS_REPLY_STRING && std::string(kind->str, kind->len) == "message" &&
-        payload->type == REDIS_REPLY_STRING) {
-        (*handler)(std::string(payload->str, payload->len));
+    if (kind->type != REDIS_REPLY_STRING) {
+        return;
+    }
+    const std::string what(kind->str, kind->len);
+    if (what == "message" && payload->type == REDIS_REPLY_STRING) {
+        subscription->onMessage(std::string(payload->str, payload->len));
+    } else if (what == "subscribe" && subscription->onSubscribed) {
+        subscription->onSubscribed();
     }
 }
-
-} // namespace
 
 void RedisConnection::command(const std::vector<std::string>& arguments, ReplyHandler done) {
     if (mContext == nullptr) {
@@ -159,9 +201,9 @@ void RedisConnection::command(const std::vector<std::string>& arguments, ReplyHa
     handler.release(); // hiredis hands it back to replied(), which owns it from there
 }
 
-void RedisConnection::subscribe(const std::string& channel,
-                                std::function<void(const std::string&)> onMessage) {
-    mSubscriber = std::make_unique<std::function<void(const std::string&)>>(std::move(onMessage));
+void RedisConnection::subscribe(const std::string& channel, std::function<void(const std::string&)> onMessage,
+                                std::function<void()> onSubscribed) {
+    mSubscriber = std::make_unique<Subscription>(Subscription{std::move(onMessage), std::move(onSubscribed)});
     if (mContext == nullptr) {
         return;
     }
@@ -170,10 +212,16 @@ void RedisConnection::subscribe(const std::string& channel,
     redisAsyncCommandArgv(mContext, published, mSubscriber.get(), 2, arguments, lengths);
 }
 
-void RedisConnection::close() {
-    if (mContext != nullptr) {
-        redisAsyncDisconnect(mContext);
+void RedisConnection::close(std::function<void()> onClosed) {
+    if (mContext == nullptr) {
+        if (onClosed) {
+            asio::post(mIo, std::move(onClosed));
+        }
+        return;
     }
+    mClosing = true;
+    mOnClosed = std::move(onClosed);
+    redisAsyncDisconnect(mContext);
 }
 
 } // namespace server

@@ -53,7 +53,11 @@ std::string ServerOptions::helpText() {
            "  --no-bots                 never offer a bot opponent\n"
            "  --tournament-seconds N    length of a tournament (default 120)\n"
            "  --redis HOST:PORT         share the queue and the relay with other processes via Redis\n"
-           "  --server-id ID            this process's id in a Redis set (default random)\n"
+           "  --server-id ID            this process's id among those sharing Redis (default random); a\n"
+           "                            second live process with the same id refuses to start\n"
+           "  --alive-seconds N         with --redis: a process whose heartbeat is this old is taken\n"
+           "                            as gone: its waiting players dropped, its tournaments ended\n"
+           "                            (default 3)\n"
            "  --max-frame BYTES         largest frame a client may declare (default 16384)\n"
            "  --max-output BYTES        unsent bytes kept for a client before it is dropped (default 65536)\n"
            "  --socket-buffer BYTES     kernel send buffer per connection (default: the system's)\n"
@@ -84,6 +88,8 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv) {
          [&](const std::string& v) { return parseNumber(v, options.tournamentSeconds, 1, 86400); }},
         {"--redis",
          [&](const std::string& v) { return parseHostPort(v, options.redisHost, options.redisPort); }},
+        {"--alive-seconds",
+         [&](const std::string& v) { return parseNumber(v, options.aliveSeconds, 0.5, 60.0); }},
         {"--server-id",
          [&](const std::string& v) { return options.serverId = v, !v.empty() && v.size() <= 24; }},
         {"--max-frame",

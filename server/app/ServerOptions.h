@@ -19,6 +19,7 @@ struct ServerOptions {
     std::string serverId; // empty: random
     std::string redisHost;
     uint16_t redisPort = 0;
+    double aliveSeconds = 3; // a process silent in Redis this long is taken as gone
     double botWaitSeconds = 8;
     bool bots = true;
     int tournamentSeconds = 120;

@@ -37,6 +37,20 @@ std::string randomServerId() {
     return id;
 }
 
+// Alone, a process tells its starts apart by the time it started (base 36 milliseconds), so that a
+// restart never hands out an id of the run before it.
+std::string bootTagFromClock() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::system_clock::now().time_since_epoch())
+                  .count();
+    std::string tag;
+    do {
+        tag.push_back("0123456789abcdefghijklmnopqrstuvwxyz"[ms % 36]);
+        ms /= 36;
+    } while (ms > 0);
+    return {tag.rbegin(), tag.rend()};
+}
+
 // Every connection is a descriptor; the soft limit is often far below what the cap allows.
 void raiseDescriptorLimit(size_t wanted) {
     rlimit limit{};
@@ -98,10 +112,13 @@ int main(int argc, char** argv) {
 #ifdef QUILLORY_HAVE_HIREDIS
     std::unique_ptr<RedisCluster> cluster;
     if (!options.redisHost.empty()) {
-        cluster = std::make_unique<RedisCluster>(io, options.redisHost, options.redisPort, config.serverId);
+        cluster = std::make_unique<RedisCluster>(
+            io, options.redisHost, options.redisPort, config.serverId,
+            std::chrono::milliseconds(static_cast<int64_t>(options.aliveSeconds * 1000)));
         if (!cluster->connect()) {
             return 1;
         }
+        config.bootTag = std::to_string(cluster->bootCount());
         queue = cluster->makeQueue();
     }
 #else
@@ -110,6 +127,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 #endif
+    if (config.bootTag.empty()) {
+        config.bootTag = bootTagFromClock();
+    }
     Service service(config, timers, std::move(queue));
 #ifdef QUILLORY_HAVE_HIREDIS
     if (cluster) {
@@ -142,7 +162,8 @@ int main(int argc, char** argv) {
         listener.stop([&] {
 #ifdef QUILLORY_HAVE_HIREDIS
             if (cluster) {
-                cluster->close();
+                cluster->close([&] { io.stop(); });
+                return;
             }
 #endif
             io.stop();

@@ -1,5 +1,6 @@
 #include "service/Lobby.h"
 
+#include "protocol/PeerUpdate.h"
 #include "service/ClusterLink.h"
 #include "service/Log.h"
 #include "service/RecordedBot.h"
@@ -30,6 +31,9 @@ Lobby::~Lobby() {
     }
     for (TimerId timer : mDeferred) {
         mTimers.cancel(timer);
+    }
+    for (auto& [id, game] : mRemoteTournaments) {
+        mTimers.cancel(game.endTimer);
     }
 }
 
@@ -166,7 +170,7 @@ Refusal Lobby::cancel(const std::string& playerId) {
 }
 
 Tournament& Lobby::newTournament() {
-    const std::string id = mConfig.serverId + "-t" + std::to_string(mNextTournament++);
+    const std::string id = mConfig.idPrefix() + "-t" + std::to_string(mNextTournament++);
     auto tournament = std::make_unique<Tournament>(id, mConfig.tournamentName, mConfig.tournamentLength,
                                                    mTimers, [this](Tournament& t) { tournamentOver(t); });
     Tournament& made = *tournament;
@@ -194,6 +198,7 @@ void Lobby::match(Member& first, const QueueEntry& partner) {
         seat(*tournament, other->second);
     } else if (mCluster != nullptr) {
         tournament = &newTournament();
+        mRemoteSeats[tournament->id()].push_back(partner);
         auto remote = mCluster->remotePlayer(partner, tournament->id());
         tournament->addOwnedPlayer(protocol::PlayerInfo{partner.playerName, partner.playerId, "", false},
                                    std::move(remote));
@@ -210,7 +215,7 @@ void Lobby::match(Member& first, const QueueEntry& partner) {
 
 void Lobby::matchWithBot(Member& member) {
     Tournament& tournament = newTournament();
-    const std::string botId = mConfig.serverId + "-b" + std::to_string(mNextBot++);
+    const std::string botId = mConfig.idPrefix() + "-b" + std::to_string(mNextBot++);
     const std::string botName = BOT_NAMES[mRandom() % std::size(BOT_NAMES)];
     auto bot = std::make_unique<RecordedBot>(botId, mRecordings.pick(mRandom), mTimers);
     bot->joinTournament(tournament);
@@ -231,6 +236,7 @@ void Lobby::tournamentOver(Tournament& tournament) {
             mMembers.erase(found);
         }
     }
+    mRemoteSeats.erase(tournament.id());
     // Not destroyed here: the tournament is still on the stack.
     const std::string id = tournament.id();
     deferred([this, id] { mTournaments.erase(id); });
@@ -246,7 +252,7 @@ TournamentHandle* Lobby::handleFor(const std::string& playerId, const std::strin
         return local;
     }
     auto remote = mRemoteTournaments.find(tournamentId);
-    return remote != mRemoteTournaments.end() ? remote->second.get() : nullptr;
+    return remote != mRemoteTournaments.end() ? remote->second.handle.get() : nullptr;
 }
 
 Refusal Lobby::relay(const std::string& playerId, const std::string& tournamentId,
@@ -257,13 +263,39 @@ Refusal Lobby::relay(const std::string& playerId, const std::string& tournamentI
 
 Refusal Lobby::reportScore(const std::string& playerId, const std::string& tournamentId, uint32_t score) {
     TournamentHandle* handle = handleFor(playerId, tournamentId);
-    return handle != nullptr ? handle->reportScore(playerId, score) : ErrorCode::NOT_IN_TOURNAMENT;
+    if (handle == nullptr) {
+        return ErrorCode::NOT_IN_TOURNAMENT;
+    }
+    const Refusal refusal = handle->reportScore(playerId, score);
+    auto remote = mRemoteTournaments.find(tournamentId);
+    if (!refusal && remote != mRemoteTournaments.end()) {
+        uint32_t& known = remote->second.scores[playerId];
+        known = std::max(known, score);
+    }
+    return refusal;
 }
 
 Refusal Lobby::forfeit(const std::string& playerId, const std::string& tournamentId) {
     TournamentHandle* handle = handleFor(playerId, tournamentId);
     if (handle == nullptr) {
         return ErrorCode::NOT_IN_TOURNAMENT;
+    }
+    auto remote = mRemoteTournaments.find(tournamentId);
+    if (remote != mRemoteTournaments.end()) {
+        // The owner's answer would come too late or never: the end is answered here, at once.
+        handle->forfeit(playerId);
+        RemoteGame& game = remote->second;
+        std::vector<protocol::RankEntry> entries;
+        for (const protocol::PlayerInfo& player : game.start.players) {
+            entries.push_back({player.id, player.name, game.scores[player.id], player.id == playerId});
+        }
+        Participant* participant = localParticipant(playerId);
+        release(playerId);
+        if (participant != nullptr) {
+            participant->tournamentEnded(protocol::TournamentEnd{tournamentId, protocol::EndReason::FORFEITED,
+                                                                 Tournament::rank(std::move(entries))});
+        }
+        return std::nullopt;
     }
     // Free to look for the next match at once; the tournament plays on without the player.
     release(playerId);
@@ -279,8 +311,9 @@ void Lobby::release(const std::string& playerId) {
     mMembers.erase(found);
     auto remote = mRemoteTournaments.find(tournamentId);
     if (remote != mRemoteTournaments.end()) {
+        mTimers.cancel(remote->second.endTimer);
         // Kept until the call that released the player has returned through it.
-        auto handle = std::shared_ptr<TournamentHandle>(std::move(remote->second));
+        auto handle = std::shared_ptr<TournamentHandle>(std::move(remote->second.handle));
         mRemoteTournaments.erase(remote);
         deferred([handle] {});
     }
@@ -323,10 +356,21 @@ void Lobby::stopAll() {
     for (Tournament* tournament : running) {
         tournament->stop(protocol::EndReason::SERVER_STOPPING);
     }
+    std::vector<std::string> remote;
+    for (auto& [id, game] : mRemoteTournaments) {
+        remote.push_back(id);
+    }
+    for (const std::string& id : remote) {
+        auto found = mRemoteTournaments.find(id);
+        if (found != mRemoteTournaments.end()) {
+            found->second.handle->leave(found->second.playerId);
+            endRemote(id, protocol::EndReason::SERVER_STOPPING, false);
+        }
+    }
 }
 
 void Lobby::joinRemote(const std::string& playerId, const protocol::TournamentStart& start,
-                       std::unique_ptr<TournamentHandle> remote) {
+                       const std::string& ownerId, std::unique_ptr<TournamentHandle> remote) {
     auto found = mMembers.find(playerId);
     if (found == mMembers.end() || found->second.gone || found->second.state == State::PLAYING) {
         remote->leave(playerId);
@@ -337,14 +381,65 @@ void Lobby::joinRemote(const std::string& playerId, const protocol::TournamentSt
     member.botTimer = 0;
     member.state = State::PLAYING;
     member.tournamentId = start.tournamentId;
-    mRemoteTournaments[start.tournamentId] = std::move(remote);
+    RemoteGame& game = mRemoteTournaments[start.tournamentId];
+    game.handle = std::move(remote);
+    game.start = start;
+    game.ownerId = ownerId;
+    game.playerId = playerId;
+    const std::string tournamentId = start.tournamentId;
+    game.endTimer =
+        mTimers.after(std::chrono::seconds(start.timeSeconds) + REMOTE_END_GRACE, [this, tournamentId] {
+            auto late = mRemoteTournaments.find(tournamentId);
+            if (late != mRemoteTournaments.end()) {
+                late->second.endTimer = 0;
+                Log::write(LogLevel::WARN, "tournament " + tournamentId + ": no end from " +
+                                               late->second.ownerId + "; ended here");
+                endRemote(tournamentId, protocol::EndReason::TIME_UP, false);
+            }
+        });
     member.participant->tournamentStarted(start);
+}
+
+void Lobby::endRemote(const std::string& tournamentId, protocol::EndReason reason, bool othersForfeited) {
+    auto found = mRemoteTournaments.find(tournamentId);
+    if (found == mRemoteTournaments.end()) {
+        return;
+    }
+    RemoteGame& game = found->second;
+    std::vector<protocol::RankEntry> entries;
+    for (const protocol::PlayerInfo& player : game.start.players) {
+        entries.push_back(
+            {player.id, player.name, game.scores[player.id], othersForfeited && player.id != game.playerId});
+    }
+    const protocol::TournamentEnd end{tournamentId, reason, Tournament::rank(std::move(entries))};
+    const std::string playerId = game.playerId;
+    Participant* participant = localParticipant(playerId);
+    release(playerId);
+    if (participant != nullptr) {
+        participant->tournamentEnded(end);
+    }
 }
 
 Participant* Lobby::localParticipant(const std::string& playerId) {
     auto found = mMembers.find(playerId);
     return found != mMembers.end() && found->second.state == State::PLAYING ? found->second.participant
                                                                             : nullptr;
+}
+
+void Lobby::remotePeerData(const std::string& playerId, const protocol::PeerData& data) {
+    Participant* participant = localParticipant(playerId);
+    if (participant == nullptr) {
+        return;
+    }
+    auto game = mRemoteTournaments.find(data.tournamentId);
+    if (game != mRemoteTournaments.end()) {
+        if (const auto update = protocol::PeerUpdate::fromBytes(data.data);
+            update && update->kind == protocol::PeerUpdate::Kind::SCORE) {
+            uint32_t& known = game->second.scores[data.sender.id];
+            known = std::max(known, static_cast<uint32_t>(update->value));
+        }
+    }
+    participant->peerData(data);
 }
 
 void Lobby::remoteEnded(const std::string& playerId, const protocol::TournamentEnd& end) {
@@ -374,6 +469,61 @@ void Lobby::requeue(const std::string& playerId) {
         return;
     }
     offer(playerId);
+}
+
+} // namespace server
+
+namespace server {
+
+void Lobby::reofferWaiting() {
+    std::vector<std::string> waiting;
+    for (const auto& [id, member] : mMembers) {
+        if (member.state == State::WAITING && !member.gone && !member.cancelWanted) {
+            waiting.push_back(id);
+        }
+    }
+    for (const std::string& id : waiting) {
+        offer(id);
+    }
+}
+
+std::set<std::string> Lobby::remoteServers() const {
+    std::set<std::string> servers;
+    for (const auto& [id, game] : mRemoteTournaments) {
+        servers.insert(game.ownerId);
+    }
+    for (const auto& [id, seats] : mRemoteSeats) {
+        for (const QueueEntry& seat : seats) {
+            servers.insert(seat.serverId);
+        }
+    }
+    return servers;
+}
+
+void Lobby::serverGone(const std::string& serverId) {
+    std::vector<std::string> owned;
+    for (const auto& [id, game] : mRemoteTournaments) {
+        if (game.ownerId == serverId) {
+            owned.push_back(id);
+        }
+    }
+    for (const std::string& id : owned) {
+        Log::write(LogLevel::INFO, "tournament " + id + ": its process " + serverId + " is gone; ended here");
+        endRemote(id, protocol::EndReason::ALL_FINISHED, true);
+    }
+    std::vector<std::pair<std::string, std::string>> left;
+    for (const auto& [id, seats] : mRemoteSeats) {
+        for (const QueueEntry& seat : seats) {
+            if (seat.serverId == serverId) {
+                left.emplace_back(id, seat.playerId);
+            }
+        }
+    }
+    for (const auto& [tournamentId, playerId] : left) {
+        if (Tournament* tournament = findTournament(tournamentId)) {
+            tournament->leave(playerId);
+        }
+    }
 }
 
 } // namespace server

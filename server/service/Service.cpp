@@ -8,7 +8,7 @@ Service::Service(ServiceConfig config, Timers& timers, std::unique_ptr<MatchQueu
       mLeaderboards(mConfig.dbPath), mLobby(mConfig, mTimers, mRecordings, *mQueue) {}
 
 std::string Service::newPlayerId() {
-    return mConfig.serverId + "-p" + std::to_string(mNextPlayer++);
+    return mConfig.idPrefix() + "-p" + std::to_string(mNextPlayer++);
 }
 
 } // namespace server

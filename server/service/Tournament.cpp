@@ -4,7 +4,6 @@
 #include "service/Log.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace server {
 
@@ -177,22 +176,22 @@ void Tournament::endIfNoPersonLeft() {
 }
 
 std::vector<protocol::RankEntry> Tournament::ranking() const {
-    std::vector<size_t> order(mPlayers.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const Player& left = mPlayers[a];
-        const Player& right = mPlayers[b];
-        if (left.score != right.score) {
-            return left.score > right.score;
-        }
-        return !left.forfeited && right.forfeited;
-    });
-    std::vector<protocol::RankEntry> ranking;
-    for (size_t index : order) {
-        const Player& player = mPlayers[index];
-        ranking.push_back({player.info.id, player.info.name, player.score, player.forfeited});
+    std::vector<protocol::RankEntry> entries;
+    for (const Player& player : mPlayers) {
+        entries.push_back({player.info.id, player.info.name, player.score, player.forfeited});
     }
-    return ranking;
+    return rank(std::move(entries));
+}
+
+std::vector<protocol::RankEntry> Tournament::rank(std::vector<protocol::RankEntry> entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const protocol::RankEntry& left, const protocol::RankEntry& right) {
+                         if (left.score != right.score) {
+                             return left.score > right.score;
+                         }
+                         return !left.forfeited && right.forfeited;
+                     });
+    return entries;
 }
 
 protocol::TournamentEnd Tournament::endRecord(EndReason reason) const {

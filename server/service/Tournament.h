@@ -41,6 +41,8 @@ public:
     bool finished() const { return mFinished; }
     bool hasPlayer(const std::string& playerId) const;
     std::vector<protocol::RankEntry> ranking() const;
+    // Best score first; among equal scores who did not forfeit first, then the start order.
+    static std::vector<protocol::RankEntry> rank(std::vector<protocol::RankEntry> inStartOrder);
     // The games of the players who are not bots, for the recording store.
     std::vector<Recording> recordings() const;
     // Seconds left on the clock, rounded down.

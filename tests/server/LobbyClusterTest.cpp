@@ -2,6 +2,7 @@
 
 #include "FakeParticipant.h"
 
+#include "protocol/PeerUpdate.h"
 #include "service/ClusterLink.h"
 #include "service/Service.h"
 #include "service/VirtualTimers.h"
@@ -162,7 +163,7 @@ TEST_F(LobbyClusterTest, ourPlayerPlaysATournamentRunElsewhere) {
     queue->answerAll();
     protocol::TournamentStart start{"there-t1", "Versus", 120,
                                     9,          false,    {person("Cy", "there-p1"), person("Ann", "a")}};
-    lobby().joinRemote("a", start, std::make_unique<FakeRemoteTournament>(calls));
+    lobby().joinRemote("a", start, "there", std::make_unique<FakeRemoteTournament>(calls));
     ASSERT_EQ(ann.starts.size(), 1u);
     timers.advance(10s);
     EXPECT_EQ(ann.starts.size(), 1u) << "no bot once matched elsewhere";
@@ -176,6 +177,102 @@ TEST_F(LobbyClusterTest, ourPlayerPlaysATournamentRunElsewhere) {
 
     // A start for a player who has gone is answered by leaving at once.
     std::vector<std::string> late;
-    lobby().joinRemote("nobody", start, std::make_unique<FakeRemoteTournament>(late));
+    lobby().joinRemote("nobody", start, "there", std::make_unique<FakeRemoteTournament>(late));
     EXPECT_EQ(late, std::vector<std::string>{"leave nobody"});
+}
+
+namespace {
+
+protocol::TournamentStart remoteStart() {
+    return {"there-t1", "Versus", 120, 9, false, {person("Cy", "there-p1"), person("Ann", "a")}};
+}
+
+std::vector<uint8_t> scoreUpdate(int32_t score) {
+    return protocol::PeerUpdate{protocol::PeerUpdate::Kind::SCORE, score}.toBytes();
+}
+
+} // namespace
+
+TEST_F(LobbyClusterTest, aTournamentElsewhereEndsHereWhenItsOwnerFallsSilentOrDies) {
+    struct Case {
+        const char* what;
+        bool ownerDies;
+        protocol::EndReason reason;
+        Duration after;
+    };
+    for (const Case& c : {Case{"the owner's end never comes", false, protocol::EndReason::TIME_UP, 123s},
+                          Case{"the owner is dead", true, protocol::EndReason::ALL_FINISHED, 30s}}) {
+        SCOPED_TRACE(c.what);
+        FakeParticipant player;
+        std::vector<std::string> calls;
+        lobby().findMatch(person("Ann", "a"), player);
+        queue->answerAll();
+        lobby().joinRemote("a", remoteStart(), "there", std::make_unique<FakeRemoteTournament>(calls));
+        EXPECT_EQ(lobby().remoteServers(), std::set<std::string>{"there"});
+        lobby().remotePeerData("a",
+                               protocol::PeerData{"there-t1", person("Cy", "there-p1"), scoreUpdate(75)});
+        EXPECT_FALSE(lobby().reportScore("a", "there-t1", 200));
+        ASSERT_EQ(player.data.size(), 1u);
+        timers.advance(c.after);
+        if (c.ownerDies) {
+            EXPECT_TRUE(player.ends.empty());
+            lobby().serverGone("there");
+        }
+        ASSERT_EQ(player.ends.size(), 1u);
+        const protocol::TournamentEnd& end = player.ends[0];
+        EXPECT_EQ(end.reason, c.reason);
+        ASSERT_EQ(end.ranking.size(), 2u);
+        EXPECT_EQ(end.ranking[0].playerId, "a");
+        EXPECT_EQ(end.ranking[0].score, 200u);
+        EXPECT_FALSE(end.ranking[0].forfeited);
+        EXPECT_EQ(end.ranking[1].score, 75u);
+        EXPECT_EQ(end.ranking[1].forfeited, c.ownerDies);
+        EXPECT_TRUE(lobby().remoteServers().empty());
+        // Free again: a new search is queued, not refused as already in a match.
+        EXPECT_EQ(lobby().relay("a", "there-t1", {1}), protocol::ErrorCode::NOT_IN_TOURNAMENT);
+        EXPECT_FALSE(lobby().findMatch(person("Ann", "a"), player));
+        lobby().leave("a");
+        queue->answerAll();
+        timers.advance(200s);
+        EXPECT_EQ(player.ends.size(), 1u) << "one end only";
+    }
+}
+
+TEST_F(LobbyClusterTest, aForfeitInATournamentElsewhereIsAnsweredAtOnce) {
+    std::vector<std::string> calls;
+    lobby().findMatch(person("Ann", "a"), ann);
+    queue->answerAll();
+    lobby().joinRemote("a", remoteStart(), "there", std::make_unique<FakeRemoteTournament>(calls));
+    EXPECT_FALSE(lobby().forfeit("a", "there-t1"));
+    ASSERT_EQ(ann.ends.size(), 1u);
+    EXPECT_EQ(ann.ends[0].reason, protocol::EndReason::FORFEITED);
+    EXPECT_TRUE(ann.ends[0].ranking[0].playerId == "there-p1" && ann.ends[0].ranking[1].forfeited);
+    EXPECT_EQ(calls, std::vector<std::string>{"forfeit a"}) << "the owner is told";
+}
+
+TEST_F(LobbyClusterTest, aPlayerOfADeadProcessHasLeftOurTournament) {
+    queue->addRemote({"there", "there-p1", "Cy"});
+    lobby().findMatch(person("Ann", "a"), ann);
+    queue->answerAll();
+    ASSERT_EQ(ann.starts.size(), 1u);
+    EXPECT_EQ(lobby().remoteServers(), std::set<std::string>{"there"});
+    lobby().serverGone("elsewhere");
+    lobby().serverGone("there");
+    EXPECT_FALSE(lobby().reportScore("a", ann.starts[0].tournamentId, 25));
+    timers.advance(121s);
+    ASSERT_EQ(ann.ends.size(), 1u);
+    EXPECT_EQ(ann.ends[0].reason, protocol::EndReason::TIME_UP) << "the one left plays on to the end";
+    EXPECT_EQ(ann.ends[0].ranking[1].playerId, "there-p1");
+    EXPECT_TRUE(ann.ends[0].ranking[1].forfeited);
+}
+
+TEST_F(LobbyClusterTest, stoppingEndsOurPlayersTournamentsElsewhereToo) {
+    std::vector<std::string> calls;
+    lobby().findMatch(person("Ann", "a"), ann);
+    queue->answerAll();
+    lobby().joinRemote("a", remoteStart(), "there", std::make_unique<FakeRemoteTournament>(calls));
+    lobby().stopAll();
+    ASSERT_EQ(ann.ends.size(), 1u);
+    EXPECT_EQ(ann.ends[0].reason, protocol::EndReason::SERVER_STOPPING);
+    EXPECT_EQ(calls, std::vector<std::string>{"leave a"});
 }

@@ -1,6 +1,7 @@
 // Two quillory-server processes sharing one Redis: players on different processes are matched and
 // relay to each other.
 
+#include "RedisProcess.h"
 #include "ServerProcess.h"
 #include "TestClient.h"
 
@@ -10,116 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <thread>
-
-extern char** environ;
 
 using namespace server;
 using namespace std::chrono_literals;
 using protocol::PeerUpdate;
 
-namespace {
-
-std::string findRedisServer() {
-    for (const char* candidate :
-         {"/usr/bin/redis-server", "/usr/local/bin/redis-server", "/usr/sbin/redis-server"}) {
-        if (std::filesystem::exists(candidate)) {
-            return candidate;
-        }
-    }
-    return {};
-}
-
-uint16_t freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// redis-server on a loopback port of its own, with nothing saved.
-class RedisProcess {
-public:
-    explicit RedisProcess(const std::string& binary) : mPort(freeLoopbackPort()) {
-        std::vector<std::string> arguments = {
-            binary,         "--port", std::to_string(mPort), "--bind", "127.0.0.1", "--save", "",
-            "--appendonly", "no",     "--loglevel",          "warning"};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&quiet, 1, 2);
-        const int spawned = posix_spawn(&mPid, argv[0], &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (spawned != 0) {
-            mPid = -1;
-            return;
-        }
-        for (int i = 0; i < 200; ++i) {
-            TestClient probe;
-            if (probe.connect("127.0.0.1", mPort)) {
-                mReady = true;
-                return;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-    }
-    ~RedisProcess() {
-        if (mPid > 0) {
-            kill(mPid, SIGTERM);
-            int status = 0;
-            waitpid(mPid, &status, 0);
-        }
-    }
-    bool ready() const { return mReady; }
-    // LLEN over a plain socket, or -1.
-    long listLength(const std::string& key) const {
-        TestClient raw;
-        if (!raw.connect("127.0.0.1", mPort)) {
-            return -1;
-        }
-        const std::string command =
-            "*2\r\n$4\r\nLLEN\r\n$" + std::to_string(key.size()) + "\r\n" + key + "\r\n";
-        raw.sendBytes(std::vector<uint8_t>(command.begin(), command.end()));
-        char reply[64] = {};
-        const ssize_t n = ::recv(raw.fd(), reply, sizeof reply - 1, 0);
-        return n > 1 && reply[0] == ':' ? std::atol(reply + 1) : -1;
-    }
-    std::string address() const { return "127.0.0.1:" + std::to_string(mPort); }
-
-private:
-    uint16_t mPort;
-    pid_t mPid = -1;
-    bool mReady = false;
-};
-
-} // namespace
-
 TEST(RedisScaleOut, playersOnTwoProcessesAreMatchedAndRelayToEachOther) {
-    const std::string redisBinary = findRedisServer();
-    if (redisBinary.empty()) {
+    if (RedisProcess::binary().empty()) {
         GTEST_SKIP() << "redis-server is not installed (scripts/install-deps installs it)";
     }
-    RedisProcess redis(redisBinary);
+    RedisProcess redis;
     ASSERT_TRUE(redis.ready());
     const std::vector<std::string> common = {"--redis", redis.address(), "--tournament-seconds",
                                              "2",       "--bot-wait",    "30"};

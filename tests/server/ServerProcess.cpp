@@ -136,6 +136,16 @@ int ServerProcess::stop() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void ServerProcess::crash() {
+    if (mPid > 0) {
+        kill(mPid, SIGKILL);
+        int status = 0;
+        waitpid(mPid, &status, 0);
+    }
+    mPid = -1;
+    mPort = 0;
+}
+
 ServerProcess::~ServerProcess() {
     stop();
     fs::remove_all(mDirectory);

@@ -26,6 +26,8 @@ public:
     const protocol::Sha256Digest& bankHash() const { return mBankHash; }
     // SIGTERM and wait; the exit status (-1 when it had to be killed).
     int stop();
+    // SIGKILL and wait: the process dies with no word to anyone.
+    void crash();
     std::string log() const;
     const std::string& directory() const { return mDirectory; }
 
