@@ -146,6 +146,34 @@ TEST(ProtocolFrame, oversizedLengthIsRefusedFromFourBytesAlone) {
     EXPECT_EQ(view.error, DecodeError::FRAME_TOO_LARGE);
 }
 
+// The cap is the largest length allowed, not the first one refused: a frame declaring exactly the
+// cap is read, by the parser and by the stream buffer the server reads with; one byte more is not.
+TEST(ProtocolFrame, aFrameDeclaringExactlyTheCapIsReadAndOneByteMoreIsRefused) {
+    for (const uint32_t cap : {MIN_DECLARED_LENGTH + 1, uint32_t(64), uint32_t(1024), DEFAULT_MAX_FRAME}) {
+        for (const uint32_t declared : {cap, cap + 1}) {
+            std::vector<uint8_t> frame = encode(Ping{7});
+            frame.resize(size_t(declared) + 4, 0);
+            for (int i = 0; i < 4; ++i)
+                frame[i] = static_cast<uint8_t>(declared >> (8 * i));
+            const bool fits = declared <= cap;
+            const FrameView view = parseFrame(frame.data(), frame.size(), cap);
+            EXPECT_EQ(view.status, fits ? FrameView::Status::FRAME : FrameView::Status::ERROR)
+                << "declared " << declared << " under a cap of " << cap;
+            EXPECT_EQ(view.frameSize, fits ? frame.size() : 0u);
+
+            FrameBuffer buffer(cap);
+            int read = 0;
+            const DecodeError error = buffer.feed(frame.data(), frame.size(), [&](const FrameView&) {
+                ++read;
+                return true;
+            });
+            EXPECT_EQ(error, fits ? DecodeError::NONE : DecodeError::FRAME_TOO_LARGE)
+                << "declared " << declared << " under a cap of " << cap;
+            EXPECT_EQ(read, fits ? 1 : 0);
+        }
+    }
+}
+
 TEST(ProtocolFrame, aFrameOfAnotherTypeIsNotTakenForTheAskedOne) {
     EXPECT_EQ(decode<Hello>(encode(Ping{1})).error, DecodeError::WRONG_TYPE);
 }

@@ -27,7 +27,12 @@ struct MemoryTransport : Connection::Transport {
     MessageType lastType() const {
         return static_cast<MessageType>(frames.back()[5] | (frames.back()[6] << 8));
     }
+    // The last frame sent, as Message; a failure (and an empty message) when nothing was sent.
     template <typename Message> Message last() const {
+        if (frames.empty()) {
+            ADD_FAILURE() << "nothing was sent";
+            return Message{};
+        }
         auto decoded = protocol::decode<Message>(frames.back());
         EXPECT_TRUE(decoded.ok()) << protocol::describe(decoded.error);
         return decoded.message;
@@ -188,7 +193,7 @@ TEST_F(ConnectionTest, messagesAboveTheRateAreDroppedWithOneErrorASecond) {
         client->send(protocol::Ping{static_cast<uint32_t>(i)});
     }
     EXPECT_EQ(client->transport.all<protocol::Pong>().size(), 19u);
-    EXPECT_EQ(client->transport.all<protocol::Error>().size(), 1u);
+    ASSERT_EQ(client->transport.all<protocol::Error>().size(), 1u);
     EXPECT_EQ(client->transport.all<protocol::Error>()[0].code, ErrorCode::RATE_LIMITED);
     timers.advance(1s); // ten more tokens
     for (int i = 0; i < 100; ++i) {

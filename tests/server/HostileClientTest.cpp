@@ -96,6 +96,13 @@ std::pair<protocol::TournamentStart, protocol::TournamentStart> match(TestClient
     return {first.value_or(protocol::TournamentStart{}), second.value_or(protocol::TournamentStart{})};
 }
 
+// What is left until deadline, never less than nothing.
+std::chrono::milliseconds timeLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max(left, 0ms);
+}
+
 void raiseDescriptorLimit() {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
@@ -234,13 +241,17 @@ TEST(HostileClients, areRefusedOrLimitedWhileAnHonestPairFinishes) {
     }
     EXPECT_GE(full, IDLE_CONNECTIONS - CONNECTION_CAP);
     EXPECT_LE(full, IDLE_CONNECTIONS - CONNECTION_CAP + 20);
+    // One deadline for each group, so a time-out that never fires fails the test in seconds
+    // instead of waiting out every connection in turn.
     int timedOut = 0;
+    const auto idleUntil = std::chrono::steady_clock::now() + 5s;
     for (TestClient& client : idle) {
-        timedOut += client.closedWithin(5s);
+        timedOut += client.closedWithin(timeLeft(idleUntil));
     }
     EXPECT_EQ(timedOut, IDLE_CONNECTIONS);
+    const auto noiseUntil = std::chrono::steady_clock::now() + 3s;
     for (TestClient& client : noise) {
-        EXPECT_TRUE(client.closedWithin(3s)) << "random bytes end the connection";
+        EXPECT_TRUE(client.closedWithin(timeLeft(noiseUntil))) << "random bytes end the connection";
     }
     const auto readTimeout = slow.expect<protocol::Refused>(1s);
     ASSERT_TRUE(readTimeout);

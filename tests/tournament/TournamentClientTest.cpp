@@ -1,16 +1,21 @@
-// The game's tournament client against a real quillory-server on loopback, and against the service
-// run in the game itself, with its dashboard on the headless engine.
+// The game's tournament client against a real quillory-server on loopback, against the service
+// run in the game itself, and against a server the test plays, with its dashboard on the headless
+// engine.
 
 #include "menus/MenuTestSupport.h"
 #include "server/ServerProcess.h"
 
+#include "EngineTournamentLoop.h"
 #include "TournamentClient.h"
 #include "TournamentDashboard.h"
 #include "TournamentEndData.h"
+#include "TournamentLink.h"
 #include "TournamentP2PData.h"
 #include "TournamentRoutes.h"
 #include "TournamentStartData.h"
 
+#include "protocol/ClientMessages.h"
+#include "protocol/Codec.h"
 #include "protocol/PeerUpdate.h"
 
 #include "engine/Label.h"
@@ -69,6 +74,54 @@ uint16_t closedPort() {
     ::close(fd);
     return ntohs(address.sin_port);
 }
+
+// A server played by the test on the game's loop: it welcomes every hello and queues every search;
+// the test sends the rest.
+class ScriptedServer : public TournamentLink {
+public:
+    explicit ScriptedServer(TournamentLoop& loop) : mLoop(loop) {}
+
+    void open(Handler& handler, const protocol::Sha256Digest&) override {
+        mHandler = &handler;
+        ++openings;
+        mLoop.post([this, opening = openings] {
+            if (mHandler && opening == openings)
+                mHandler->linkOpened();
+        });
+    }
+    void send(std::vector<uint8_t> frame) override {
+        if (protocol::decode<protocol::Hello>(frame).ok())
+            tell(protocol::Welcome{"p" + std::to_string(openings), "scripted"});
+        else if (protocol::decode<protocol::FindMatch>(frame).ok())
+            tell(protocol::MatchQueued{30});
+    }
+    void close() override { mHandler = nullptr; }
+    std::string describe() const override { return "the scripted server"; }
+
+    // A frame to the client, on the loop, as a server's would come.
+    template <typename Message> void tell(const Message& message) {
+        mLoop.post([this, frame = protocol::encode(message), opening = openings] {
+            if (mHandler && opening == openings)
+                mHandler->linkReceived(frame.data(), frame.size());
+        });
+    }
+    // The start of tournament id for the player of the current opening, against a robot.
+    void start(const std::string& id) {
+        tell(protocol::TournamentStart{
+            id,
+            "Scripted",
+            60,
+            1,
+            false,
+            {{"Ann", "p" + std::to_string(openings), "", false}, {"Rob", "r", "", true}}});
+    }
+
+    int openings = 0;
+
+private:
+    TournamentLoop& mLoop;
+    Handler* mHandler = nullptr;
+};
 
 std::vector<uint8_t> scoreUpdate(int32_t score) {
     return protocol::PeerUpdate{protocol::PeerUpdate::Kind::SCORE, score}.toBytes();
@@ -171,7 +224,21 @@ protected:
         return seen ? dynamic_cast<nextpeer::TournamentStartData*>(seen->object.get()) : nullptr;
     }
 
+    // A client of a server the test plays; scripted() is that server once a search has begun.
+    TournamentClient& scriptedClient() {
+        TournamentConnection::Route route;
+        route.loop = [] { return std::make_unique<EngineTournamentLoop>(); };
+        route.link = [this](TournamentLoop& loop) {
+            auto server = std::make_unique<ScriptedServer>(loop);
+            mScripted = server.get();
+            return server;
+        };
+        return client(route, shippedWords(), "Ann");
+    }
+    ScriptedServer& scripted() { return *mScripted; }
+
     std::thread::id mMainThread;
+    ScriptedServer* mScripted = nullptr;
     int mFrame = 0;
     std::vector<Seen> mSeen;
     std::vector<std::unique_ptr<TournamentClient>> mClients;
@@ -397,6 +464,58 @@ TEST_F(TournamentClientTest, TheGamesOwnServiceRunsOnTheGamesClock) {
     ASSERT_NE(end, nullptr);
     EXPECT_FALSE(end->connectionLost);
     EXPECT_EQ(end->ranking.size(), 2u);
+    EXPECT_FALSE(player.isCurrentlyInTournament());
+}
+
+// A start that reaches the main thread after the player left its search starts no game, and
+// the next search begins afresh.
+TEST_F(TournamentClientTest, AStartForASearchThePlayerLeftIsDropped) {
+    TournamentClient& player = scriptedClient();
+    player.launchDashboard();
+    ASSERT_TRUE(runUntil([&] { return robotWaitShown(player.getDashboard()) > 0; }));
+    scripted().start("T1");
+    ASSERT_TRUE(runUntil([&] { return player.isCurrentlyInTournament(); }));
+    ASSERT_EQ(player.getDashboard()->getState(), TournamentDashboard::State::FINDING)
+        << "the start is on its way to the main thread, not yet handled";
+    player.cancelSearch();
+    stepSeconds(TournamentDashboard::FOUND_SECONDS + 1.0f);
+    EXPECT_EQ(count(Notification::TOURNAMENT_STARTED), 0) << "no game the player left";
+    EXPECT_FALSE(player.isCurrentlyInTournament());
+
+    player.launchDashboard();
+    stepSeconds(1.0f);
+    ASSERT_NE(player.getDashboard(), nullptr);
+    EXPECT_EQ(player.getDashboard()->getState(), TournamentDashboard::State::FINDING);
+    EXPECT_EQ(count(Notification::TOURNAMENT_STARTED), 0);
+    EXPECT_EQ(scripted().openings, 2) << "the new search has a connection of its own";
+}
+
+// What a server relays for another tournament (an earlier one, a confused server) never reaches
+// the game: neither its peer data nor its end.
+TEST_F(TournamentClientTest, PeerDataAndAnEndOfAnotherTournamentAreIgnored) {
+    TournamentClient& player = scriptedClient();
+    player.launchDashboard();
+    ASSERT_TRUE(runUntil(
+        [&] { return player.getDashboard() != nullptr && robotWaitShown(player.getDashboard()) > 0; }));
+    scripted().start("T1");
+    ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_STARTED) == 1; }));
+
+    const protocol::PlayerInfo robot{"Rob", "r", "", true};
+    scripted().tell(protocol::PeerData{"T0", robot, scoreUpdate(900)});
+    scripted().tell(protocol::TournamentEnd{"T0", protocol::EndReason::TIME_UP, {}});
+    scripted().tell(protocol::PeerData{"T1", robot, scoreUpdate(25)});
+    ASSERT_TRUE(runUntil([&] { return count(Notification::INCOMING_DATA_PACKET) >= 1; }));
+    stepSeconds(0.5f);
+    ASSERT_EQ(count(Notification::INCOMING_DATA_PACKET), 1);
+    auto* packet =
+        dynamic_cast<nextpeer::TournamentP2PData*>(all(Notification::INCOMING_DATA_PACKET)[0]->object.get());
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(packet->message, scoreUpdate(25)) << "only this tournament's data";
+    EXPECT_EQ(count(Notification::TOURNAMENT_ENDED), 0);
+    EXPECT_TRUE(player.isCurrentlyInTournament());
+
+    scripted().tell(protocol::TournamentEnd{"T1", protocol::EndReason::TIME_UP, {}});
+    ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_ENDED) == 1; }));
     EXPECT_FALSE(player.isCurrentlyInTournament());
 }
 
