@@ -18,8 +18,13 @@ set(ART_SCALE_SHARED 1.40625)
 # class folders, so these must be the very same drawing: they are rendered from the one source.
 set(ART_ALSO_SHARED apple bell book bus eraser hint shuffle)
 
-# 72 dpi makes "pt" and unitless lengths in an SVG the same size.
-set(RSVG ${RSVG_CONVERT} --dpi-x 72 --dpi-y 72 --format png)
+# Every build tree of the checkout renders through one cache (tools/render-art), so a drawing is
+# rasterised once; it renders at 72 dpi, which makes "pt" and unitless lengths the same size.
+set(QUILLORY_ART_CACHE ${CMAKE_SOURCE_DIR}/.cache/art CACHE PATH "Pictures rendered from SVG, shared by build trees")
+execute_process(COMMAND ${RSVG_CONVERT} --version OUTPUT_VARIABLE RSVG_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
+find_program(BASH_FOR_ART bash REQUIRED)
+set(RENDER_ART ${BASH_FOR_ART} ${CMAKE_SOURCE_DIR}/tools/render-art ${QUILLORY_ART_CACHE} ${RSVG_CONVERT}
+    "${RSVG_VERSION}")
 
 file(GLOB ART_SOURCES CONFIGURE_DEPENDS ${ART_DIR}/*.svg)
 file(GLOB ART_VARIANTS CONFIGURE_DEPENDS ${ART_DIR}/ipad/*.svg ${ART_DIR}/widescreen/*.svg
@@ -33,7 +38,7 @@ endforeach()
 foreach(svg ${ART_SOURCES})
   get_filename_component(name ${svg} NAME_WE)
   set(outputs "")
-  set(commands "")
+  set(renders "")
   set(sources ${svg})
   foreach(folder ipad widescreen retina)
     string(TOUPPER ${folder} key)
@@ -44,20 +49,18 @@ foreach(svg ${ART_SOURCES})
     endif()
     set(png ${QUILLORY_RESOURCE_DIR}/Assets/${folder}/${name}.png)
     list(APPEND outputs ${png})
-    list(APPEND commands COMMAND ${RSVG} --zoom ${ART_SCALE_${key}} --output ${png} ${source})
+    list(APPEND renders ${ART_SCALE_${key}} ${source} ${png})
     set(source_${folder} ${source})
   endforeach()
   if(name IN_LIST ART_ALSO_SHARED)
     # Same scale as widescreen, so the very same picture.
     set(png ${QUILLORY_RESOURCE_DIR}/Assets/${name}.png)
     list(APPEND outputs ${png})
-    list(APPEND commands COMMAND ${RSVG} --zoom ${ART_SCALE_SHARED} --output ${png} ${source_widescreen})
+    list(APPEND renders ${ART_SCALE_SHARED} ${source_widescreen} ${png})
   endif()
   add_custom_command(OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLORY_RESOURCE_DIR}/Assets/ipad
-            ${QUILLORY_RESOURCE_DIR}/Assets/widescreen ${QUILLORY_RESOURCE_DIR}/Assets/retina
-    ${commands}
-    DEPENDS ${sources}
+    COMMAND ${RENDER_ART} ${renders}
+    DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/tools/render-art
     COMMENT "Rendering ${name}.svg"
     VERBATIM)
   list(APPEND QUILLORY_RESOURCE_OUTPUTS ${outputs})
@@ -72,9 +75,8 @@ foreach(svg ${ART_SHARED_SOURCES})
   endif()
   set(png ${QUILLORY_RESOURCE_DIR}/Assets/${name}.png)
   add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLORY_RESOURCE_DIR}/Assets
-    COMMAND ${RSVG} --zoom ${ART_SCALE_SHARED} --output ${png} ${svg}
-    DEPENDS ${svg}
+    COMMAND ${RENDER_ART} ${ART_SCALE_SHARED} ${svg} ${png}
+    DEPENDS ${svg} ${CMAKE_SOURCE_DIR}/tools/render-art
     COMMENT "Rendering shared/${name}.svg"
     VERBATIM)
   list(APPEND QUILLORY_RESOURCE_OUTPUTS ${png})
