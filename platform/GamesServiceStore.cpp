@@ -1,15 +1,13 @@
 #include "GamesServiceStore.h"
 
 #include "engine/Log.h"
+#include "sql/Savepoint.h"
+
+#include <sqlite3.h>
 
 #include <filesystem>
 
 namespace {
-
-struct Finalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS Profile(id INTEGER PRIMARY KEY CHECK (id = 1), "
@@ -20,73 +18,72 @@ constexpr const char* SCHEMA =
     "score INTEGER NOT NULL, submittedAt INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS ScoresByBoard ON Scores(leaderboard, score);";
 
-Statement prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (!db || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        engine::log("GamesServiceStore: cannot prepare \"%s\": %s", sql,
-                    db ? sqlite3_errmsg(db) : "not open");
-        sqlite3_finalize(statement);
-        return nullptr;
-    }
-    return Statement(statement);
+// Damage is what the file says of itself; a lock, a full disk or a permission is not damage.
+bool isDamage(int result) {
+    const int primary = result & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? text : "";
-}
-
-bool stepDone(sqlite3* db, sqlite3_stmt* statement) {
-    if (!statement)
-        return false;
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        engine::log("GamesServiceStore: statement failed: %s", sqlite3_errmsg(db));
-        return false;
-    }
-    return true;
+sql::Statement prepare(const sql::Connection& db, const char* sql) {
+    sql::Statement statement = db.prepare(sql);
+    if (!statement.isValid())
+        engine::log("GamesServiceStore: cannot prepare \"%s\": %s", sql, db.errorMessage().c_str());
+    return statement;
 }
 
 } // namespace
 
-bool GamesServiceStore::exec(const char* sql) const {
-    char* error = nullptr;
-    if (sqlite3_exec(mDb.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        engine::log("GamesServiceStore: \"%s\" failed: %s", sql, error ? error : "unknown error");
-        sqlite3_free(error);
+bool GamesServiceStore::stepDone(sql::Statement& statement) const {
+    if (!statement.isValid())
+        return false;
+    if (statement.step() != SQLITE_DONE) {
+        engine::log("GamesServiceStore: statement failed: %s", mDb.errorMessage().c_str());
         return false;
     }
     return true;
 }
 
-bool GamesServiceStore::openChecked(const std::string& path) {
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    mDb.reset(db);
+GamesServiceStore::Opened GamesServiceStore::openChecked(const std::string& path) {
+    int rc = mDb.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (rc != SQLITE_OK) {
-        engine::log("GamesServiceStore: cannot open '%s': %s", path.c_str(),
-                    db ? sqlite3_errmsg(db) : "no memory");
-        mDb.reset();
-        return false;
+        engine::log("GamesServiceStore: cannot open '%s': %s", path.c_str(), mDb.errorMessage().c_str());
+        return isDamage(rc) ? Opened::DAMAGED : Opened::UNAVAILABLE;
     }
-    sqlite3_busy_timeout(db, 2000);
-    bool healthy = false;
-    if (Statement check = prepare(db, "PRAGMA quick_check"); check && sqlite3_step(check.get()) == SQLITE_ROW)
-        healthy = columnText(check.get(), 0) == "ok";
-    if (!healthy || !exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") || !exec(SCHEMA)) {
+    mDb.setBusyTimeout(2000);
+    Opened state = Opened::READY;
+    {
+        sql::Statement check = mDb.prepare("PRAGMA quick_check");
+        rc = check.step();
+        if (rc != SQLITE_ROW)
+            state = isDamage(rc) ? Opened::DAMAGED : Opened::UNAVAILABLE;
+        else if (check.columnText(0) != "ok")
+            state = Opened::DAMAGED;
+    }
+    for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", SCHEMA}) {
+        if (state != Opened::READY)
+            break;
+        if ((rc = mDb.exec(setup)) != SQLITE_OK) {
+            engine::log("GamesServiceStore: \"%s\" failed: %s", setup, mDb.errorMessage().c_str());
+            state = isDamage(rc) ? Opened::DAMAGED : Opened::UNAVAILABLE;
+        }
+    }
+    if (state == Opened::DAMAGED)
         engine::log("GamesServiceStore: '%s' is not a sound games file", path.c_str());
-        mDb.reset();
-        return false;
-    }
-    return true;
+    else if (state == Opened::UNAVAILABLE)
+        engine::log("GamesServiceStore: '%s' cannot be used now; left as it is", path.c_str());
+    if (state != Opened::READY)
+        mDb.close();
+    return state;
 }
 
 bool GamesServiceStore::open(const std::string& path) {
-    if (openChecked(path))
+    const Opened opened = openChecked(path);
+    if (opened == Opened::READY)
         return true;
+    // A lock held by another program, a permission or a full disk is not damage: the profile and
+    // the achievements stay where they are and the next open tries again.
+    if (opened == Opened::UNAVAILABLE)
+        return false;
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::exists(path, ec)) {
@@ -97,104 +94,98 @@ bool GamesServiceStore::open(const std::string& path) {
         fs::remove(path + "-shm", ec);
         engine::log("GamesServiceStore: set the damaged file aside as '%s' and started anew", kept.c_str());
     }
-    return openChecked(path);
+    return openChecked(path) == Opened::READY;
 }
 
 void GamesServiceStore::close() {
-    mDb.reset();
+    mDb.close();
 }
 
 std::string GamesServiceStore::profileName() const {
-    Statement select = prepare(mDb.get(), "SELECT name FROM Profile WHERE id = 1");
-    if (select && sqlite3_step(select.get()) == SQLITE_ROW)
-        return columnText(select.get(), 0);
-    return "";
+    sql::Statement select = prepare(mDb, "SELECT name FROM Profile WHERE id = 1");
+    return select.step() == SQLITE_ROW ? select.columnText(0) : "";
 }
 
 void GamesServiceStore::setProfileName(const std::string& name) {
-    Statement upsert = prepare(mDb.get(), "INSERT INTO Profile(id, name) VALUES (1, ?1) "
-                                          "ON CONFLICT(id) DO UPDATE SET name = excluded.name");
-    if (!upsert)
-        return;
-    bindText(upsert.get(), 1, name);
-    stepDone(mDb.get(), upsert.get());
+    sql::Statement upsert = prepare(mDb, "INSERT INTO Profile(id, name) VALUES (1, ?1) "
+                                         "ON CONFLICT(id) DO UPDATE SET name = excluded.name");
+    upsert.bind(1, name);
+    stepDone(upsert);
 }
 
-bool GamesServiceStore::unlock(const std::string& id, int64_t now) {
-    return increment(id, 1, 1, now);
+bool GamesServiceStore::unlock(const std::string& id, int64_t now, bool* failed) {
+    return increment(id, 1, 1, now, failed);
 }
 
-bool GamesServiceStore::increment(const std::string& id, int steps, int stepsToUnlock, int64_t now) {
-    if (!mDb || steps <= 0)
+bool GamesServiceStore::increment(const std::string& id, int steps, int stepsToUnlock, int64_t now,
+                                  bool* failed) {
+    if (failed)
+        *failed = false;
+    if (steps <= 0)
         return false;
+    if (!mDb.isOpen()) {
+        if (failed)
+            *failed = true;
+        return false;
+    }
     const std::optional<AchievementState> before = achievement(id);
     if (before && before->unlockedAt)
         return false;
     const int total = (before ? before->steps : 0) + steps;
     const bool unlocks = total >= stepsToUnlock;
-    Statement upsert =
-        prepare(mDb.get(), "INSERT INTO Achievements(id, steps, unlockedAt) VALUES (?1, ?2, ?3) "
-                           "ON CONFLICT(id) DO UPDATE SET steps = excluded.steps, "
-                           "unlockedAt = excluded.unlockedAt");
-    if (!upsert)
-        return false;
-    bindText(upsert.get(), 1, id);
-    sqlite3_bind_int(upsert.get(), 2, unlocks ? stepsToUnlock : total);
-    if (unlocks)
-        sqlite3_bind_int64(upsert.get(), 3, now);
-    else
-        sqlite3_bind_null(upsert.get(), 3);
-    return stepDone(mDb.get(), upsert.get()) && unlocks;
+    sql::Statement upsert =
+        prepare(mDb, "INSERT INTO Achievements(id, steps, unlockedAt) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT(id) DO UPDATE SET steps = excluded.steps, "
+                     "unlockedAt = excluded.unlockedAt");
+    upsert.bindAll(
+        {id, int64_t{unlocks ? stepsToUnlock : total}, unlocks ? sql::Value(now) : sql::Value(nullptr)});
+    const bool stored = stepDone(upsert);
+    if (failed)
+        *failed = !stored;
+    return stored && unlocks;
 }
 
 std::optional<GamesServiceStore::AchievementState>
 GamesServiceStore::achievement(const std::string& id) const {
-    Statement select = prepare(mDb.get(), "SELECT steps, unlockedAt FROM Achievements WHERE id = ?1");
-    if (!select)
+    sql::Statement select = prepare(mDb, "SELECT steps, unlockedAt FROM Achievements WHERE id = ?1");
+    select.bind(1, id);
+    if (select.step() != SQLITE_ROW)
         return std::nullopt;
-    bindText(select.get(), 1, id);
-    if (sqlite3_step(select.get()) != SQLITE_ROW)
-        return std::nullopt;
-    AchievementState state{id, sqlite3_column_int(select.get(), 0), std::nullopt};
-    if (sqlite3_column_type(select.get(), 1) != SQLITE_NULL)
-        state.unlockedAt = sqlite3_column_int64(select.get(), 1);
+    AchievementState state{id, static_cast<int>(select.columnInteger(0)), std::nullopt};
+    if (!select.isNull(1))
+        state.unlockedAt = select.columnInteger(1);
     return state;
 }
 
-void GamesServiceStore::submitScore(const std::string& leaderboard, const std::string& player, int64_t score,
+bool GamesServiceStore::submitScore(const std::string& leaderboard, const std::string& player, int64_t score,
                                     int64_t now) {
-    if (!mDb || !exec("SAVEPOINT submit"))
-        return;
-    Statement insert = prepare(
-        mDb.get(), "INSERT INTO Scores(leaderboard, player, score, submittedAt) VALUES (?1, ?2, ?3, ?4)");
-    Statement prune = prepare(mDb.get(), "DELETE FROM Scores WHERE leaderboard = ?1 AND rowid NOT IN "
-                                         "(SELECT rowid FROM Scores WHERE leaderboard = ?1 "
-                                         "ORDER BY score DESC, submittedAt, rowid LIMIT ?2)");
-    bool done = insert && prune;
-    if (done) {
-        bindText(insert.get(), 1, leaderboard);
-        bindText(insert.get(), 2, player);
-        sqlite3_bind_int64(insert.get(), 3, score);
-        sqlite3_bind_int64(insert.get(), 4, now);
-        bindText(prune.get(), 1, leaderboard);
-        sqlite3_bind_int(prune.get(), 2, SCORES_KEPT);
-        done = stepDone(mDb.get(), insert.get()) && stepDone(mDb.get(), prune.get());
+    if (!mDb.isOpen())
+        return false;
+    sql::Savepoint submit(mDb, "submit");
+    if (!submit.isActive()) {
+        engine::log("GamesServiceStore: score not stored: %s", mDb.errorMessage().c_str());
+        return false;
     }
-    exec(done ? "RELEASE submit" : "ROLLBACK TO submit; RELEASE submit");
+    sql::Statement insert =
+        prepare(mDb, "INSERT INTO Scores(leaderboard, player, score, submittedAt) VALUES (?1, ?2, ?3, ?4)");
+    sql::Statement prune = prepare(mDb, "DELETE FROM Scores WHERE leaderboard = ?1 AND rowid NOT IN "
+                                        "(SELECT rowid FROM Scores WHERE leaderboard = ?1 "
+                                        "ORDER BY score DESC, submittedAt, rowid LIMIT ?2)");
+    insert.bindAll({leaderboard, player, score, now});
+    prune.bindAll({leaderboard, int64_t{SCORES_KEPT}});
+    if (!stepDone(insert) || !stepDone(prune))
+        return false; // the savepoint rolls back
+    return submit.release() == SQLITE_OK;
 }
 
 std::vector<GamesServiceStore::Score> GamesServiceStore::topScores(const std::string& leaderboard,
                                                                    int count) const {
     std::vector<Score> scores;
-    Statement select =
-        prepare(mDb.get(), "SELECT player, score, submittedAt FROM Scores WHERE leaderboard = ?1 "
-                           "ORDER BY score DESC, submittedAt, rowid LIMIT ?2");
-    if (!select)
-        return scores;
-    bindText(select.get(), 1, leaderboard);
-    sqlite3_bind_int(select.get(), 2, count);
-    while (sqlite3_step(select.get()) == SQLITE_ROW)
-        scores.push_back({columnText(select.get(), 0), sqlite3_column_int64(select.get(), 1),
-                          sqlite3_column_int64(select.get(), 2)});
+    sql::Statement select =
+        prepare(mDb, "SELECT player, score, submittedAt FROM Scores WHERE leaderboard = ?1 "
+                     "ORDER BY score DESC, submittedAt, rowid LIMIT ?2");
+    select.bindAll({leaderboard, int64_t{count}});
+    while (select.step() == SQLITE_ROW)
+        scores.push_back({select.columnText(0), select.columnInteger(1), select.columnInteger(2)});
     return scores;
 }

@@ -205,19 +205,11 @@ void RemoteLeaderboards::waitUntilIdle() {
 
 namespace {
 
-// The bank hash of the word database, worked out once (it reads the whole file).
 std::optional<protocol::Sha256Digest> bankHashOf(const std::string& path) {
-    static std::mutex guard;
-    static std::string hashedPath;
-    static std::optional<protocol::Sha256Digest> hash;
-    std::lock_guard<std::mutex> lock(guard);
-    if (path != hashedPath || !hash) {
-        std::string error;
-        hash = protocol::BankContentHash::ofDatabase(path, &error);
-        hashedPath = path;
-        if (!hash)
-            engine::log("Leaderboard server: no bank hash of %s: %s", path.c_str(), error.c_str());
-    }
+    std::string error;
+    const auto hash = protocol::BankContentHash::cachedOf(path, &error);
+    if (!hash)
+        engine::log("Leaderboard server: no bank hash of %s: %s", path.c_str(), error.c_str());
     return hash;
 }
 

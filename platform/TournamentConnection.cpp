@@ -98,7 +98,7 @@ private:
         if (mBankHash)
             return mBankHash;
         std::string error;
-        mBankHash = protocol::BankContentHash::ofDatabase(mOwner.mConfig.wordDatabasePath, &error);
+        mBankHash = protocol::BankContentHash::cachedOf(mOwner.mConfig.wordDatabasePath, &error);
         if (!mBankHash) {
             log("Tournament: cannot read the word database for the hello: " + error);
             fail("Versus play needs the game's word list, and it cannot be read.");

@@ -7,7 +7,7 @@ std::string VersionReport::describe(const std::string& resourceRoot) {
     std::string text = std::string("quillory ") + BuildSettings::VERSION + "\n";
     const std::string database = resourceRoot + "Quillory4.mp3";
     std::string error;
-    const auto digest = protocol::BankContentHash::ofDatabase(database, &error);
+    const auto digest = protocol::BankContentHash::cachedOf(database, &error);
     if (digest) {
         text += "word database: " + database + "\nbank content sha256: " + protocol::Sha256::toHex(*digest) +
                 "\n";

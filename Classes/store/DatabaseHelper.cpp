@@ -49,36 +49,16 @@ std::string parentDirectory(const std::string& path) {
 // How long the launch check waits for another process's write before it leaves the file alone.
 constexpr int LAUNCH_CHECK_BUSY_MS = 250;
 
-// The first integer of a statement's first row, or the failure's SQLite code through result.
-int firstInteger(sqlite3* db, const char* sql, int& result) {
-    sqlite3_stmt* statement = nullptr;
-    int value = 0;
-    result = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (result == SQLITE_OK) {
-        result = sqlite3_step(statement);
-        if (result == SQLITE_ROW) {
-            value = sqlite3_column_int(statement, 0);
-            result = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(statement);
-    return value;
-}
-
 // "ok" from the file's own check, or the failure's SQLite code through result.
-bool passesCheck(sqlite3* db, const char* pragma, int& result) {
-    sqlite3_stmt* statement = nullptr;
+bool passesCheck(sql::Connection& db, const char* pragma, int& result) {
+    sql::Statement check = db.prepare(pragma);
     bool ok = false;
-    result = sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr);
-    if (result == SQLITE_OK) {
-        result = sqlite3_step(statement);
-        if (result == SQLITE_ROW) {
-            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            ok = verdict != nullptr && std::strcmp(verdict, "ok") == 0;
-            result = SQLITE_OK;
-        }
+    result = check.step();
+    if (result == SQLITE_ROW) {
+        const char* verdict = check.columnRawText(0);
+        ok = verdict != nullptr && std::strcmp(verdict, "ok") == 0;
+        result = SQLITE_OK;
     }
-    sqlite3_finalize(statement);
     return ok;
 }
 
@@ -115,14 +95,7 @@ bool isDamage(int result) {
 
 } // namespace
 
-DatabaseHelper::~DatabaseHelper() {
-    if (mWordDBOpen) {
-        closeDB(WORD_DB);
-    }
-    if (mResumeDBOpen) {
-        closeDB(RESUME_DB);
-    }
-}
+DatabaseHelper::~DatabaseHelper() = default;
 
 int DatabaseHelper::currentPlatform() {
     const engine::Application* app = engine::Application::getInstance();
@@ -149,22 +122,15 @@ std::string DatabaseHelper::getDBPath(DatabaseType type, int platform) {
     return writable + (type == WORD_DB ? name + ".mp3" : name + ".s3db");
 }
 
-sqlite3** DatabaseHelper::handleFor(DatabaseType type) {
+sql::Connection& DatabaseHelper::connection(DatabaseType type) {
     if (type == WORD_DB) {
-        return &mWordDB;
+        return mWordDB;
     }
-    return type == RESUME_DB ? &mResumeDB : nullptr;
-}
-
-uint8_t* DatabaseHelper::flagFor(DatabaseType type) {
-    if (type == WORD_DB) {
-        return &mWordDBOpen;
-    }
-    return type == RESUME_DB ? &mResumeDBOpen : nullptr;
+    return type == RESUME_DB ? mResumeDB : mNone;
 }
 
 bool DatabaseHelper::isOpen(DatabaseType type) const {
-    return type == WORD_DB ? mWordDBOpen == 1 : type == RESUME_DB && mResumeDBOpen == 1;
+    return type == WORD_DB ? mWordDB.isOpen() : type == RESUME_DB && mResumeDB.isOpen();
 }
 
 DatabaseHelper::FileState DatabaseHelper::checkFile(const std::string& path, DatabaseType type,
@@ -172,19 +138,17 @@ DatabaseHelper::FileState DatabaseHelper::checkFile(const std::string& path, Dat
     if (!thorough && isShorterThanItsHeader(path)) {
         return FileState::DAMAGED;
     }
-    sqlite3* db = nullptr;
+    sql::Connection db;
     // Read-write (never create) so a journal left by a crash is rolled back, not mistaken for damage.
-    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    FileState state = FileState::UNAVAILABLE;
-    if (result == SQLITE_OK) {
-        sqlite3_busy_timeout(db, LAUNCH_CHECK_BUSY_MS);
-        state = checkContent(db, type, thorough);
+    if (db.open(path, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
+        return FileState::UNAVAILABLE;
     }
-    sqlite3_close_v2(db);
-    return state;
+    db.setBusyTimeout(LAUNCH_CHECK_BUSY_MS);
+    return checkContent(db, type, thorough);
 }
 
-DatabaseHelper::FileState DatabaseHelper::checkContent(sqlite3* db, DatabaseType type, bool thorough) {
+DatabaseHelper::FileState DatabaseHelper::checkContent(sql::Connection& db, DatabaseType type,
+                                                       bool thorough) {
     int result = SQLITE_OK;
     // The word database is large: the quick check reads every page but skips the index contents.
     const char* check = type != WORD_DB ? "PRAGMA integrity_check"
@@ -199,7 +163,8 @@ DatabaseHelper::FileState DatabaseHelper::checkContent(sqlite3* db, DatabaseType
     }
     // A statement on a missing table fails with SQLITE_ERROR: the file is sound but lacks it.
     auto missing = [&](const std::string& sql, FileState whenMissing, FileState& outcome) {
-        const int rows = firstInteger(db, sql.c_str(), result);
+        int64_t rows = 0;
+        result = db.queryInteger(sql, rows);
         if (result == SQLITE_OK && rows > 0) {
             return false;
         }
@@ -346,10 +311,9 @@ int DatabaseHelper::openDB(DatabaseType type) {
     return openAt(type, shipped, SQLITE_OPEN_READONLY);
 }
 
-bool DatabaseHelper::readsBanks(sqlite3* db) {
-    int result = SQLITE_OK;
-    firstInteger(db, "select count(*) from (select 1 from LetterBank limit 1)", result);
-    return result == SQLITE_OK;
+bool DatabaseHelper::readsBanks(sql::Connection& db) {
+    int64_t banks = 0;
+    return db.queryInteger("select count(*) from (select 1 from LetterBank limit 1)", banks) == SQLITE_OK;
 }
 
 int DatabaseHelper::openAt(DatabaseType type, const std::string& path, int flags) {
@@ -358,146 +322,105 @@ int DatabaseHelper::openAt(DatabaseType type, const std::string& path, int flags
         return -1;
     }
     engine::log("Database path =%s", path.c_str());
-    sqlite3* db = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    sql::Connection& db = connection(type);
+    const int result = db.open(path, flags);
     if (result != SQLITE_OK) {
         engine::log("Database error (DatabaseHelper::openDB)!");
-        sqlite3_close_v2(db);
-        db = nullptr;
-    } else {
-        *flagFor(type) = 1;
-        if ((flags & SQLITE_OPEN_READWRITE) != 0) {
-            // Usage counts are raised after every level, and the play screen saves the level in
-            // play every second and with every word: a write-ahead log makes those commits cheap
-            // and safe against a killed process. A power cut may lose the last commits, never the
-            // file.
-            sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                         nullptr);
-        }
+    } else if ((flags & SQLITE_OPEN_READWRITE) != 0) {
+        // Usage counts are raised after every level, and the play screen saves the level in play
+        // every second and with every word: a write-ahead log makes those commits cheap and safe
+        // against a killed process. A power cut may lose the last commits, never the file.
+        db.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     }
-    *handleFor(type) = db;
     return result;
 }
 
 int DatabaseHelper::closeDB(DatabaseType type) {
-    sqlite3** handle = handleFor(type);
-    if (handle == nullptr) {
+    if (!isKnown(type)) {
         return -1;
     }
-    const int result = sqlite3_close_v2(*handle);
-    *handle = nullptr;
-    *flagFor(type) = 0;
-    return result;
+    return connection(type).close();
+}
+
+sql::Transaction DatabaseHelper::transaction(DatabaseType type) {
+    return sql::Transaction(connection(type));
 }
 
 void DatabaseHelper::beginTransaction(DatabaseType type) {
-    if (sqlite3** handle = handleFor(type)) {
-        sqlite3_exec(*handle, "BEGIN", nullptr, nullptr, nullptr);
+    sql::Connection& db = connection(type);
+    if (db.isOpen()) {
+        db.exec("BEGIN");
     }
 }
 
 void DatabaseHelper::commitTransaction(DatabaseType type) {
-    sqlite3** handle = handleFor(type);
-    if (handle == nullptr || *handle == nullptr || sqlite3_get_autocommit(*handle) != 0) {
+    sql::Connection& db = connection(type);
+    if (!db.inTransaction()) {
         return;
     }
-    if (sqlite3_exec(*handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (db.exec("COMMIT") != SQLITE_OK) {
         // The file keeps the state before the transaction; the next save writes it again.
-        engine::log("Database error: COMMIT failed (%s); rolled back", sqlite3_errmsg(*handle));
-        sqlite3_exec(*handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        engine::log("Database error: COMMIT failed (%s); rolled back", db.errorMessage().c_str());
+        db.exec("ROLLBACK");
     }
 }
 
 bool DatabaseHelper::inTransaction(DatabaseType type) {
-    sqlite3** handle = handleFor(type);
-    return handle != nullptr && *handle != nullptr && sqlite3_get_autocommit(*handle) == 0;
+    return connection(type).inTransaction();
 }
 
 int DatabaseHelper::changes(DatabaseType type) {
-    sqlite3** handle = handleFor(type);
-    return handle != nullptr && *handle != nullptr ? sqlite3_changes(*handle) : 0;
+    return connection(type).changes();
 }
 
-sqlite3* DatabaseHelper::connectionFor(DatabaseType type, const std::string& sql, int& failure) {
-    sqlite3** handle = handleFor(type);
-    if (handle == nullptr) {
+sql::Connection* DatabaseHelper::connectionFor(DatabaseType type, const std::string& sql, int& failure) {
+    if (!isKnown(type)) {
         logFailure(sql, "unknown database");
         failure = 1;
         return nullptr;
     }
-    if (*handle == nullptr) {
+    sql::Connection& db = connection(type);
+    if (!db.isOpen()) {
         logFailure(sql, "database not open");
         failure = SQLITE_MISUSE;
+        return nullptr;
     }
-    return *handle;
+    return &db;
 }
 
 int DatabaseHelper::executeDBCommand(DatabaseType type, std::string sql, DBCallback callback) {
     int failure = 0;
-    sqlite3* connection = connectionFor(type, sql, failure);
-    if (connection == nullptr) {
+    sql::Connection* db = connectionFor(type, sql, failure);
+    if (db == nullptr) {
         return failure;
     }
-    char* message = nullptr;
-    const int result = sqlite3_exec(connection, sql.c_str(), callback, this, &message);
+    const int result = db->exec(sql, callback, this);
     if (result != SQLITE_OK) {
-        logFailure(sql, message);
-        sqlite3_free(message);
+        logFailure(sql, db->errorMessage().c_str());
     }
     return result;
 }
 
-namespace {
-
-int bindAll(sqlite3_stmt* statement, const std::vector<DatabaseHelper::SqlValue>& params) {
-    for (size_t i = 0; i < params.size(); ++i) {
-        const int index = static_cast<int>(i) + 1;
-        const DatabaseHelper::SqlValue& value = params[i];
-        int result = SQLITE_OK;
-        if (const auto* integer = std::get_if<int64_t>(&value)) {
-            result = sqlite3_bind_int64(statement, index, *integer);
-        } else if (const auto* real = std::get_if<double>(&value)) {
-            result = sqlite3_bind_double(statement, index, *real);
-        } else if (const auto* text = std::get_if<std::string>(&value)) {
-            result = sqlite3_bind_text(statement, index, text->c_str(), static_cast<int>(text->size()),
-                                       SQLITE_TRANSIENT);
-        } else {
-            result = sqlite3_bind_null(statement, index);
-        }
-        if (result != SQLITE_OK) {
-            return result;
-        }
-    }
-    return SQLITE_OK;
-}
-
-} // namespace
-
 int DatabaseHelper::executeDBStatement(DatabaseType type, const std::string& sql,
                                        const std::vector<SqlValue>& params, const RowHandler& onRow) {
     int failure = 0;
-    sqlite3* connection = connectionFor(type, sql, failure);
-    if (connection == nullptr) {
+    sql::Connection* db = connectionFor(type, sql, failure);
+    if (db == nullptr) {
         return failure;
     }
-    sqlite3_stmt* statement = nullptr;
-    int result =
-        sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    sql::Statement statement = db->prepare(sql);
+    int result = statement.bindAll(params);
     if (result == SQLITE_OK) {
-        result = bindAll(statement, params);
-    }
-    if (result == SQLITE_OK) {
-        const int columns = sqlite3_column_count(statement);
+        const int columns = statement.columnCount();
         std::vector<char*> values(static_cast<size_t>(columns));
         std::vector<char*> names(static_cast<size_t>(columns));
-        while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        while ((result = statement.step()) == SQLITE_ROW) {
             if (!onRow) {
                 continue;
             }
             for (int i = 0; i < columns; ++i) {
-                values[static_cast<size_t>(i)] =
-                    const_cast<char*>(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
-                names[static_cast<size_t>(i)] = const_cast<char*>(sqlite3_column_name(statement, i));
+                values[static_cast<size_t>(i)] = const_cast<char*>(statement.columnRawText(i));
+                names[static_cast<size_t>(i)] = const_cast<char*>(statement.columnName(i));
             }
             if (onRow(columns, values.data(), names.data()) != 0) {
                 result = SQLITE_ABORT;
@@ -509,8 +432,7 @@ int DatabaseHelper::executeDBStatement(DatabaseType type, const std::string& sql
         }
     }
     if (result != SQLITE_OK) {
-        logFailure(sql, sqlite3_errmsg(connection));
+        logFailure(sql, db->errorMessage().c_str());
     }
-    sqlite3_finalize(statement);
     return result;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "sql/Connection.h"
+#include "sql/Transaction.h"
+#include "sql/Value.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
-struct sqlite3;
-
 // Access to the game's two SQLite databases: the shipped word database (copied once into the
-// writable area) and the resume database (created on first launch).
+// writable area) and the resume database (created on first launch). Each is one sql::Connection;
+// executeDBCommand stays for the game's statements kept as SQL text.
 class DatabaseHelper {
 public:
     enum DatabaseType { WORD_DB = 0, RESUME_DB = 1 };
@@ -18,7 +20,7 @@ public:
     using DBCallback = int (*)(void*, int, char**, char**);
     // Row handler of the bound form: column count, values, names.
     using RowHandler = std::function<int(int, char**, char**)>;
-    using SqlValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
+    using SqlValue = sql::Value;
 
     DatabaseHelper() = default;
     // Closes whatever the owner left open.
@@ -38,8 +40,14 @@ public:
     int changes(DatabaseType type);
     // Whether a transaction or savepoint is open on the connection.
     bool inTransaction(DatabaseType type);
+    // A scoped transaction on the connection (a savepoint when one is already open): it lands at
+    // commit() or is rolled back when it goes out of scope. On a closed connection it is inactive.
+    sql::Transaction transaction(DatabaseType type);
+    // The hand-paired form of transaction(): commit rolls back when it fails.
     void beginTransaction(DatabaseType type);
     void commitTransaction(DatabaseType type);
+    // The connection of type (closed when not open); a closed one for an unknown selector.
+    sql::Connection& connection(DatabaseType type);
     // Runs SQL text; failures are logged with the statement and SQLite's message.
     int executeDBCommand(DatabaseType type, std::string sql, DBCallback callback);
     // One statement with '?' parameters bound in order, for values that come from files.
@@ -67,18 +75,15 @@ public:
 
 private:
     int openAt(DatabaseType type, const std::string& path, int flags);
-    static FileState checkContent(sqlite3* db, DatabaseType type, bool thorough);
-    static bool readsBanks(sqlite3* db);
+    static FileState checkContent(sql::Connection& db, DatabaseType type, bool thorough);
+    static bool readsBanks(sql::Connection& db);
     static bool buildResumeStore(int platform, const std::string& path);
     static void repairResumeStore(const std::string& path);
-    sqlite3** handleFor(DatabaseType type);
     // The open connection of type, or nullptr with the statement's failure logged and its code set.
-    sqlite3* connectionFor(DatabaseType type, const std::string& sql, int& failure);
-    uint8_t* flagFor(DatabaseType type);
+    sql::Connection* connectionFor(DatabaseType type, const std::string& sql, int& failure);
     static bool copyShippedFile(DatabaseType type, int platform, const std::string& path);
 
-    sqlite3* mWordDB = nullptr;
-    sqlite3* mResumeDB = nullptr;
-    uint8_t mWordDBOpen = 0;
-    uint8_t mResumeDBOpen = 0;
+    sql::Connection mWordDB;
+    sql::Connection mResumeDB;
+    sql::Connection mNone; // never opened: what an unknown selector gets
 };

@@ -3,6 +3,7 @@
 #include "model/GradeCalculator.h"
 
 #include "engine/Log.h"
+#include "sql/Savepoint.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,21 +159,18 @@ int updateUsedWords(DatabaseHelper& db, const char* table, const std::vector<std
 // Runs body inside a savepoint: all of its statements land, or none does. Nests inside a caller's
 // transaction.
 template <typename Body> bool inSavepoint(DatabaseHelper& db, const char* name, Body body) {
-    const std::string savepoint = name;
-    if (db.executeDBCommand(DatabaseHelper::RESUME_DB, "SAVEPOINT " + savepoint, nullptr) != 0) {
+    sql::Savepoint savepoint(db.connection(DatabaseHelper::RESUME_DB), name);
+    if (!savepoint.isActive()) {
+        engine::log("DB query FAILED SAVEPOINT %s (%s)", name,
+                    db.connection(DatabaseHelper::RESUME_DB).errorMessage().c_str());
         return false;
     }
-    const bool done = body();
-    // An I/O failure may have rolled the whole transaction back already.
-    if (!db.inTransaction(DatabaseHelper::RESUME_DB)) {
+    if (!body()) {
+        savepoint.rollback();
         return false;
     }
-    if (!done) {
-        db.executeDBCommand(DatabaseHelper::RESUME_DB, "ROLLBACK TO " + savepoint, nullptr);
-    }
-    const bool released =
-        db.executeDBCommand(DatabaseHelper::RESUME_DB, "RELEASE " + savepoint, nullptr) == 0;
-    return done && released;
+    // An I/O failure may have rolled the whole transaction back already: then nothing landed.
+    return savepoint.release() == 0;
 }
 
 } // namespace
@@ -275,6 +273,26 @@ bool ResumeStore::persistLevelWon(DatabaseHelper& db, const GameData& record) {
     next.setLevel(record.getLevel() + 1);
     next.nextLevel();
     return persistLevelCleared(db, next);
+}
+
+bool ResumeStore::persistConfirmedWord(DatabaseHelper& db, const GameData& record,
+                                       const std::vector<std::string>& usedWords, bool levelWon,
+                                       const std::function<void()>& payApples) {
+    sql::Transaction word = db.transaction(DatabaseHelper::RESUME_DB);
+    const bool saved = persistGameData(db, record, usedWords) && (!levelWon || persistLevelWon(db, record));
+    if (payApples) {
+        payApples();
+    }
+    if (!saved) {
+        word.rollback();
+        return false;
+    }
+    if (word.commit() != 0) {
+        engine::log("Resume store: the word's save could not be committed (%s)",
+                    db.connection(DatabaseHelper::RESUME_DB).errorMessage().c_str());
+        return false;
+    }
+    return true;
 }
 
 void ResumeStore::persistLevel(DatabaseHelper& db, GameData& record) {

@@ -3,6 +3,7 @@
 #include "model/GameData.h"
 #include "store/DatabaseHelper.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
     // screen stores it (next level, no bank, no words), so a stop in between resumes on the next
     // level, never on the solved bank, and the level is counted once.
     static bool persistLevelWon(DatabaseHelper& db, const GameData& record);
+    // A confirmed word's save, one step: the row and its words and, when the word won the level, the
+    // level's save as won. payApples (the word's apples; when the level is won it must also make
+    // them durable, as a won level can no longer settle them) runs after the statements and before
+    // the commit, so the saved game never moves on before the apples are paid. It runs even when
+    // the save fails. Nests in a caller's transaction. False (logged) when the save did not land.
+    static bool persistConfirmedWord(DatabaseHelper& db, const GameData& record,
+                                     const std::vector<std::string>& usedWords, bool levelWon,
+                                     const std::function<void()>& payApples);
     // Sets the record's last level to level - 1, then stores the level.
     static void persistLevel(DatabaseHelper& db, GameData& record);
     static void persistGPA(DatabaseHelper& db, int gradeLevel, float gpa);

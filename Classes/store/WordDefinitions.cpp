@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "sql/Connection.h"
 
 #include <sqlite3.h>
 
@@ -18,26 +19,17 @@ std::vector<WordDefinitions::Sense> WordDefinitions::lookUp(const std::string& w
     std::string key = word;
     std::transform(key.begin(), key.end(), key.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    sqlite3* db = nullptr;
-    sqlite3_stmt* select = nullptr;
-    const bool ready =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(
-            db, "SELECT PartOfSpeech, BaseForm, Gloss FROM Senses WHERE Word = ?1 ORDER BY Ordinal", -1,
-            &select, nullptr) == SQLITE_OK;
-    if (ready) {
-        sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        auto text = [select](int column) {
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
-            return std::string(value ? value : "");
-        };
-        while (sqlite3_step(select) == SQLITE_ROW)
-            senses.push_back({text(0), text(1), text(2)});
-    } else {
-        engine::log("WordDefinitions: cannot read %s: %s", path.c_str(),
-                    db ? sqlite3_errmsg(db) : "no memory");
+    sql::Connection db;
+    db.open(path, SQLITE_OPEN_READONLY);
+    sql::Statement select =
+        db.prepare("SELECT PartOfSpeech, BaseForm, Gloss FROM Senses WHERE Word = ?1 ORDER BY Ordinal");
+    select.bind(1, key);
+    int result = SQLITE_ROW;
+    while ((result = select.step()) == SQLITE_ROW) {
+        senses.push_back({select.columnText(0), select.columnText(1), select.columnText(2)});
     }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
+    if (result != SQLITE_DONE) {
+        engine::log("WordDefinitions: cannot read %s: %s", path.c_str(), db.errorMessage().c_str());
+    }
     return senses;
 }

@@ -1,18 +1,17 @@
 #include "protocol/BankContentHash.h"
 
+#include "sql/Connection.h"
+
 #include <sqlite3.h>
+
+#include <map>
+#include <mutex>
 
 namespace protocol {
 
 namespace {
 
 constexpr std::string_view DOMAIN_TAG = "quillory-banks-v1";
-
-std::string_view columnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text != nullptr ? std::string_view(text, sqlite3_column_bytes(statement, column))
-                           : std::string_view();
-}
 
 bool fail(std::string* error, const std::string& message) {
     if (error != nullptr) {
@@ -22,17 +21,14 @@ bool fail(std::string* error, const std::string& message) {
 }
 
 // Runs sql and hands each row to onRow; false (with the reason) when the statement fails.
-template <typename OnRow> bool eachRow(sqlite3* db, const char* sql, std::string* error, OnRow onRow) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        return fail(error, sqlite3_errmsg(db));
-    }
+template <typename OnRow>
+bool eachRow(sql::Connection& db, const char* text, std::string* error, OnRow onRow) {
+    sql::Statement statement = db.prepare(text);
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((rc = statement.step()) == SQLITE_ROW) {
         onRow(statement);
     }
-    sqlite3_finalize(statement);
-    return rc == SQLITE_DONE || fail(error, sqlite3_errmsg(db));
+    return rc == SQLITE_DONE || fail(error, db.errorMessage());
 }
 
 } // namespace
@@ -63,27 +59,41 @@ void BankContentHash::addWord(std::string_view bankLetters, std::string_view wor
 }
 
 std::optional<Sha256Digest> BankContentHash::ofDatabase(const std::string& path, std::string* error) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        fail(error, std::string("cannot open ") + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-        sqlite3_close_v2(db);
+    sql::Connection db;
+    if (db.open(path, SQLITE_OPEN_READONLY) != SQLITE_OK) {
+        fail(error, "cannot open " + path + ": " + db.errorMessage());
         return std::nullopt;
     }
     BankContentHash hash;
     const bool ok =
         eachRow(db, "SELECT BankLetters FROM LetterBank ORDER BY rowid", error,
-                [&](sqlite3_stmt* row) { hash.addBank(columnText(row, 0)); }) &&
+                [&](const sql::Statement& row) { hash.addBank(row.columnText(0)); }) &&
         eachRow(
             db,
             "SELECT BankLetters, Word, RequiredWord, CAST(Difficulty AS TEXT) FROM WordCombos ORDER BY rowid",
-            error, [&](sqlite3_stmt* row) {
-                hash.addWord(columnText(row, 0), columnText(row, 1), columnText(row, 2), columnText(row, 3));
+            error, [&](const sql::Statement& row) {
+                hash.addWord(row.columnText(0), row.columnText(1), row.columnText(2), row.columnText(3));
             });
-    sqlite3_close_v2(db);
     if (!ok) {
         return std::nullopt;
     }
     return hash.finish();
+}
+
+std::optional<Sha256Digest> BankContentHash::cachedOf(const std::string& path, std::string* error) {
+    // One hash per file for the whole process: it reads every row, and the shipped file does not
+    // change while the game runs. A failure is not kept, so the next caller tries again.
+    static std::mutex guard;
+    static std::map<std::string, Sha256Digest> hashes;
+    std::lock_guard<std::mutex> lock(guard);
+    if (const auto found = hashes.find(path); found != hashes.end()) {
+        return found->second;
+    }
+    std::optional<Sha256Digest> hash = ofDatabase(path, error);
+    if (hash) {
+        hashes.emplace(path, *hash);
+    }
+    return hash;
 }
 
 } // namespace protocol

@@ -40,17 +40,17 @@ TEST(DatabaseHelper, FirstLaunchCopiesTheWordsAndCreatesTheResumeStoreSecondCopi
     launch();
     const std::string words = area.writable() + "Quillory4.mp3";
     const std::string resume = area.writable() + "resume.s3db";
-    EXPECT_EQ(querySql(words, "select count(*) from WordCombos")[0][0], "2");
+    EXPECT_EQ(firstCell(words, "select count(*) from WordCombos"), "2");
     EXPECT_EQ(querySql(resume, "select * from ResumeFree"),
               (std::vector<std::vector<std::string>>{
                   {"0", "0", "120", "3", "0", "1", "0", "BLANK", "BLANK", "0", "0"}}));
-    EXPECT_EQ(querySql(resume, "select level from ResumeGrad")[0][0], "0");
-    EXPECT_EQ(querySql(resume, "select GPA_K, GPA_12 from GradAchievements")[0],
+    EXPECT_EQ(firstCell(resume, "select level from ResumeGrad"), "0");
+    EXPECT_EQ(firstRow(resume, "select GPA_K, GPA_12 from GradAchievements"),
               (std::vector<std::string>{"0", "0"}));
     const auto usedWords = querySql(resume, "select * from UsedWordsFree");
     ASSERT_EQ(usedWords.size(), 1u);
     EXPECT_EQ(usedWords[0], std::vector<std::string>(24, "-1"));
-    EXPECT_EQ(querySql(resume, "select count(*) from UsedWordsGrad")[0][0], "1");
+    EXPECT_EQ(firstCell(resume, "select count(*) from UsedWordsGrad"), "1");
     EXPECT_EQ(area.countLog("Initializing RESUME_DB"), 1);
 
     // The saved counts survive the next launch.
@@ -66,8 +66,8 @@ TEST(DatabaseHelper, FirstLaunchCopiesTheWordsAndCreatesTheResumeStoreSecondCopi
     EXPECT_EQ(area.countLog("does not exist"), 0);
     EXPECT_EQ(area.countLog("Creating Database"), 0);
     EXPECT_EQ(area.countLog("damaged"), 0);
-    EXPECT_EQ(querySql(words, "select TimesUsed from LetterBank")[0][0], "4");
-    EXPECT_EQ(querySql(resume, "select in_progress from ResumeFree")[0][0], "1");
+    EXPECT_EQ(firstCell(words, "select TimesUsed from LetterBank"), "4");
+    EXPECT_EQ(firstCell(resume, "select in_progress from ResumeFree"), "1");
 }
 
 TEST(DatabaseHelper, MissingShippedResumeFileStillGivesAWorkingStore) {
@@ -96,7 +96,7 @@ TEST(DatabaseHelper, MissingOrEmptyShippedWordDatabaseOffersNoBankAndIsRetriedLa
     std::ofstream(area.writable() + "Quillory4.mp3").close();
     writeWordDatabase(area.resources() + "Quillory4.mp3", {{"ABCDEFG", {"BADGE"}}});
     helper.createDBIfMissing(DatabaseHelper::WORD_DB, DESKTOP);
-    EXPECT_EQ(querySql(area.writable() + "Quillory4.mp3", "select Word from WordCombos")[0][0], "BADGE");
+    EXPECT_EQ(firstCell(area.writable() + "Quillory4.mp3", "select Word from WordCombos"), "BADGE");
 }
 
 TEST(DatabaseHelper, CorruptedResumeStoreIsSetAsideAndRecreated) {
@@ -104,7 +104,7 @@ TEST(DatabaseHelper, CorruptedResumeStoreIsSetAsideAndRecreated) {
     std::ofstream(area.writable() + "resume.s3db") << std::string(4096, 'x');
     DatabaseHelper helper;
     helper.createDBIfMissing(DatabaseHelper::RESUME_DB, DESKTOP);
-    EXPECT_EQ(querySql(area.writable() + "resume.s3db", "select hints from ResumeFree")[0][0], "3");
+    EXPECT_EQ(firstCell(area.writable() + "resume.s3db", "select hints from ResumeFree"), "3");
     EXPECT_TRUE(std::filesystem::exists(area.writable() + "resume.s3db.corrupt"));
 }
 
@@ -167,7 +167,7 @@ TEST(DatabaseHelper, AStoreBeingWrittenElsewhereIsNotSetAside) {
     EXPECT_FALSE(std::filesystem::exists(resume + ".corrupt"));
     sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(writer);
-    EXPECT_EQ(querySql(resume, "select hints from ResumeFree")[0][0], "7");
+    EXPECT_EQ(firstCell(resume, "select hints from ResumeFree"), "7");
 }
 
 TEST(DatabaseHelper, FirstLaunchLogsWhatItCreatesAndNoFailure) {
@@ -188,10 +188,10 @@ TEST(DatabaseHelper, AStoreLackingATableOrARowIsRepairedAndKeepsTheSavedGame) {
     area.clearLog();
     launch();
     EXPECT_EQ(area.countLog("lacks a table or a row"), 1);
-    EXPECT_EQ(querySql(resume, "select in_progress, letter_bank from ResumeFree")[0],
+    EXPECT_EQ(firstRow(resume, "select in_progress, letter_bank from ResumeFree"),
               (std::vector<std::string>{"1", "TSENOAR"}));
-    EXPECT_EQ(querySql(resume, "select count(*) from UsedWordsFree")[0][0], "1");
-    EXPECT_EQ(querySql(resume, "select count(*) from GradAchievements")[0][0], "1");
+    EXPECT_EQ(firstCell(resume, "select count(*) from UsedWordsFree"), "1");
+    EXPECT_EQ(firstCell(resume, "select count(*) from GradAchievements"), "1");
     EXPECT_FALSE(std::filesystem::exists(resume + ".corrupt"));
 }
 
@@ -207,7 +207,7 @@ TEST(DatabaseHelper, OnlyDamageSetsAFileAsideNotALockOrAFileThatCannotBeOpened) 
     }
     launch();
     EXPECT_TRUE(std::filesystem::exists(resume + ".corrupt"));
-    EXPECT_EQ(querySql(resume, "select count(*) from ResumeFree")[0][0], "1");
+    EXPECT_EQ(firstCell(resume, "select count(*) from ResumeFree"), "1");
     std::filesystem::remove(resume + ".corrupt");
 
     // Held exclusively by another program: checked later, never set aside.
@@ -221,7 +221,7 @@ TEST(DatabaseHelper, OnlyDamageSetsAFileAsideNotALockOrAFileThatCannotBeOpened) 
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     EXPECT_FALSE(std::filesystem::exists(resume + ".corrupt"));
-    EXPECT_EQ(querySql(resume, "select hints from ResumeFree")[0][0], "9");
+    EXPECT_EQ(firstCell(resume, "select hints from ResumeFree"), "9");
 }
 
 TEST(DatabaseHelper, WithoutACopyTheWordsAreReadFromTheShippedFile) {
@@ -249,5 +249,21 @@ TEST(DatabaseHelper, WordCopyCutShortIsReplacedAtTheNextLaunchWithoutReadingEver
     area.clearLog();
     launch();
     EXPECT_TRUE(std::filesystem::exists(words + ".corrupt"));
-    EXPECT_EQ(querySql(words, "select count(*) from LetterBank")[0][0], "2");
+    EXPECT_EQ(firstCell(words, "select count(*) from LetterBank"), "2");
+}
+
+TEST(DatabaseHelper, AResumeStoreBuiltOnlyHalfWayIsNeverPutInPlace) {
+    ModelTestArea area;
+    // The shipped file holds a view where the second table goes: the build stops half-way.
+    runSql(area.resources() + "resume.s3db", "CREATE VIEW ResumeGrad AS SELECT 1");
+    DatabaseHelper helper;
+    helper.createDBIfMissing(DatabaseHelper::RESUME_DB, DESKTOP);
+    const std::string resume = area.writable() + "resume.s3db";
+    EXPECT_FALSE(std::filesystem::exists(resume));
+    EXPECT_EQ(area.countLog("could not be made"), 1);
+    for (const auto& entry : std::filesystem::directory_iterator(area.writable()))
+        EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
+    std::filesystem::remove(area.resources() + "resume.s3db");
+    helper.createDBIfMissing(DatabaseHelper::RESUME_DB, DESKTOP);
+    EXPECT_EQ(firstCell(resume, "select count(*) from ResumeGrad"), "1");
 }

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <unistd.h>
@@ -90,6 +91,20 @@ inline std::vector<std::vector<std::string>> querySql(const std::string& path, c
         &rows, nullptr);
     sqlite3_close(db);
     return rows;
+}
+
+// The first row of a query, or a failed test (never an index past the end) when there is none.
+inline std::vector<std::string> firstRow(const std::string& path, const std::string& sql) {
+    const std::vector<std::vector<std::string>> rows = querySql(path, sql);
+    if (rows.empty() || rows[0].empty()) {
+        ADD_FAILURE() << "no row from \"" << sql << "\" on " << path;
+        return {"<no row>"};
+    }
+    return rows[0];
+}
+
+inline std::string firstCell(const std::string& path, const std::string& sql) {
+    return firstRow(path, sql)[0];
 }
 
 // A small word database: banks given as letters with their words; the first word is required.

@@ -1,6 +1,7 @@
 #include "store/ResumeStore.h"
 
 #include "ModelTestSupport.h"
+#include "sql/Transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,9 @@ TEST_F(ResumeStoreTest, FreshStoreReadsAsNoSavedGame) {
 TEST_F(ResumeStoreTest, PlayScreenSaveRoundTripsTheRecordAndItsWords) {
     const GameData saved = savedGame();
     ResumeStore::persistGameData(mDb, saved, {"STONE", "TONE", "NOTE", "ONES", "SNORE"});
-    EXPECT_EQ(querySql(path(), "select word5, word6, word24 from UsedWordsFree")[0],
+    EXPECT_EQ(firstRow(path(), "select word5, word6, word24 from UsedWordsFree"),
               (std::vector<std::string>{"SNORE", "-1", "-1"}));
-    EXPECT_EQ(querySql(path(), "select typeof(level_score), typeof(letter_bank) from ResumeFree")[0],
+    EXPECT_EQ(firstRow(path(), "select typeof(level_score), typeof(letter_bank) from ResumeFree"),
               (std::vector<std::string>{"integer", "text"}));
 
     GameData read;
@@ -130,9 +131,9 @@ TEST_F(ResumeStoreTest, FirstLaunchCreatesTheTablesAsTheGameNamesThem) {
     EXPECT_EQ(querySql(path(), "select name, sql from sqlite_master order by rowid"), schema);
     // Scores were inserted as quoted text, counts as numbers.
     EXPECT_EQ(
-        querySql(path(), "select typeof(level_score), typeof(timer), typeof(letter_bank) from ResumeGrad")[0],
+        firstRow(path(), "select typeof(level_score), typeof(timer), typeof(letter_bank) from ResumeGrad"),
         (std::vector<std::string>{"text", "integer", "text"}));
-    EXPECT_EQ(querySql(path(), "select typeof(word1) from UsedWordsGrad")[0][0], "text");
+    EXPECT_EQ(firstCell(path(), "select typeof(word1) from UsedWordsGrad"), "text");
 }
 
 TEST_F(ResumeStoreTest, ASaveWhoseWordsFailKeepsTheEarlierSaveWhole) {
@@ -180,19 +181,19 @@ TEST_F(ResumeStoreTest, GraduationUsesItsOwnTables) {
     GameData record = savedGame();
     record.setMode(GameData::GRADUATION_MODE);
     ResumeStore::persistGameData(mDb, record, {"STONE"});
-    EXPECT_EQ(querySql(path(), "select level from ResumeGrad")[0][0], "9");
-    EXPECT_EQ(querySql(path(), "select level from ResumeFree")[0][0], "1");
-    EXPECT_EQ(querySql(path(), "select word1 from UsedWordsGrad")[0][0], "STONE");
+    EXPECT_EQ(firstCell(path(), "select level from ResumeGrad"), "9");
+    EXPECT_EQ(firstCell(path(), "select level from ResumeFree"), "1");
+    EXPECT_EQ(firstCell(path(), "select word1 from UsedWordsGrad"), "STONE");
     record.setLevel(4);
     ResumeStore::persistLevel(mDb, record);
     EXPECT_EQ(record.getLastLevel(), 3);
-    EXPECT_EQ(querySql(path(), "select level from ResumeGrad")[0][0], "4");
+    EXPECT_EQ(firstCell(path(), "select level from ResumeGrad"), "4");
 }
 
 TEST_F(ResumeStoreTest, GPAIsStoredWithTwoDecimals) {
     ResumeStore::persistGPA(mDb, 0, 3.456f);
     ResumeStore::persistGPA(mDb, 12, 10.0f / 3.0f);
-    EXPECT_EQ(querySql(path(), "select GPA_K, GPA_12, GPA_5 from GradAchievements")[0],
+    EXPECT_EQ(firstRow(path(), "select GPA_K, GPA_12, GPA_5 from GradAchievements"),
               (std::vector<std::string>{"3.46", "3.33", "0"}));
 }
 
@@ -220,7 +221,7 @@ TEST_F(ResumeStoreTest, ASaveThatFindsNoRowRestoresItAndIsNotLost) {
     std::vector<std::string> words;
     ASSERT_TRUE(ResumeStore::readUsedWords(mDb, words));
     EXPECT_EQ(words, (std::vector<std::string>{"STONE", "NOTES"}));
-    EXPECT_EQ(querySql(path(), "select count(*) from UsedWordsFree")[0][0], "1");
+    EXPECT_EQ(firstCell(path(), "select count(*) from UsedWordsFree"), "1");
 }
 
 TEST_F(ResumeStoreTest, AWonLevelIsSavedAsTheNextLevelWithNoBankAndNoWords) {
@@ -236,4 +237,55 @@ TEST_F(ResumeStoreTest, AWonLevelIsSavedAsTheNextLevelWithNoBankAndNoWords) {
     std::vector<std::string> words;
     ASSERT_TRUE(ResumeStore::readUsedWords(mDb, words));
     EXPECT_TRUE(words.empty());
+}
+
+TEST_F(ResumeStoreTest, InsideTheCallersTransactionAFailedSaveLandsNothingOfItself) {
+    ResumeStore::persistGameData(mDb, savedGame(), {"STONE"});
+    runSql(path(),
+           "CREATE TRIGGER refuse BEFORE UPDATE ON UsedWordsFree BEGIN SELECT RAISE(ABORT, 'full'); END");
+    GameData next = savedGame();
+    next.setLevel(10);
+    {
+        sql::Transaction level = mDb.transaction(DatabaseHelper::RESUME_DB);
+        EXPECT_FALSE(ResumeStore::persistGameData(mDb, next, {"APPLE"}));
+        EXPECT_EQ(level.commit(), 0); // the caller's other statements still land
+    }
+    EXPECT_EQ(firstCell(path(), "select level from ResumeFree"), "9");
+    EXPECT_EQ(firstCell(path(), "select word1 from UsedWordsFree"), "STONE");
+}
+
+// The confirmed word: the saved game moves on only after the word's apples are paid, in one step.
+TEST_F(ResumeStoreTest, AConfirmedWordIsSavedWholeAndOnlyAfterItsApplesArePaid) {
+    ResumeStore::persistGameData(mDb, savedGame(), {"STONE"});
+    struct Case {
+        bool levelWon;
+        bool wordsRefused;
+        std::string level; // after the save
+        std::string word1;
+    };
+    for (const Case& c :
+         {Case{false, false, "9", "STONE"}, Case{true, false, "10", "-1"}, Case{true, true, "9", "STONE"}}) {
+        SCOPED_TRACE(::testing::Message() << "won " << c.levelWon << " refused " << c.wordsRefused);
+        runSql(path(), "DROP TRIGGER IF EXISTS refuse; UPDATE ResumeFree SET level=9, letter_bank='OLDBANK'; "
+                       "UPDATE UsedWordsFree SET word1='STONE', word2='-1'");
+        if (c.wordsRefused)
+            runSql(
+                path(),
+                "CREATE TRIGGER refuse BEFORE UPDATE ON UsedWordsFree BEGIN SELECT RAISE(ABORT, 'x'); END");
+        int paid = 0;
+        const bool saved =
+            ResumeStore::persistConfirmedWord(mDb, savedGame(), {"STONE", "NOTES"}, c.levelWon, [&] {
+                ++paid;
+                // Nothing of the word has reached the file yet.
+                EXPECT_EQ(firstCell(path(), "select letter_bank from ResumeFree"), "OLDBANK");
+            });
+        EXPECT_EQ(paid, 1);
+        EXPECT_EQ(saved, !c.wordsRefused);
+        EXPECT_EQ(firstCell(path(), "select level from ResumeFree"), c.level);
+        EXPECT_EQ(firstCell(path(), "select word1 from UsedWordsFree"), c.word1);
+        if (!c.levelWon && saved) {
+            EXPECT_EQ(firstCell(path(), "select word2 from UsedWordsFree"), "NOTES");
+        }
+        EXPECT_FALSE(mDb.inTransaction(DatabaseHelper::RESUME_DB));
+    }
 }

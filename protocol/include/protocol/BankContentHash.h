@@ -25,6 +25,8 @@ public:
     // Reads the banks of the SQLite word database at path (read only). No value, and a message in
     // *error, when the file cannot be opened or lacks the tables.
     static std::optional<Sha256Digest> ofDatabase(const std::string& path, std::string* error = nullptr);
+    // ofDatabase worked out once per path for the whole process (thread-safe); failures are retried.
+    static std::optional<Sha256Digest> cachedOf(const std::string& path, std::string* error = nullptr);
 
 private:
     void field(std::string_view text);
