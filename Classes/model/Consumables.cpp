@@ -202,32 +202,33 @@ void Consumables::resetAllItems() {
     }
 }
 
-bool Consumables::priceOf(Item item, Price& price) {
+Consumables::ItemPrice Consumables::itemPrice(Item item) {
     switch (item) {
     case TUTOR:
-        price = {STARS, 1};
-        return true;
+        return {true, 1};
     case SHUFFLE:
-        price = {APPLES, 3};
-        return true;
+        return {false, 3};
     case HINT:
-        price = {APPLES, 5};
-        return true;
+        return {false, 5};
     case BUS:
-        price = {APPLES, 15};
-        return true;
+        return {false, 15};
     case ERASER:
-        price = {STARS, 2};
-        return true;
+        return {true, 2};
     case BELL:
-        price = {APPLES, 5};
-        return true;
+        return {false, 5};
     case HALL_PASS:
-        price = {STARS, 2};
-        return true;
+        return {true, 2};
     default:
-        return false;
+        return {};
     }
+}
+
+bool Consumables::priceOf(Item item, Price& price) {
+    const ItemPrice shown = itemPrice(item);
+    if (shown.amount <= 0)
+        return false;
+    price = {shown.paidInStars ? STARS : APPLES, shown.amount};
+    return true;
 }
 
 bool Consumables::ableToPurchase(Item item) const {

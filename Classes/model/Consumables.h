@@ -54,6 +54,13 @@ public:
     void buyItem(Item item);
 
     static const char* itemKey(Item item);
+    // What an item costs in the locker: the price it shows is the price it charges. amount 0: not
+    // for sale.
+    struct ItemPrice {
+        bool paidInStars = false;
+        int amount = 0;
+    };
+    static ItemPrice itemPrice(Item item);
 
 private:
     enum Currency { APPLES, STARS };

@@ -64,7 +64,6 @@ constexpr const char* UI_FONT = "norwester.ttf";
 constexpr float BONUS_FONT_SIZE = 40.0f;
 // Above the play area, below the pause panel (z 30 in the layout) that hides the level.
 constexpr int BONUS_Z = 28;
-constexpr int APPLE_BONUS_NOT_LEVEL = 0;
 // Where the parts' own nodes go among the layout's (the locker panel is at 25, the pause veil 30).
 constexpr int BOOK_Z = 1;
 constexpr int LOCK_Z = 26;
@@ -77,56 +76,14 @@ constexpr float LEVEL_COMPLETE_AFTER_STRIKE_DELAY = 1.0f;
 constexpr int SOLO_FREE_STARS = 4;
 constexpr int SOLO_FREE_APPLES = 20;
 constexpr int CURRENT_SCREEN_ID = 2;
-constexpr int FOURTH_LETTER_WORD_SECOND = 2;
-constexpr int FOURTH_LETTER_WORD_THIRD = 3;
-constexpr int MAX_STRIKES = 3;
 constexpr const char* NEW_GAME_BUTTON = "btn_new_game.png";
 constexpr const char* CONTINUE_BUTTON = "btn_continue.png";
 constexpr const char* NO_BANK_MESSAGE = "NO LETTER BANK COULD BE LOADED";
 constexpr const char* WAITING_FOR_OPPONENT = "Awesome job! Let's wait for your opponent to finish playing.";
 
-// Games-service identifiers (GamesCatalog) of the leaderboards and the score achievements.
+// Games-service identifiers (GamesCatalog) of the leaderboards.
 const char* const LEADERBOARD_SCORE = GamesCatalog::id(GamesCatalog::TOTAL_SCORE);
 const char* const LEADERBOARD_LEVEL = GamesCatalog::id(GamesCatalog::LEVEL_REACHED);
-struct PointsAchievement {
-    int basePoints;
-    GamesCatalog::Achievement achievement;
-};
-constexpr std::array<PointsAchievement, 4> WORD_POINT_ACHIEVEMENTS = {
-    {{200, GamesCatalog::FIVE_LETTER_WORD},
-     {500, GamesCatalog::SIX_LETTER_WORD},
-     {1000, GamesCatalog::SEVEN_LETTER_WORD},
-     {5000, GamesCatalog::BANK_CLEARED}}};
-struct ScoreBand {
-    int from;
-    GamesCatalog::Achievement achievement;
-};
-// Highest band first: the first band the total reaches is the one unlocked.
-constexpr std::array<ScoreBand, 7> SCORE_BANDS = {{{25000, GamesCatalog::SCORE_25000},
-                                                   {20000, GamesCatalog::SCORE_20000},
-                                                   {15000, GamesCatalog::SCORE_15000},
-                                                   {10000, GamesCatalog::SCORE_10000},
-                                                   {5000, GamesCatalog::SCORE_5000},
-                                                   {2000, GamesCatalog::SCORE_2000},
-                                                   {1000, GamesCatalog::SCORE_1000}}};
-
-// Base points by word length; 0 letters is the level-cleared bonus.
-int basePointsFor(int letters) {
-    switch (letters) {
-    case 3:
-        return 25;
-    case 4:
-        return 75;
-    case 5:
-        return 200;
-    case 6:
-        return 500;
-    case 7:
-        return 1000;
-    default:
-        return GameScene::LEVEL_CLEARED_BONUS;
-    }
-}
 
 // Fractions of the letter box width for the letters of an n-letter word.
 const std::array<std::vector<float>, 8> LETTER_BOX_FRACTIONS = {{
@@ -347,8 +304,7 @@ void GameScene::onEnter() {
     if (std::find(mCurseWords.begin(), mCurseWords.end(), "SHIT") == mCurseWords.end())
         mCurseWords.emplace_back("SHIT");
     show(mResumeBG);
-    mRequiredWord.clear();
-    mRequiredWordFound = false;
+    mRound.forgetRequiredWord();
     openDatabases();
 
     if (isVersus()) {
@@ -784,12 +740,12 @@ void GameScene::initialize() {
 }
 
 void GameScene::setTimeLimit(int seconds) {
-    mTimeLimit = seconds;
+    mRound.setTimeLimit(seconds);
     mTimeLimitText = std::to_string(seconds);
 }
 
 void GameScene::resetRoundState() {
-    mTimeRemaining = mTimeLimit;
+    mRound.restartClock();
     refreshScore();
     refreshStrikes();
     refreshTimer();
@@ -804,7 +760,7 @@ void GameScene::startNewGame(int offset) {
         return;
     }
     updateMessage(WORDS_TO_GO);
-    mTimeRemaining = mTimeLimit;
+    mRound.restartClock();
     GameData& record = mSharedGameData;
     record.setInProgress(1);
     record.configureForNewGame();
@@ -849,7 +805,7 @@ void GameScene::startLevelTimer() {
 void GameScene::showNoBankMessage() {
     log("No letter bank could be loaded; the level does not start");
     pauseTimer();
-    mTimeRemaining = 0;
+    mRound.setTimeRemaining(0);
     hideLetters();
     showResumeNewScreen(false);
     hide(mConfirmButton);
@@ -923,14 +879,14 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
         mPowerUps.getHallPass().showBook(true);
     }
     if (isTournamentRunning()) {
-        const int before = mTimeRemaining;
-        mTimeRemaining = tournamentTimeLeftForRound();
-        log("Time left in tournament = %d, gameTimer = %d", mTimeRemaining, before);
+        const int before = mRound.timeRemaining();
+        mRound.setTimeRemaining(tournamentTimeLeftForRound());
+        log("Time left in tournament = %d, gameTimer = %d", mRound.timeRemaining(), before);
     }
     hide(mNextPeerTimer);
     hide(mNextPeerIcon);
     unschedule(&GameScene::nextPeerTimer);
-    if (mTimeRemaining > 0) {
+    if (mRound.timeRemaining() > 0) {
         if (!mPowerUps.getBell().isShowing()) {
             resumeTimer();
         } else {
@@ -965,7 +921,7 @@ bool GameScene::resumeSavedLevel() {
                                return dbCallbackUsedWords(columns, values, names);
                            });
     settleLevelApples();
-    mTimeRemaining = record.getTimeRemainingInt();
+    mRound.setTimeRemaining(record.getTimeRemainingInt());
     updateMessage(WORDS_TO_GO);
     refreshScore();
     refreshStrikes();
@@ -983,8 +939,9 @@ void GameScene::showPlayControls() {
 void GameScene::refreshPauseButton() {
     // Shown exactly when pausing does something: a level runs, no word is being spelled, and
     // neither the locker, the help, a strike nor the pause panel is up (each holds the clock).
-    const bool usable = mBankLoaded && mTimeRemaining > 0 && !mPaused && !mLeaving && !isStrikeShown() &&
-                        !isShown(mConfirmButton) && !isLockerOpen() && !isHelpShown() && !isShown(mResumeBG);
+    const bool usable = mBankLoaded && mRound.timeRemaining() > 0 && !mPaused && !mLeaving &&
+                        !isStrikeShown() && !isShown(mConfirmButton) && !isLockerOpen() && !isHelpShown() &&
+                        !isShown(mResumeBG);
     ScreenLayout::showItem(mPauseButton, usable);
 }
 
@@ -993,7 +950,7 @@ void GameScene::showBoard(bool shown) {
     // state for when the board comes back.
     for (Sprite* tile : mTileImages)
         ScreenLayout::show(tile, shown);
-    const size_t words = std::min(mUsedWords.size(), static_cast<size_t>(NUM_USED_WORD_SLOTS));
+    const size_t words = std::min(mRound.usedWords().size(), static_cast<size_t>(NUM_USED_WORD_SLOTS));
     for (size_t i = 0; i < words; ++i)
         ScreenLayout::show(mWordLabels[i], shown);
 }
@@ -1089,26 +1046,25 @@ void GameScene::pauseTimer() {
 }
 
 void GameScene::resumeTimer() {
-    if (mTimeRemaining > 0) // a level whose time is out never ticks again
+    if (mRound.timeRemaining() > 0) // a level whose time is out never ticks again
         mClock.start();
 }
 
 void GameScene::gameTimer(float /*dt*/) {
-    const bool thirdStrikeShown = isShown(mStrike3) || (!mStrike3 && mSharedGameData.getNumStrikes() >= 3);
-    if (!thirdStrikeShown)
+    if (!mRound.isThirdStrike())
         refreshTimer();
     // The clock reaches the saved game every second: a kill gives back at most that second.
-    if (mTimeRemaining > 0 && mBankLoaded && !mLeaving)
+    if (mRound.timeRemaining() > 0 && mBankLoaded && !mLeaving)
         persistGameData();
     showPlayControls();
     refreshLevelLabel();
 }
 
 void GameScene::refreshTimer() {
-    --mTimeRemaining;
-    setText(mGameTimer, formatTwoDigits(mTimeRemaining));
+    const bool timeUp = mRound.tick();
+    setText(mGameTimer, formatTwoDigits(mRound.timeRemaining()));
     show(mGameTimer);
-    if (mTimeRemaining > 0)
+    if (!timeUp)
         return;
     pauseTimer();
     ScreenLayout::showItem(mConfirmButton, false);
@@ -1124,7 +1080,7 @@ void GameScene::refreshTimer() {
     } else {
         updateMessage(YOU_MISSED);
         show(mBigXRequired);
-        setText(mMissedWord, mRequiredWord);
+        setText(mMissedWord, mRound.requiredWord());
         show(mMissedWord);
         addStrike(static_cast<float>(MISSED_REQUIRED_STRIKE_SECONDS));
         // The level ends after this strike, on the results or (third strike) on game over.
@@ -1138,18 +1094,20 @@ void GameScene::refreshTimer() {
 
 void GameScene::updateLevelResults() {
     GameData& record = mSharedGameData;
-    record.setTimeRemaining(mGameTimer ? mGameTimer->getString() : std::to_string(mTimeRemaining));
-    record.setUsedWordList(mUsedWords);
-    record.setWordList(mBankWords);
-    record.setPlayer2Score(mP2Score ? mP2Score->getString() : std::string("0"));
+    record.setTimeRemaining(mRound.timeRemaining());
+    record.setUsedWordList(mRound.usedWords());
+    record.setWordList(mRound.bankWords());
+    if (mVersusRound)
+        mRound.setOpponentScore(mVersusRound->getOpponentScore());
+    record.setPlayer2Score(std::to_string(mRound.opponentScore()));
     persistGameData();
 }
 
 void GameScene::persistGameData() {
     if (mLevelWonSaved) // the saved game has moved on to the next level
         return;
-    mSharedGameData.setTimeRemaining(mTimeRemaining);
-    ResumeStore::persistGameData(mDb, mSharedGameData, mUsedWords);
+    mSharedGameData.setTimeRemaining(mRound.timeRemaining());
+    ResumeStore::persistGameData(mDb, mSharedGameData, mRound.usedWords());
 }
 
 void GameScene::saveLevelWon() {
@@ -1202,7 +1160,7 @@ void GameScene::handleGameOver() {
     updateLevelResults();
     submitLeaderboards();
     unhookEvents();
-    mLevelResults.player2Score = mP2Score ? std::atoi(mP2Score->getString().c_str()) : 0;
+    mLevelResults.player2Score = mRound.opponentScore();
     leaveToLevelCleared();
 }
 
@@ -1211,7 +1169,7 @@ void GameScene::handleGameOver() {
 
 void GameScene::beginBankLoad() {
     mBankRows.reset();
-    mBankWords.clear();
+    mRound.setBankWords({});
     mLetterBank.clear();
     mBankLoaded = false;
 }
@@ -1224,7 +1182,7 @@ bool GameScene::runBankQuery(int offset, const std::string& letters) {
         WordDatabase::selectBankByLetters(mDb, letters, onRow);
     else
         WordDatabase::selectLetterBank(mDb, offset, onRow);
-    return mLetterBank.getSize() > 0 && !mBankWords.empty();
+    return mLetterBank.getSize() > 0 && !mRound.bankWords().empty();
 }
 
 bool GameScene::loadLetterBank(int offset, const std::string& letters) {
@@ -1252,12 +1210,9 @@ int GameScene::dbCallbackLetterBank(int columns, char** values, char** names) {
         mSharedGameData.setLetterBank(mBankLetters);
         populateLetterBank(mBankLetters);
     }
-    mBankWords = mBankRows.words;
-    if (!mBankRows.requiredWord.empty() && mBankRows.requiredWord != mRequiredWord) {
-        mRequiredWord = mBankRows.requiredWord;
-        mSharedGameData.setRequiredWord(mRequiredWord);
-        mRequiredWordFound = false;
-    }
+    mRound.setBankWords(mBankRows.words);
+    if (!mBankRows.requiredWord.empty() && mBankRows.requiredWord != mRound.requiredWord())
+        mRound.setRequiredWord(mBankRows.requiredWord);
     return 0;
 }
 
@@ -1281,10 +1236,9 @@ int GameScene::dbCallbackUsedWords(int columns, char** values, char** names) {
 }
 
 void GameScene::takeFirstWordAsRequired() {
-    if (!mRequiredWord.empty() || !mBankLoaded)
+    if (!mRound.requiredWord().empty() || !mBankLoaded)
         return;
-    mRequiredWord = mBankRows.requiredOrFirst();
-    mSharedGameData.setRequiredWord(mRequiredWord);
+    mRound.setRequiredWord(mBankRows.requiredOrFirst(), mRound.isRequiredWordFound());
 }
 
 void GameScene::readTimesUsed() {
@@ -1427,7 +1381,7 @@ bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
 
 void GameScene::seedFromUsedWord(int slot) {
     // Like tile touches, seeding waits while the X shows and ends with the level's time.
-    if (isStrikeShown() || mTimeRemaining <= 0)
+    if (isStrikeShown() || mRound.isTimeUp())
         return;
     mSharedGameData.addAchievement(GameData::WORD_DISPLAY_TOUCHED);
     mWord.removeLetters();
@@ -1460,7 +1414,7 @@ void GameScene::onTouchCancelled(Touch* touch, Event* /*event*/) {
 }
 
 void GameScene::processLetterTouch() {
-    if (mTimeRemaining <= 0)
+    if (mRound.isTimeUp())
         return;
     Letter* tile = getTile(mTouchedTile);
     if (tile) {
@@ -1561,22 +1515,19 @@ bool GameScene::isPointInside(const Vec2& point, const Vec2& origin, const Rect&
 // Judgement, strikes and messages
 
 bool GameScene::isValidWord() const {
-    const std::string word = mWord.getWordString();
-    return std::find(mBankWords.begin(), mBankWords.end(), word) != mBankWords.end();
+    return mRound.isBankWord(mWord.getWordString());
 }
 
 bool GameScene::isUsedWord() const {
-    const std::string word = mWord.getWordString();
-    return std::find(mUsedWords.begin(), mUsedWords.end(), word) != mUsedWords.end();
+    return mRound.isUsedWord(mWord.getWordString());
 }
 
 bool GameScene::isSpecialWord() const {
-    return !mRequiredWord.empty() && mWord.getWordString() == mRequiredWord;
+    return mRound.isRequiredWord(mWord.getWordString());
 }
 
 bool GameScene::wasRequiredWordFound() const {
-    return !mRequiredWord.empty() &&
-           std::find(mUsedWords.begin(), mUsedWords.end(), mRequiredWord) != mUsedWords.end();
+    return mRound.wasRequiredWordFound();
 }
 
 bool GameScene::isCurseWord() const {
@@ -1588,43 +1539,48 @@ void GameScene::onConfirmSelected(Ref* /*sender*/) {
     playSound(MusicManager::CLICK);
     if (isStrikeShown() || mLeaving)
         return;
-    if (mWord.isUsed()) {
+    const PlayRound::Flags flags{mWord.isValid(), mWord.isUsed(), mWord.isSpecialWord()};
+    switch (PlayRound::verdictFor(flags, mWord.size())) {
+    case PlayRound::Verdict::ALREADY_USED:
         addStrike(static_cast<float>(STRIKE_SECONDS));
         show(mBigXUsed);
-    } else if (!mWord.isValid()) {
+        break;
+    case PlayRound::Verdict::INVALID:
         addStrike(static_cast<float>(STRIKE_SECONDS));
-        show(mWord.size() > 2 ? mBigXInvalid : mBigXTwo);
-    } else {
+        show(mBigXInvalid);
+        break;
+    case PlayRound::Verdict::TOO_SHORT:
+        addStrike(static_cast<float>(STRIKE_SECONDS));
+        show(mBigXTwo);
+        break;
+    case PlayRound::Verdict::ACCEPTED:
         judgeWord();
+        break;
     }
     clearWordAfterConfirm();
 }
 
 void GameScene::judgeWord() {
-    GameData& record = mSharedGameData;
-    storeUsedWord(mWord.getWordString());
+    const PlayRound::Accepted accepted =
+        mRound.acceptWord(mWord.getWordString(), mWord.calculateMultiplier(), isSoloFreePlay(), isVersus());
+    showUsedWord(accepted.count);
     updateMessage(WORDS_TO_GO);
-    updateScore();
-    if (mUsedWords.size() > 2)
-        record.addAchievement(GameData::WORD_CONFIRMED_MANY);
-    if (mUsedWords.size() > 4)
-        record.addAchievement(GameData::WORD_CONFIRMED_FEW);
-    if (mWord.isSpecialWord()) {
+    mAppleBonus = accepted.apples;
+    unlockScoreAchievements(accepted.basePoints);
+    refreshScore();
+    if (accepted.required) {
         playSound(MusicManager::REQUIRED_WORD);
-        mRequiredWordFound = true;
         updateMessage(REQUIRED_WORD);
         scheduleOnce(&GameScene::updateWordCount, WORD_ACCEPTED_DELAY);
-        if (isSoloFreePlay())
-            mAppleBonus += LevelApples::REQUIRED_WORD_APPLES;
     } else {
         playSound(MusicManager::ACCEPTED_WORD);
     }
     mLetterBank.setHintCount(0);
     show(mDragLettersMsg);
-    const bool levelCleared = mUsedWords.size() == mBankWords.size();
+    const bool levelCleared = accepted.bankCleared;
     if (levelCleared) {
         mWord.removeLetters();
-        updateScore();
+        updateScore(); // with no letters: the level-cleared bonus
     }
     // The word and its points reach the saved game before its apples are paid (processBonus); the
     // level's last word and the level's save as won land together.
@@ -1639,8 +1595,6 @@ void GameScene::judgeWord() {
             scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_DELAY);
         }
     }
-    if (isVersus())
-        mAppleBonus = 0;
     processBonus(levelCleared);
     // A won level resumes on the next level, where the last word's apples can no longer be
     // settled: they reach the settings file before the level is saved as won.
@@ -1665,13 +1619,7 @@ void GameScene::clearWordAfterConfirm() {
 
 void GameScene::addStrike(float seconds) {
     pauseTimer();
-    GameData& record = mSharedGameData;
-    if (!isHallPassEnabled())
-        record.setNumStrikes(record.getNumStrikes() + 1);
-    // The third strike ends the game when its X goes: saved so already, a stop under the X
-    // never resumes a game that is lost.
-    if (record.getNumStrikes() >= MAX_STRIKES && !isVersus())
-        record.setInProgress(0);
+    mRound.addStrike(isHallPassEnabled(), isVersus());
     show(mBigX);
     // Pausing and leaving wait for the X's end: their buttons go with it.
     ScreenLayout::showItem(mPauseButton, false);
@@ -1686,7 +1634,7 @@ void GameScene::refreshStrikes() {
     hide(mStrike1);
     hide(mStrike2);
     hide(mStrike3);
-    const int strikes = mSharedGameData.getNumStrikes();
+    const int strikes = mRound.strikes();
     if (strikes >= 1 && strikes <= 3)
         show(mStrike1);
     if (strikes >= 2 && strikes <= 3)
@@ -1702,15 +1650,14 @@ void GameScene::strikeTimer(float /*dt*/) {
     if (mLeaving)
         return;
     if (isVersus()) {
-        mTimeRemaining = tournamentTimeLeftForRound();
-        setText(mGameTimer, formatTwoDigits(mTimeRemaining));
+        mRound.setTimeRemaining(tournamentTimeLeftForRound());
+        setText(mGameTimer, formatTwoDigits(mRound.timeRemaining()));
     }
     if (isHallPassEnabled()) {
         runHallPassAnimation();
         return;
     }
-    const bool thirdStrike = isShown(mStrike3) || (!mStrike3 && mSharedGameData.getNumStrikes() >= 3);
-    if (thirdStrike) {
+    if (mRound.isThirdStrike()) {
         pauseTimer();
         if (isVersus())
             showResultsDialog();
@@ -1719,7 +1666,7 @@ void GameScene::strikeTimer(float /*dt*/) {
         return;
     }
     hideStrikeCross();
-    if (mTimeRemaining > 0) {
+    if (mRound.timeRemaining() > 0) {
         hide(mHelpMessage);
         resumeTimer();
         showPlayControls();
@@ -1732,9 +1679,7 @@ void GameScene::strikeTimer(float /*dt*/) {
 }
 
 void GameScene::removeStrike() {
-    GameData& record = mSharedGameData;
-    if (record.getNumStrikes() > 0)
-        record.setNumStrikes(record.getNumStrikes() - 1);
+    mRound.removeStrike();
     refreshStrikes();
     updateLevelResults();
 }
@@ -1749,10 +1694,9 @@ void GameScene::updateMessage(InfoMessage message) {
     mMessageStream.str("");
     mMessageStream.clear();
     if (message == WORDS_TO_GO) {
-        const long left = static_cast<long>(mBankWords.size()) - static_cast<long>(mUsedWords.size());
-        mMessageStream << left << getInfoMessage();
+        mMessageStream << mRound.wordsLeft() << getInfoMessage();
     } else if (message == YOU_MISSED) {
-        mMessageStream << getInfoMessage() << mRequiredWord;
+        mMessageStream << getInfoMessage() << mRound.requiredWord();
     } else {
         mMessageStream << getInfoMessage();
     }
@@ -1779,62 +1723,43 @@ void GameScene::createUsedWordBank() {
 void GameScene::resetUsedWordBank() {
     for (Label* label : mWordLabels)
         hide(label);
-    mUsedWords.clear();
+    mRound.clearFoundWords();
 }
 
 void GameScene::storeUsedWord(const std::string& word) {
-    mUsedWords.push_back(word);
-    const size_t n = mUsedWords.size();
-    Label* label = n >= 1 && n <= NUM_USED_WORD_SLOTS ? mWordLabels[n - 1] : nullptr;
-    if (label) {
-        label->setString(word);
-        label->setVisible(true);
-    }
-    if (word == mSharedGameData.getRequiredWord()) {
-        mRequiredWordFound = true;
-        mSharedGameData.addAchievement(GameData::WORD_STORED);
-        // Marked in the report's red: white (the tiles' text colour) would vanish on the paper.
-        if (label)
-            label->setTextColor(Color4B(REQUIRED_WORD_INK, 255));
-    }
+    mRound.storeUsedWord(word);
+    showUsedWord(mRound.usedWords().size());
+}
+
+void GameScene::showUsedWord(size_t count) {
+    // A 19th and later word is counted but has no slot.
+    Label* label = count >= 1 && count <= NUM_USED_WORD_SLOTS ? mWordLabels[count - 1] : nullptr;
+    if (!label)
+        return;
+    const std::string& word = mRound.usedWords().at(count - 1);
+    label->setString(word);
+    label->setVisible(true);
+    // Marked in the report's red: white (the tiles' text colour) would vanish on the paper.
+    if (word == mSharedGameData.getRequiredWord())
+        label->setTextColor(Color4B(REQUIRED_WORD_INK, 255));
 }
 
 void GameScene::updateScore() {
-    GameData& record = mSharedGameData;
     const int letters = mWord.size();
-    const int base = basePointsFor(letters);
-    const int apples = LevelApples::forLength(letters);
+    const int apples = PlayRound::applesForLength(letters);
     if (apples >= 0)
         mAppleBonus = apples;
-    if (letters == 4) {
-        record.addAchievement(GameData::FOUR_LETTER_WORD);
-        const int fours = record.count4LetterWords();
-        if (fours == FOURTH_LETTER_WORD_SECOND)
-            record.addAchievement(GameData::SECOND_FOUR_LETTER_WORD);
-        if (fours == FOURTH_LETTER_WORD_THIRD)
-            record.addAchievement(GameData::THIRD_FOUR_LETTER_WORD);
-    }
-    const int points = base * mWord.calculateMultiplier();
-    record.setRoundScore(std::to_string(record.getRoundScoreInt() + points));
-    record.setTotalScore(std::to_string(record.getTotalScoreInt() + points));
-    unlockScoreAchievements(base);
+    mRound.scoreWord(letters, mWord.calculateMultiplier());
+    unlockScoreAchievements(PlayRound::basePointsFor(letters));
     refreshScore();
 }
 
 void GameScene::unlockScoreAchievements(int basePoints) {
     if (!NativeUtils::isSignedIn())
         return;
-    for (const PointsAchievement& achievement : WORD_POINT_ACHIEVEMENTS) {
-        if (achievement.basePoints == basePoints)
-            NativeUtils::unlockAchievement(GamesCatalog::id(achievement.achievement));
-    }
-    const int total = mSharedGameData.getTotalScoreInt();
-    for (const ScoreBand& band : SCORE_BANDS) {
-        if (total >= band.from) {
-            NativeUtils::unlockAchievement(GamesCatalog::id(band.achievement));
-            break;
-        }
-    }
+    for (GamesCatalog::Achievement achievement :
+         PlayRound::scoreAchievements(basePoints, mSharedGameData.getTotalScoreInt()))
+        NativeUtils::unlockAchievement(GamesCatalog::id(achievement));
 }
 
 void GameScene::refreshScore() {
@@ -1850,7 +1775,7 @@ void GameScene::processBonus(bool levelCleared) {
     if (mAppleBonus > 0)
         payAppleBonus();
     if (mAppleBonus > 0 && mAppleBonusImage) {
-        const size_t n = mUsedWords.size();
+        const size_t n = mRound.usedWords().size();
         Node* from = n >= 1 && n <= NUM_USED_WORD_SLOTS ? mWordLabels[n - 1] : mWordLabels[0];
         setText(mAppleBonusLabel, (std::to_string(mAppleBonus) + "x").substr(0, 3));
         mAppleBonusImage->stopAllActions();
@@ -1872,7 +1797,7 @@ void GameScene::processBonus(bool levelCleared) {
             Sequence::create(Spawn::create(MoveTo::create(1.0f, target), ScaleTo::create(1.0f, 3.0f)),
                              CallFunc::create([this] { hideLevelBonus(); })));
     }
-    mAppleBonus = APPLE_BONUS_NOT_LEVEL;
+    mAppleBonus = 0;
 }
 
 void GameScene::payAppleBonus() {
@@ -1882,7 +1807,8 @@ void GameScene::payAppleBonus() {
 }
 
 void GameScene::settleLevelApples() {
-    const int paidBySavedWords = LevelApples::forWords(mUsedWords, mRequiredWord, mSharedGameData.getMode());
+    const int paidBySavedWords =
+        LevelApples::forWords(mRound.usedWords(), mRound.requiredWord(), mSharedGameData.getMode());
     const int owed = mLevelApples.settle(mBankLetters, paidBySavedWords);
     if (owed < 0) // never below what the player holds
         mConsumables.decrementApples(Consumables::FREE,
@@ -1938,10 +1864,10 @@ void GameScene::endForgivenStrike() {
     hide(mHelpMessage);
     updateMessage(WORDS_TO_GO);
     if (isVersus()) {
-        mTimeRemaining = tournamentTimeLeftForRound();
-        setText(mGameTimer, formatTwoDigits(mTimeRemaining));
+        mRound.setTimeRemaining(tournamentTimeLeftForRound());
+        setText(mGameTimer, formatTwoDigits(mRound.timeRemaining()));
     }
-    if (mTimeRemaining > 0) {
+    if (mRound.timeRemaining() > 0) {
         resumeTimer();
     } else {
         pauseTimer();
@@ -2017,7 +1943,7 @@ void GameScene::startTournament() {
         VersusRound::Nodes{mPlayer1, mPlayer2, mP1Score, mP2Score, mStrike1_2, mStrike2_2, mStrike3_2,
                            mNextPeerTimer, mNextPeerIcon, mGameTimer});
     registerForEvents();
-    int limit = mTimeLimit;
+    int limit = mRound.timeLimit();
     const std::string why = mVersusRound->start(sStartData.get(), mSharedGameData, limit);
     if (!why.empty()) {
         showLockerDialog(why + " No game was started.", "error.png");
@@ -2094,8 +2020,8 @@ void GameScene::nextPeerTimer(float /*dt*/) {
         return;
     // The round keeps to the tournament's clock, which started while the dashboard still showed
     // the opponent; at least a second is left for the round's own tick to end it.
-    if (mTimeRemaining > 0 && !mVersusRound->isGameControlled())
-        mTimeRemaining = std::max(1, mVersusRound->timeLeftForRound());
+    if (mRound.timeRemaining() > 0 && !mVersusRound->isGameControlled())
+        mRound.setTimeRemaining(std::max(1, mVersusRound->timeLeftForRound()));
     mVersusRound->showTournamentClock();
 }
 
@@ -2105,6 +2031,6 @@ bool GameScene::isTournamentRunning() const {
 
 int GameScene::tournamentTimeLeftForRound() const {
     if (!isTournamentRunning())
-        return mTimeRemaining;
+        return mRound.timeRemaining();
     return std::max(0, nextpeer::TournamentService::getInstance().timeLeftInTournament() - 10);
 }

@@ -9,6 +9,7 @@
 #include "model/GameData.h"
 #include "model/Letter.h"
 #include "model/LetterBank.h"
+#include "model/PlayRound.h"
 #include "model/UsedWord.h"
 #include "model/Word.h"
 #include "play/KeyboardPlay.h"
@@ -77,11 +78,11 @@ public:
     static constexpr int NUM_TILES = 7;
     static constexpr int NO_TILE = NUM_TILES;
     static constexpr int NUM_USED_WORD_SLOTS = 18;
-    static constexpr int SOLO_TIME_LIMIT = 61;
-    static constexpr int VERSUS_TIME_LIMIT = 121;
+    static constexpr int SOLO_TIME_LIMIT = PlayRound::SOLO_TIME_LIMIT;
+    static constexpr int VERSUS_TIME_LIMIT = PlayRound::VERSUS_TIME_LIMIT;
     static constexpr int STRIKE_SECONDS = 2;
     static constexpr int MISSED_REQUIRED_STRIKE_SECONDS = 4;
-    static constexpr int LEVEL_CLEARED_BONUS = 5000;
+    static constexpr int LEVEL_CLEARED_BONUS = PlayRound::LEVEL_CLEARED_BONUS;
     static const std::array<const char*, NUM_INFO_MESSAGES> INFO_MESSAGE_TEXTS;
 
     // How the player came: PLAY (start, next level) or RESUME (the main menu's resume choice,
@@ -189,6 +190,7 @@ public:
 
     // --- scoring, bonuses and the used-words bank
     void storeUsedWord(const std::string& word);
+    // Scores the word being spelled (an empty word: the level-cleared bonus).
     void updateScore();
     void refreshScore();
     void processBonus(bool levelCleared);
@@ -221,7 +223,7 @@ public:
     engine::Node* screenNode() override { return this; }
     engine::Node* layoutNode(const std::string& name) const override { return getBoundNode(name); }
     int displayClass() const override { return fontScaleClass(); }
-    int timeRemaining() const override { return mTimeRemaining; }
+    int timeRemaining() const override { return mRound.timeRemaining(); }
     void pauseLevelTimer() override { pauseTimer(); }
     void resumeLevelTimer() override { resumeTimer(); }
     bool isVersus() const override;
@@ -233,10 +235,10 @@ public:
     LetterBank& letterBank() override { return mLetterBank; }
     const Word& word() const override { return mWord; }
     void clearWord() override;
-    const std::vector<std::string>& bankWords() const override { return mBankWords; }
-    const std::vector<std::string>& usedWords() const override { return mUsedWords; }
-    const std::string& requiredWord() const override { return mRequiredWord; }
-    bool isRequiredWordFound() const override { return mRequiredWordFound; }
+    const std::vector<std::string>& bankWords() const override { return mRound.bankWords(); }
+    const std::vector<std::string>& usedWords() const override { return mRound.usedWords(); }
+    const std::string& requiredWord() const override { return mRound.requiredWord(); }
+    bool isRequiredWordFound() const override { return mRound.isRequiredWordFound(); }
     void rebuildLetterBank(const std::string& letters) override { populateLetterBank(letters); }
     void showLetters(bool shown) override;
     // Shown exactly when pausing does something.
@@ -264,14 +266,15 @@ public:
     VersusRound* getVersusRound() const { return mVersusRound.get(); }
 
     // --- state read by tests and the automation driver
-    int getTimeRemaining() const { return mTimeRemaining; }
-    int getTimeLimit() const { return mTimeLimit; }
+    int getTimeRemaining() const { return mRound.timeRemaining(); }
+    int getTimeLimit() const { return mRound.timeLimit(); }
+    const PlayRound& getRound() const { return mRound; }
     bool isPaused() const { return mPaused; }
     void setPaused(bool paused) { mPaused = paused; }
     bool isBankLoaded() const { return mBankLoaded; }
-    const std::vector<std::string>& getBankWords() const { return mBankWords; }
-    const std::vector<std::string>& getUsedWords() const { return mUsedWords; }
-    const std::string& getRequiredWord() const { return mRequiredWord; }
+    const std::vector<std::string>& getBankWords() const { return mRound.bankWords(); }
+    const std::vector<std::string>& getUsedWords() const { return mRound.usedWords(); }
+    const std::string& getRequiredWord() const { return mRound.requiredWord(); }
     const std::string& getBankLetters() const { return mBankLetters; }
     int getAppleBonus() const { return mAppleBonus; }
     const Word& getWord() const { return mWord; }
@@ -320,6 +323,8 @@ private:
     void clearWordAfterConfirm();
     void seedFromUsedWord(int slot);
     void payAppleBonus();
+    // Shows the count-th word found in its slot of the used-words box.
+    void showUsedWord(size_t count);
     // Restores the saved level (false when its bank could not be loaded).
     bool resumeSavedLevel();
     // The pause button (unless a word or the locker is up) and the main-menu button.
@@ -347,9 +352,8 @@ private:
 
     KeyboardPlay mKeyboardPlay{*this};
 
-    // Round
-    int mTimeRemaining = 0;
-    int mTimeLimit = SOLO_TIME_LIMIT;
+    // Round: the rules of the level; the screen shows what they decide.
+    PlayRound mRound{mSharedGameData};
     std::string mTimeLimitText = "61";
     bool mPaused = false;
     bool mDialogOpen = false;
@@ -367,9 +371,6 @@ private:
     // Bank
     WordDatabase::BankRows mBankRows;
     std::string mBankLetters;
-    std::vector<std::string> mBankWords;
-    std::string mRequiredWord;
-    bool mRequiredWordFound = false;
     bool mBankLoaded = false;
     bool mLevelWonSaved = false; // the saved game already moved on to the next level
 
@@ -378,7 +379,6 @@ private:
     LetterBank mLetterBank;
     Word mWord;
     std::array<UsedWord, NUM_USED_WORD_SLOTS> mUsedWordSlots;
-    std::vector<std::string> mUsedWords;
     int mTouchedTile = NO_TILE;
     int mActiveTouchId = -1;
     int mAppleBonus = 0;

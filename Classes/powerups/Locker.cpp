@@ -19,13 +19,13 @@
 using namespace engine;
 
 const std::array<Locker::Offer, 7> Locker::OFFERS = {{
-    {Consumables::ERASER, "ERASER: Use it to remove a strike.", true, 2},
-    {Consumables::TUTOR, "TUTOR: Use one to help you find the required word.", true, 1},
-    {Consumables::BELL, "BELL: Use it to extend the length of the level by 10 secs.", false, 5},
-    {Consumables::HALL_PASS, "HALL PASS: Used to forgive a strike if you get one.", true, 2},
-    {Consumables::BUS, "SCHOOL BUS: Use it to increase letter value.", false, 15},
-    {Consumables::HINT, "HINT: Use one to help you find a word.", false, 5},
-    {Consumables::SHUFFLE, "SHUFFLE: Mixes the letters around to help you find more words.", false, 3},
+    {Consumables::ERASER, "ERASER: Use it to remove a strike."},
+    {Consumables::TUTOR, "TUTOR: Use one to help you find the required word."},
+    {Consumables::BELL, "BELL: Use it to extend the length of the level by 10 secs."},
+    {Consumables::HALL_PASS, "HALL PASS: Used to forgive a strike if you get one."},
+    {Consumables::BUS, "SCHOOL BUS: Use it to increase letter value."},
+    {Consumables::HINT, "HINT: Use one to help you find a word."},
+    {Consumables::SHUFFLE, "SHUFFLE: Mixes the letters around to help you find more words."},
 }};
 
 namespace {
@@ -167,7 +167,8 @@ void Locker::hideLocker(bool resume) {
     if (mLock)
         mLock->disable();
     mHost.showLevelMessage();
-    if (resume)
+    // A running bell holds the clock itself and starts it when its seconds are spent.
+    if (resume && !mPowerUps.getBell().isShowing())
         mHost.resumeLevelTimer();
     ScreenLayout::show(mLockerSprite, true);
     ScreenLayout::show(mStar, true);
@@ -225,9 +226,10 @@ void Locker::offer(Segments segment) {
     } else {
         ScreenLayout::setText(mMessage, item.description);
     }
-    ScreenLayout::show(mUseStars, item.paidInStars);
-    ScreenLayout::show(mUseApples, !item.paidInStars);
-    ScreenLayout::setText(item.paidInStars ? mNumberStars : mNumberApples, std::to_string(item.price));
+    const Consumables::ItemPrice price = Consumables::itemPrice(item.item);
+    ScreenLayout::show(mUseStars, price.paidInStars);
+    ScreenLayout::show(mUseApples, !price.paidInStars);
+    ScreenLayout::setText(price.paidInStars ? mNumberStars : mNumberApples, std::to_string(price.amount));
 }
 
 void Locker::buttonCallback(Ref* /*sender*/, Widget::TouchEventType type) {
@@ -248,7 +250,9 @@ void Locker::buy(const Offer& offer) {
     Consumables& inventory = mHost.consumables();
     if (!inventory.ableToPurchase(offer.item)) {
         mHost.showLockerDialog(
-            g_lockerDialogData[offer.paidInStars ? NOT_ENOUGH_STARS : NOT_ENOUGH_APPLES].text,
+            g_lockerDialogData[Consumables::itemPrice(offer.item).paidInStars ? NOT_ENOUGH_STARS
+                                                                              : NOT_ENOUGH_APPLES]
+                .text,
             g_lockerDialogData[NOT_ENOUGH_APPLES].image);
         return;
     }

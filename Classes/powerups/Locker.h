@@ -32,11 +32,10 @@ public:
         SEGMENT_6,
         NONE = 7
     };
+    // The price shown is the inventory's own (Consumables::itemPrice).
     struct Offer {
         Consumables::Item item;
         const char* description;
-        bool paidInStars;
-        int price;
     };
     static const std::array<Offer, 7> OFFERS;
     static constexpr const char* LABEL_NAME = "lockLabel";

@@ -11,26 +11,11 @@ constexpr char SEPARATOR = ':';
 } // namespace
 
 int LevelApples::forLength(int letters) {
-    switch (letters) {
-    case 4:
-        return 2;
-    case 5:
-        return 3;
-    case 6:
-        return 4;
-    case 7:
-        return 5;
-    default:
-        return -1;
-    }
+    return PlayRound::applesForLength(letters);
 }
 
 int LevelApples::forWord(const std::string& word, bool isRequired, GameData::GameMode mode) {
-    if (mode == GameData::VERSUS_MODE)
-        return 0;
-    const int apples = forLength(static_cast<int>(word.size()));
-    const int bonus = isRequired && mode == GameData::FREE_PLAY_MODE ? REQUIRED_WORD_APPLES : 0;
-    return (apples > 0 ? apples : 0) + bonus;
+    return PlayRound::applesFor(word, isRequired, mode);
 }
 
 int LevelApples::forWords(const std::vector<std::string>& words, const std::string& requiredWord,

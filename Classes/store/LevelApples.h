@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/GameData.h"
+#include "model/PlayRound.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 class LevelApples {
 public:
     static constexpr const char* SETTINGS_KEY = "LEVEL_APPLES";
-    static constexpr int REQUIRED_WORD_APPLES = 2;
+    static constexpr int REQUIRED_WORD_APPLES = PlayRound::REQUIRED_WORD_APPLES;
 
     // Apples a word of that many letters pays, or -1 for none (the bonus stays as it is).
     static int forLength(int letters);

@@ -158,8 +158,7 @@ void VersusRound::sendScore(int totalScore) {
     if (!isTournamentRunning()) {
         return;
     }
-    const int shown = mNodes.p1Score != nullptr ? std::atoi(mNodes.p1Score->getString().c_str()) : totalScore;
-    const std::vector<uint8_t>& bytes = OpponentScoreUpdate::createWithHero(shown)->toByteVector();
+    const std::vector<uint8_t>& bytes = OpponentScoreUpdate::createWithHero(totalScore)->toByteVector();
     service().pushDataToOtherPlayers(bytes.data(), bytes.size());
     service().reportScoreForCurrentTournament(static_cast<uint32_t>(std::max(0, totalScore)));
 }

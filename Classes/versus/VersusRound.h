@@ -67,7 +67,7 @@ public:
     // Seconds the round has left by the tournament's clock, never below 0.
     int timeLeftForRound() const;
 
-    // Sends the score on the "p1Score" label and reports the total to the tournament.
+    // Sends the total score to the opponent and reports it to the tournament.
     void sendScore(int totalScore);
     void sendStrikes(int strikes);
     // An opponent's message: a score or strike count on screen. Anything else changes nothing.

@@ -163,13 +163,14 @@ TEST_F(VersusRoundTest, BothPlayersOfATournamentDrawTheSameBank) {
 
 TEST_F(VersusRoundTest, ScoresAndStrikesGoToTheOpponentOnlyInATournament) {
     ASSERT_EQ(mRound->start(liveRecord(), mGame, mTimeLimit), "");
-    mP1Score->setString("1250");
-    mRound->sendScore(1300);
+    // The score sent is the one reported, whatever a label shows.
+    mP1Score->setString("99");
+    mRound->sendScore(1250);
     mRound->sendStrikes(3);
     ASSERT_EQ(mService->pushed.size(), 2u);
     EXPECT_EQ(mService->pushed[0], (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 0xE2, 0x04, 0, 0}));
     EXPECT_EQ(mService->pushed[1], (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
-    EXPECT_EQ(mService->reportedScores, std::vector<uint32_t>{1300});
+    EXPECT_EQ(mService->reportedScores, std::vector<uint32_t>{1250});
 
     mService->inTournament = false;
     mRound->sendScore(1400);

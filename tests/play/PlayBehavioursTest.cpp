@@ -168,3 +168,38 @@ TEST_F(PlayScreenTest, TheNextLevelIsSavedInProgressOnItsNewBank) {
     EXPECT_EQ(row.at(3), "PLANETS");
     EXPECT_EQ(row.at(4), "1");
 }
+
+// --- a game lost under its third X stays lost
+
+TEST_F(PlayScreenTest, AStopUnderTheThirdXNeverResumesTheLostGame) {
+    start();
+    for (int i = 0; i < 3; ++i) {
+        spellAndConfirm("PL");
+        if (i < 2)
+            stepSeconds(2.1f);
+    }
+    ASSERT_TRUE(visible("bigX"));
+    ASSERT_EQ(nextScreenClass(), "GameScene");
+    EXPECT_EQ(resumeRow().at(0).at(4), "0") << "saved as over before its X goes";
+
+    relaunch(); // killed under the X
+    EXPECT_FALSE(visible("resumeBG")) << "no resume offered for a lost game";
+    EXPECT_EQ(mSharedGameData.getNumStrikes(), 0);
+    EXPECT_EQ(text("gameTimer"), "60");
+}
+
+// --- the fixture itself: a screen that is not there fails the test, it does not crash the run
+
+TEST_F(PlayScreenTest, AMissingScreenFailsWithAMessage) {
+    EXPECT_THROW(screen(), std::runtime_error);
+}
+
+// --- starting a running clock again keeps its next tick where it was
+
+TEST_F(PlayScreenTest, StartingTheRunningClockAgainDoesNotPushItsTickBack) {
+    start();
+    stepSeconds(0.5f);
+    screen()->resumeTimer();
+    stepSeconds(0.55f);
+    EXPECT_EQ(text("gameTimer"), "59");
+}

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,9 +97,11 @@ protected:
     // Runs a new play screen and lets it enter.
     GameScene* start(GameScene::Entry entry = GameScene::Entry::PLAY) {
         engine::Scene* scene = GameScene::scene(nullptr, entry);
+        if (!scene)
+            throw std::runtime_error("the play screen's scene could not be built");
         engine::Director::getInstance()->runWithScene(scene);
         step(1);
-        return GameScene::sharedScene();
+        return screen();
     }
 
     // A new run of the program from the main menu: the game record starts empty and the play
@@ -137,7 +140,14 @@ protected:
         tapAt(centreOf(node));
     }
 
-    GameScene* screen() const { return GameScene::sharedScene(); }
+    // The running play screen. A screen that did not build (or has left) fails the test with a
+    // message instead of crashing the whole program.
+    GameScene* screen() const {
+        GameScene* running = GameScene::sharedScene();
+        if (!running)
+            throw std::runtime_error("no play screen is running: it did not build or has already left");
+        return running;
+    }
     engine::Node* node(const std::string& name) const { return screen()->getBoundNode(name); }
     engine::Label* label(const std::string& name) const { return dynamic_cast<engine::Label*>(node(name)); }
     std::string text(const std::string& name) const {

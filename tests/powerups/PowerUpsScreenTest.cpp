@@ -166,6 +166,47 @@ TEST_F(PowerUpsScreenTest, BellCountsTenTicksOfOneAndAHalfSecondsWithTheLevelTim
     EXPECT_EQ(text("gameTimer"), "58");
 }
 
+TEST_F(PowerUpsScreenTest, ClosingTheLockerLeavesTheClockToARunningBell) {
+    start();
+    stepSeconds(1.02f);
+    tapNode(node("bellTile"));
+    stepSeconds(1.05f); // the bus has crossed
+    openLocker();
+    pressCentreButton(); // no segment chosen: closes
+    ASSERT_FALSE(screen()->isLockerOpen());
+    stepSeconds(3.0f);
+    EXPECT_EQ(text("gameTimer"), "59") << "the bell still holds the clock";
+    EXPECT_TRUE(visible("bonusTimer"));
+    stepSeconds(12.0f); // the bell's ten ticks end, then the clock goes on
+    EXPECT_FALSE(visible("bonusTimer"));
+    EXPECT_EQ(text("gameTimer"), "58");
+}
+
+TEST_F(PowerUpsScreenTest, DimmedHintTutorAndShuffleTilesSpendNothing) {
+    start();
+    tapNode(node("hintTile"));
+    ASSERT_EQ(count(Consumables::HINT), 9);
+    stepSeconds(1.05f); // the bus has crossed; the three tiles stay dimmed until a word is confirmed
+    for (const char* tile : {"tutorTile", "shuffleTile", "hintTile"}) {
+        tapNode(node(tile));
+        stepSeconds(1.05f); // any bus a touch sent has crossed before the next
+    }
+    EXPECT_EQ(count(Consumables::HINT), 9);
+    EXPECT_EQ(count(Consumables::TUTOR), 10);
+    EXPECT_EQ(count(Consumables::SHUFFLE), 10);
+}
+
+TEST_F(PowerUpsScreenTest, TheTutorWaitsUntilNoWordIsBeingSpelled) {
+    start();
+    spell("PL");
+    tapNode(node("tutorTile"));
+    EXPECT_EQ(count(Consumables::TUTOR), 10);
+    tapTile(screen()->getWord().getLetterAtIndex(0)); // the word goes home
+    ASSERT_EQ(screen()->getWord().size(), 0);
+    tapNode(node("tutorTile"));
+    EXPECT_EQ(count(Consumables::TUTOR), 9);
+}
+
 TEST_F(PowerUpsScreenTest, TouchesWhileTheBusIsOnItsWaySpendNothing) {
     start();
     tapNode(node("bellTile"));
@@ -402,6 +443,27 @@ TEST_F(PowerUpsScreenTest, BuyingTheSchoolBusWithExactlyItsPriceLeavesNoApples) 
     EXPECT_EQ(screen()->getConsumables().getNumberAvailable(Consumables::BUS), 3);
     closeDialog();
     EXPECT_TRUE(screen()->getLocker().getLock()->isVisible());
+}
+
+TEST_F(PowerUpsScreenTest, EveryOfferChargesThePriceItShows) {
+    setInventory(100, 100);
+    start();
+    openLocker();
+    for (int segment = Locker::SEGMENT_0; segment <= Locker::SEGMENT_6; ++segment) {
+        turnDialTo(static_cast<float>(7 - segment));
+        ASSERT_EQ(screen()->getLocker().getCurrentSegment(), segment);
+        const Locker::Offer& offer = Locker::OFFERS[static_cast<size_t>(segment)];
+        const bool inStars = visible("useStarsButton");
+        ASSERT_NE(inStars, visible("useApplesButton")) << offer.description;
+        const int shown = std::stoi(text(inStars ? "numberStars" : "numberApples"));
+        const Consumables& held = screen()->getConsumables();
+        const int before = inStars ? held.getStars(Consumables::ALL) : held.getApples(Consumables::ALL);
+        const int items = count(offer.item);
+        pressCentreButton();
+        const int after = inStars ? held.getStars(Consumables::ALL) : held.getApples(Consumables::ALL);
+        EXPECT_EQ(before - after, shown) << offer.description;
+        EXPECT_EQ(count(offer.item), items + 1) << offer.description;
+    }
 }
 
 TEST_F(PowerUpsScreenTest, TooFewStarsRefusesAndADamagedCountBuysFromZero) {

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "GamesCatalog.h"
+#include "model/GameData.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The rules of one level, apart from the screen that shows it: which words the bank holds and
+// which have been found, how a confirmed word is judged and scored, the apples it pays, the
+// strikes, the level clock's count and the opponent's score in versus play. The scores and the
+// strikes live in the game record (they are saved with it); everything else lives here. The play
+// screen asks this class, then shows and animates what it decided.
+class PlayRound {
+public:
+    static constexpr int MAX_STRIKES = 3;
+    static constexpr int LEVEL_CLEARED_BONUS = 5000;
+    static constexpr int SOLO_TIME_LIMIT = 61;
+    static constexpr int VERSUS_TIME_LIMIT = 121;
+    // A word needs three letters; a shorter one gets a strike with its own caption.
+    static constexpr int SHORTEST_WORD = 3;
+    static constexpr int REQUIRED_WORD_APPLES = 2;
+
+    // What the letters being spelled are, judged as each tile comes or goes.
+    struct Flags {
+        bool valid = false;    // a word of the bank
+        bool used = false;     // already found in this level
+        bool required = false; // the level's required word
+    };
+    enum class Verdict { ACCEPTED, ALREADY_USED, INVALID, TOO_SHORT };
+    // What accepting a word decided.
+    struct Accepted {
+        size_t count = 0;      // words found, this one included (its slot on the board is count)
+        bool required = false; // it is the required word
+        int basePoints = 0;    // by length, before the multipliers
+        int points = 0;
+        int apples = 0; // what the word pays into the inventory
+        bool bankCleared = false;
+    };
+
+    explicit PlayRound(GameData& record) : mRecord(record) {}
+
+    // --- the level's bank
+    // The bank's words, in the database's order.
+    void setBankWords(std::vector<std::string> words) { mBankWords = std::move(words); }
+    // The level's required word, also in the game record.
+    void setRequiredWord(const std::string& word, bool found = false);
+    // No required word known yet (a screen entered before its bank is read).
+    void forgetRequiredWord();
+    void clearFoundWords() { mUsedWords.clear(); }
+    const std::vector<std::string>& bankWords() const { return mBankWords; }
+    const std::vector<std::string>& usedWords() const { return mUsedWords; }
+    const std::string& requiredWord() const { return mRequiredWord; }
+    bool isRequiredWordFound() const { return mRequiredWordFound; }
+    int wordsLeft() const;
+    bool isBankCleared() const;
+
+    // --- judging
+    bool isBankWord(const std::string& word) const;
+    bool isUsedWord(const std::string& word) const;
+    bool isRequiredWord(const std::string& word) const;
+    // The required word is among the words found (asked when the time runs out).
+    bool wasRequiredWordFound() const;
+    Flags judge(const std::string& word) const;
+    // The verdict on confirming letters judged with flags.
+    static Verdict verdictFor(const Flags& flags, int letters);
+
+    // --- scoring
+    static int basePointsFor(int letters);
+    // Apples a word of that many letters pays, or -1 for none.
+    static int applesForLength(int letters);
+    // What one accepted word pays in the mode: versus play pays none; the required word pays two
+    // more in solo free play.
+    static int applesFor(const std::string& word, bool required, GameData::GameMode mode);
+    // Adds a found word (also on resuming a saved level): true when it is the required word.
+    bool storeUsedWord(const std::string& word);
+    // Accepts a valid new word of letters tiles whose multipliers sum to multiplier: stores it,
+    // scores it and says what it pays. The game record's achievements of the word are added.
+    Accepted acceptWord(const std::string& word, int multiplier, bool soloFreePlay, bool versus);
+    // Adds the points of a word of letters tiles (no letters: the level-cleared bonus) to the
+    // round and total scores, with the record's achievements of its length; returns the points.
+    int scoreWord(int letters, int multiplier);
+    // Games-service achievements a word of basePoints earns with the total score now reached.
+    static std::vector<GamesCatalog::Achievement> scoreAchievements(int basePoints, int totalScore);
+
+    // --- strikes
+    // A strike; a hall pass in force forgives it (the count stays). The third strike ends a solo
+    // game at once in the record (not in progress), so a stop under its X never resumes it.
+    void addStrike(bool forgiven, bool versus);
+    void removeStrike();
+    int strikes() const { return mRecord.getNumStrikes(); }
+    bool isThirdStrike() const { return strikes() >= MAX_STRIKES; }
+
+    // --- the clock
+    void setTimeLimit(int seconds) { mTimeLimit = seconds; }
+    int timeLimit() const { return mTimeLimit; }
+    void restartClock() { mTimeRemaining = mTimeLimit; }
+    void setTimeRemaining(int seconds) { mTimeRemaining = seconds; }
+    int timeRemaining() const { return mTimeRemaining; }
+    // One second off; true when the time has just run out.
+    bool tick();
+    bool isTimeUp() const { return mTimeRemaining <= 0; }
+
+    // --- versus
+    void setOpponentScore(int score) { mOpponentScore = score; }
+    int opponentScore() const { return mOpponentScore; }
+
+private:
+    static bool contains(const std::vector<std::string>& words, const std::string& word);
+
+    GameData& mRecord;
+    std::vector<std::string> mBankWords;
+    std::vector<std::string> mUsedWords;
+    std::string mRequiredWord;
+    bool mRequiredWordFound = false;
+    int mTimeLimit = SOLO_TIME_LIMIT;
+    int mTimeRemaining = 0;
+    int mOpponentScore = 0;
+};
