@@ -39,20 +39,19 @@ std::string DefinitionPanel::describe(const std::string& word, const WordDefinit
     return sense.partOfSpeech + of + ": " + sense.gloss;
 }
 
-DefinitionPanel* DefinitionPanel::create(const std::string& word,
-                                         const std::vector<WordDefinitions::Sense>& senses, Callback onOnline,
-                                         Callback onClosed) {
-    return makeAutoreleased<DefinitionPanel>(word, senses, std::move(onOnline), std::move(onClosed));
+DefinitionPanel* DefinitionPanel::create(const std::string& word, const WordDefinitions::Entry& entry,
+                                         Callback onOnline, Callback onClosed) {
+    return makeAutoreleased<DefinitionPanel>(word, entry, std::move(onOnline), std::move(onClosed));
 }
 
-bool DefinitionPanel::init(const std::string& word, const std::vector<WordDefinitions::Sense>& senses,
-                           Callback onOnline, Callback onClosed) {
+bool DefinitionPanel::init(const std::string& word, const WordDefinitions::Entry& entry, Callback onOnline,
+                           Callback onClosed) {
     if (!Layer::init())
         return false;
     setName(NODE_NAME);
     mOnOnline = std::move(onOnline);
     mOnClosed = std::move(onClosed);
-    build(word, senses);
+    build(word, entry);
 
     auto* touches = EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
@@ -76,7 +75,8 @@ bool DefinitionPanel::init(const std::string& word, const std::vector<WordDefini
     return true;
 }
 
-void DefinitionPanel::build(const std::string& word, const std::vector<WordDefinitions::Sense>& senses) {
+void DefinitionPanel::build(const std::string& word, const WordDefinitions::Entry& entry) {
+    const std::vector<WordDefinitions::Sense>& senses = entry.senses;
     const Size visible = Director::getInstance()->getVisibleSize();
     const float k = OverlayStyle::fontScale();
     OverlayStyle::coverScreen(this);
@@ -118,7 +118,8 @@ void DefinitionPanel::build(const std::string& word, const std::vector<WordDefin
         return true;
     };
     if (senses.empty()) {
-        mShownText = NO_ENTRY_TEXT;
+        // A damaged or missing file is not a word without an entry: the online button still helps.
+        mShownText = entry.readable ? NO_ENTRY_TEXT : UNREADABLE_TEXT;
         addText(mShownText, OverlayStyle::INK, 44, "definitionNone");
     }
     for (size_t i = 0; i < senses.size(); ++i) {

@@ -20,12 +20,13 @@ class DefinitionPanel : public engine::Layer {
 public:
     static constexpr const char* NODE_NAME = "definitionPanel";
     static constexpr const char* NO_ENTRY_TEXT = "The offline dictionary has no entry for this word.";
+    static constexpr const char* UNREADABLE_TEXT = "The offline dictionary cannot be read.";
 
     using Callback = std::function<void()>;
 
-    static DefinitionPanel* create(const std::string& word, const std::vector<WordDefinitions::Sense>& senses,
+    static DefinitionPanel* create(const std::string& word, const WordDefinitions::Entry& entry,
                                    Callback onOnline, Callback onClosed);
-    bool init(const std::string& word, const std::vector<WordDefinitions::Sense>& senses, Callback onOnline,
+    bool init(const std::string& word, const WordDefinitions::Entry& entry, Callback onOnline,
               Callback onClosed);
     const char* getClassName() const override { return "DefinitionPanel"; }
 
@@ -38,7 +39,7 @@ public:
     static std::string describe(const std::string& word, const WordDefinitions::Sense& sense);
 
 private:
-    void build(const std::string& word, const std::vector<WordDefinitions::Sense>& senses);
+    void build(const std::string& word, const WordDefinitions::Entry& entry);
     void finish(const Callback& then);
 
     Callback mOnOnline;

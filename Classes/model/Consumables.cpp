@@ -3,6 +3,9 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr const char* ITEM_KEYS[Consumables::NUM_ITEMS] = {"TUTOR",  "SHUFFLE", "HINT",      "BUS",
@@ -76,15 +79,31 @@ bool Consumables::grantIfUninitialized(int freeStars, int freeApples) {
     if (isInitialized()) {
         return false;
     }
-    for (ConsumableType type : {PURCHASED, EARNED, FREE}) {
-        resetApples(type);
-        resetStars(type);
+    // The value each key takes on a first run.
+    struct Default {
+        int32_t* value;
+        int32_t firstRun;
+    };
+    std::vector<Default> defaults = {{&mPurchasedApples, 0},     {&mPurchasedStars, 0},
+                                     {&mEarnedApples, 0},        {&mEarnedStars, 0},
+                                     {&mFreeApples, freeApples}, {&mFreeStars, freeStars}};
+    for (int i = TUTOR; i <= LETTER_BANKS; ++i) {
+        defaults.push_back({&mItems[static_cast<size_t>(i)], INITIAL_ITEM_COUNT});
     }
-    incrementStars(FREE, freeStars);
-    incrementApples(FREE, freeApples);
-    resetAllItems();
+    const bool firstRun = std::all_of(defaults.begin(), defaults.end(),
+                                      [](const Default& entry) { return *entry.value == NOT_SET; });
+    // A key lost or unreadable on its own (a damaged row, an edited file) takes its first-run value
+    // alone: re-granting everything would throw away the rest of the player's inventory.
+    for (const Default& entry : defaults) {
+        if (*entry.value == NOT_SET) {
+            *entry.value = entry.firstRun;
+        }
+    }
+    if (!firstRun) {
+        engine::log("Inventory: a missing or unreadable count took its first-run value; the rest is kept");
+    }
     writeToDisk();
-    return true;
+    return firstRun;
 }
 
 int* Consumables::counter(Currency currency, ConsumableType type) {
@@ -193,7 +212,7 @@ void Consumables::decrementNumberAvailable(Item item, int amount) {
 }
 
 void Consumables::resetItem(Item item) {
-    setNumberAvailable(item, 10);
+    setNumberAvailable(item, INITIAL_ITEM_COUNT);
 }
 
 void Consumables::resetAllItems() {

@@ -21,6 +21,8 @@ public:
     static constexpr int NUM_ITEMS = 8;
     // Read from the store when a key was never written.
     static constexpr int NOT_SET = -1;
+    // Each power-up's count on a first run and after resetItem.
+    static constexpr int INITIAL_ITEM_COUNT = 10;
 
     Consumables();
 
@@ -28,9 +30,10 @@ public:
     void writeToDisk() const;
     // Loads the inventory, then reports whether every counter and power-up count has been written.
     bool isInitialized();
-    // The first-run grant of a screen: when the stored inventory is not initialised, every
+    // The first-run grant of a screen: when no count of the inventory was ever written, every
     // currency counter starts at 0 plus the free units given, every item at 10, and the result is
-    // written. Returns whether it granted.
+    // written. When only some are missing or unreadable, those alone take their first-run value and
+    // the rest is kept. Returns whether it granted a first run.
     bool grantIfUninitialized(int freeStars, int freeApples);
 
     int getApples(ConsumableType type) const;

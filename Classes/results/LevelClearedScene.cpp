@@ -784,7 +784,7 @@ bool LevelClearedScene::showDefinition(const std::string& word) {
     if (mDefinition)
         mDefinition->close();
     mDefinition = DefinitionPanel::create(
-        word, WordDefinitions::lookUp(word),
+        word, WordDefinitions::find(word),
         [this, word] {
             mDefinition = nullptr;
             openOnlineDictionary(word);

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cctype>
 
-std::vector<WordDefinitions::Sense> WordDefinitions::lookUp(const std::string& word) {
-    std::vector<Sense> senses;
+WordDefinitions::Entry WordDefinitions::find(const std::string& word) {
+    Entry entry;
+    std::vector<Sense>& senses = entry.senses;
     const std::string path = engine::FileUtils::getInstance().fullPathForFilename(FILE_NAME);
     if (path.empty()) {
         engine::log("WordDefinitions: %s is not among the resources", FILE_NAME);
-        return senses;
+        entry.readable = false;
+        return entry;
     }
     std::string key = word;
     std::transform(key.begin(), key.end(), key.begin(),
@@ -30,6 +32,9 @@ std::vector<WordDefinitions::Sense> WordDefinitions::lookUp(const std::string& w
     }
     if (result != SQLITE_DONE) {
         engine::log("WordDefinitions: cannot read %s: %s", path.c_str(), db.errorMessage().c_str());
+        // What was read before the fault may be a part of the entry: none of it is shown.
+        senses.clear();
+        entry.readable = false;
     }
-    return senses;
+    return entry;
 }

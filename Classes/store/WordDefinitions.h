@@ -15,6 +15,12 @@ public:
         std::string gloss;
     };
 
-    // Empty when the word has no entry or the file cannot be read (logged).
-    static std::vector<Sense> lookUp(const std::string& word);
+    struct Entry {
+        std::vector<Sense> senses; // empty: no entry, or the file could not be read
+        bool readable = true;      // false: the file is missing or damaged (logged)
+    };
+
+    static Entry find(const std::string& word);
+    // The senses alone.
+    static std::vector<Sense> lookUp(const std::string& word) { return find(word).senses; }
 };

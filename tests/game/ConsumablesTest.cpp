@@ -33,14 +33,38 @@ TEST(Consumables, OneMissingCountedKeyMeansUninitialisedButLetterBanksDoesNot) {
     engine::UserDefault::getInstance().setIntegerForKey("FREE_APPLES", 40);
     EXPECT_FALSE(Consumables().grantIfUninitialized(2, 5)) << "an initialised inventory keeps its balances";
     EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey("FREE_APPLES"), 40);
+}
 
-    engine::UserDefault::getInstance().deleteValueForKey("HALL_PASS");
-    EXPECT_FALSE(Consumables().isInitialized());
-    EXPECT_TRUE(Consumables().grantIfUninitialized(2, 5)) << "one missing count: the grant starts over";
-    Consumables reread;
-    EXPECT_TRUE(reread.isInitialized());
-    EXPECT_EQ(reread.getApples(Consumables::ALL), 5);
-    EXPECT_EQ(reread.getNumberAvailable(Consumables::HALL_PASS), 10);
+// One key lost or unreadable takes its own first-run value; the rest of the inventory stays.
+TEST(Consumables, AMissingOrUnreadableCountTakesItsDefaultAloneAndTheRestIsKept) {
+    ModelTestArea area;
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    for (const char* key : {"HALL_PASS", "FREE_APPLES", "EARNED_STARS"}) {
+        for (bool unreadable : {false, true}) {
+            SCOPED_TRACE(std::string(key) + (unreadable ? " unreadable" : " missing"));
+            settings.setIntegerForKey("FREE_APPLES", 166);
+            settings.setIntegerForKey("EARNED_STARS", 7);
+            Consumables inventory;
+            inventory.grantIfUninitialized(2, 5);
+            inventory.readFromDisk();
+            inventory.setNumberAvailable(Consumables::HALL_PASS, 3);
+            inventory.setNumberAvailable(Consumables::BUS, 4);
+            inventory.writeToDisk();
+            if (unreadable)
+                settings.setStringForKey(key, "lots");
+            else
+                settings.deleteValueForKey(key);
+
+            EXPECT_FALSE(Consumables().grantIfUninitialized(2, 5)) << "no first run";
+            Consumables reread;
+            EXPECT_TRUE(reread.isInitialized());
+            const std::string lost = key;
+            EXPECT_EQ(reread.getApples(Consumables::FREE), lost == "FREE_APPLES" ? 5 : 166);
+            EXPECT_EQ(reread.getStars(Consumables::EARNED), lost == "EARNED_STARS" ? 0 : 7);
+            EXPECT_EQ(reread.getNumberAvailable(Consumables::HALL_PASS), lost == "HALL_PASS" ? 10 : 3);
+            EXPECT_EQ(reread.getNumberAvailable(Consumables::BUS), 4);
+        }
+    }
 }
 
 TEST(Consumables, SettingOfTheWrongTypeReadsAsNeverWritten) {

@@ -13,6 +13,9 @@
 
 #include "engine/Button.h"
 #include "engine/Label.h"
+#include "sql/Connection.h"
+
+#include <sqlite3.h>
 
 #include <set>
 
@@ -121,6 +124,31 @@ TEST(GamesServiceStore, ADamagedFileIsSetAsideAndStartedAnew) {
     ASSERT_TRUE(store.open(path));
     EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
     EXPECT_TRUE(store.unlock("a", 1));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GamesServiceStore, AFileLockedByAnotherProgramIsLeftAsItIsAndUsedOnceFree) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillory-games-locked";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / GamesServiceStore::FILE_NAME).string();
+    {
+        GamesServiceStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setProfileName("Ann");
+        store.unlock("a", 1);
+    }
+    sql::Connection holder; // another program, holding the file to itself
+    ASSERT_EQ(holder.open(path, SQLITE_OPEN_READWRITE), SQLITE_OK);
+    ASSERT_EQ(holder.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM Profile;"),
+              SQLITE_OK);
+    GamesServiceStore store;
+    EXPECT_FALSE(store.open(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+    holder.close();
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.profileName(), "Ann");
+    EXPECT_TRUE(store.achievement("a")->unlockedAt.has_value());
     std::filesystem::remove_all(dir);
 }
 

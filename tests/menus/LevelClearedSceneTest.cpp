@@ -379,6 +379,22 @@ TEST_F(LevelClearedTest, TouchingAWordShowsItsOfflineDefinitionAtOnce) {
     EXPECT_TRUE(WebView::getOpenedAddresses().empty());
 }
 
+TEST_F(LevelClearedTest, ADamagedDictionarySaysItCannotBeReadAndKeepsTheOnlineButton) {
+    writeOverride(WordDefinitions::FILE_NAME, std::string(4096, 'x'));
+    prepareLevel(0, 0);
+    mSharedGameData.setUsedWordList({"CATS"});
+    mSharedGameData.setWordList({"CATS", "ACT"});
+    enter();
+    tap(find("completedWords1"));
+    auto* panel = find<DefinitionPanel>(DefinitionPanel::NODE_NAME);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getShownText(), DefinitionPanel::UNREADABLE_TEXT);
+    ASSERT_TRUE(visible("definitionOnline"));
+    tap(find("definitionOnline"));
+    ASSERT_EQ(WebView::getOpenedAddresses().size(), 1u);
+    EXPECT_EQ(WebView::getOpenedAddresses().back(), std::string(BuildSettings::DICTIONARY_PREFIX) + "cats");
+}
+
 TEST_F(LevelClearedTest, TouchingAWordOpensItsDictionaryPage) {
     prepareLevel(0, 0);
     mSharedGameData.setUsedWordList({"Cat", "ACT"});
