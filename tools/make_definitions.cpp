@@ -1,8 +1,8 @@
-// Builds the offline definitions shipped beside the word database: for every word of every bank,
-// the first senses WordNet gives (part of speech, the base form the sense belongs to, the gloss
-// without its examples). Inflected words ("cats") find their base form through WordNet's
-// morphology. Words WordNet does not know get no rows. The output is the same bytes for the same
-// inputs: words in order, one transaction, no timestamps.
+// Builds the offline definitions shipped beside the word database: for every word of every bank
+// (bank words and bonus words), the first senses WordNet gives (part of speech, the base form the
+// sense belongs to, the gloss without its examples). Inflected words ("cats") find their base
+// form through WordNet's morphology. Words WordNet does not know get no rows. The output is the
+// same bytes for the same inputs: words in order, one transaction, no timestamps.
 // Usage: make_definitions WORDDB OUT.db
 #include <wn.h>
 
@@ -107,8 +107,10 @@ bool readWords(const char* path, std::set<std::string>& words) {
     sqlite3* db = nullptr;
     bool read = sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     sqlite3_stmt* select = nullptr;
-    read = read && sqlite3_prepare_v2(db, "SELECT DISTINCT lower(Word) FROM WordCombos", -1, &select,
-                                      nullptr) == SQLITE_OK;
+    // Bank words and bonus words alike: both are shown as played words.
+    read = read && sqlite3_prepare_v2(
+                       db, "SELECT lower(Word) FROM WordCombos UNION SELECT lower(Word) FROM BonusWords", -1,
+                       &select, nullptr) == SQLITE_OK;
     while (read && sqlite3_step(select) == SQLITE_ROW)
         words.insert(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
     if (!read)

@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr std::size_t DEFAULT_BANKS = 12000;
-// Versus play addresses banks by position 0 to 6316; a smaller database would break it.
-constexpr std::size_t MIN_BANKS = 6317;
+constexpr std::size_t DEFAULT_BANKS = 7000;
 
 bool parseCount(const char* text, std::size_t& count) {
     char* end = nullptr;
@@ -57,21 +55,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_worddb: %s\n", error.c_str());
         return 1;
     }
-    const auto ranked = BankBuilder(list, blocklist).rankedBanks();
-    const auto withSeven = static_cast<std::size_t>(
-        std::count_if(ranked.begin(), ranked.end(), [](const Bank& b) { return b.hasSevenLetterWord; }));
-    const std::vector<Bank> banks(ranked.begin(),
-                                  ranked.begin() + static_cast<long>(std::min(count, ranked.size())));
-    if (banks.size() < MIN_BANKS) {
-        std::fprintf(stderr, "make_worddb: only %zu banks, at least %zu needed\n", banks.size(), MIN_BANKS);
+    const BankBuilder builder(list, blocklist);
+    auto banks = builder.rankedBanks();
+    const std::size_t qualifying = banks.size();
+    banks.resize(std::min(count, banks.size()));
+    BankBuilder::rankDifficulty(banks);
+    // Nothing that breaks a rule of the game is written, however the word list changed.
+    const auto problems = BankBuilder::problemsOfShipment(banks);
+    for (std::size_t i = 0; i < problems.size() && i < 20; ++i) {
+        std::fprintf(stderr, "make_worddb: %s\n", problems[i].c_str());
+    }
+    if (!problems.empty()) {
+        std::fprintf(stderr, "make_worddb: %zu problems, nothing written\n", problems.size());
         return 1;
     }
+    const auto withSeven = static_cast<std::size_t>(
+        std::count_if(banks.begin(), banks.end(), [](const Bank& b) { return b.hasSevenLetterWord; }));
     if (!WordDatabaseWriter().write(banks, argv[2], error)) {
         std::fprintf(stderr, "make_worddb: %s\n", error.c_str());
         return 1;
     }
     std::printf(
-        "make_worddb: %zu words, %zu qualifying banks (%zu with a seven-letter word), %zu written to %s\n",
-        list.words().size(), ranked.size(), withSeven, banks.size(), argv[2]);
+        "make_worddb: %zu words, %zu qualifying banks, %zu written to %s (%zu with a seven-letter word)\n",
+        list.words().size(), qualifying, banks.size(), argv[2], withSeven);
     return 0;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Derives the game's acceptance dictionary from Debian's SCOWL word lists.
 
-Takes the english and american "words" lists of SCOWL sizes 10, 20 and 35, keeps entries
+Takes the english and american "words" lists of SCOWL sizes 10 to 60, keeps entries
 of three to seven letters a-z only (so proper names, possessives and contractions drop
 out), drops anything SCOWL files as an abbreviation or contraction, removes the reviewed
 blocklist and writes "word<TAB>size" lines sorted by word, where size is the smallest
-SCOWL size the word appears at (10 = most common).
+SCOWL size the word appears at (10 = most common). Words of sizes up to 35 are the common
+ones a bank is made of; the larger sizes are accepted as bonus words.
 
 Usage: tools/make_wordlist.py [--scowl DIR] [--blocklist FILE] [--out FILE]
 """
@@ -15,7 +16,7 @@ import pathlib
 import re
 import sys
 
-SIZES = (10, 20, 35)
+SIZES = (10, 20, 35, 40, 50, 55, 60)
 SPELLINGS = ("english", "american")
 MIN_LETTERS = 3
 MAX_LETTERS = 7

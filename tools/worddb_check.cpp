@@ -44,15 +44,27 @@ bool report(const char* what, bool ok) {
 void printFigures(const WordDatabaseFigures& f) {
     std::printf("banks                      %zu\n", f.bankCount);
     std::printf("word rows                  %zu\n", f.wordRows);
-    std::printf("words per bank             %zu to %zu\n", f.minWords, f.maxWords);
+    std::printf("bank words per bank        median %zu, %zu to %zu\n", f.medianWords, f.minWords, f.maxWords);
     for (std::size_t n = 0; n < f.wordsPerBank.size(); ++n) {
         if (f.wordsPerBank[n] != 0) {
             std::printf("  %2zu words                 %zu\n", n, f.wordsPerBank[n]);
         }
     }
-    std::printf("banks with a 7-letter word %zu\n", f.sevenLetterBanks);
+    std::printf("bonus word rows            %zu\n", f.bonusRows);
+    std::printf("bonus words per bank       median %zu, %zu to %zu\n", f.medianBonusWords, f.minBonusWords,
+                f.maxBonusWords);
+    std::printf("banks with a 7-letter word %zu (%.1f %%)\n", f.sevenLetterBanks,
+                f.bankCount == 0
+                    ? 0.0
+                    : 100.0 * static_cast<double>(f.sevenLetterBanks) / static_cast<double>(f.bankCount));
+    std::printf("fewest distinct letters    %zu\n", f.minDistinctLetters);
     std::printf("required words             %zu\n", f.requiredRows);
     std::printf("difficulty                 %d to %d\n", f.minDifficulty, f.maxDifficulty);
+    for (std::size_t d = 0; d < f.banksPerDifficulty.size(); ++d) {
+        if (f.banksPerDifficulty[d] != 0) {
+            std::printf("  difficulty %2zu            %zu\n", d, f.banksPerDifficulty[d]);
+        }
+    }
 }
 
 } // namespace
@@ -73,13 +85,19 @@ int main(int argc, char** argv) {
     printFigures(f);
 
     bool ok = true;
-    ok &= report("5 to 18 words in every bank", f.bankCount > 0 && f.minWords >= 5 && f.maxWords <= 18);
+    ok &= report("6 to 25 bank words in every bank", f.bankCount > 0 && f.minWords >= 6 && f.maxWords <= 25);
+    ok &= report("5 distinct letters at least", f.minDistinctLetters >= 5);
+    ok &= report("a six- or seven-letter word in every bank", f.banksWithoutLongWord == 0);
+    ok &= report("40 % of banks with a seven-letter word at least",
+                 f.sevenLetterBanks * 100 >= 40 * f.bankCount);
     ok &= report("one required word of 5 or 6 letters per bank",
                  f.banksWithOneRequired == f.bankCount && f.requiredOfFiveOrSix == f.bankCount);
     ok &= report("bank letters: 7 letters A-Z, spelling no word",
                  f.malformedLetters == 0 && f.lettersSpellingSeven == 0);
-    ok &= report("every word row belongs to a bank", f.orphanWordRows == 0);
+    ok &= report("every word row belongs to a bank", f.orphanWordRows == 0 && f.orphanBonusRows == 0);
     ok &= report("TimesUsed 0 everywhere", f.nonZeroTimesUsed == 0);
+    ok &= report("one difficulty 1 to 10 per bank",
+                 f.minDifficulty >= 1 && f.maxDifficulty <= 10 && f.banksWithMixedDifficulty == 0);
     ok &= report("positions 0 to 6316 in table order",
                  check.positionsInOrder(VERSUS_POSITIONS, error) == VERSUS_POSITIONS);
     if (!options.words.empty()) {
@@ -87,6 +105,9 @@ int main(int argc, char** argv) {
         const bool loaded = dictionary.load(options.words, error);
         ok &=
             report("word lists complete (brute force)", loaded && check.incompleteBanks(dictionary).empty());
+        const std::size_t refused = loaded ? check.refusedWords(dictionary) : 0;
+        std::printf("dictionary words a bank spells but refuses %zu\n", refused);
+        ok &= report("no dictionary word refused", loaded && refused == 0);
     }
     if (!options.blocklist.empty()) {
         std::set<std::string> blocked;

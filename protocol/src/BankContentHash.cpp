@@ -58,6 +58,12 @@ void BankContentHash::addWord(std::string_view bankLetters, std::string_view wor
     field(difficulty);
 }
 
+void BankContentHash::addBonusWord(std::string_view bankLetters, std::string_view word) {
+    field("X");
+    field(bankLetters);
+    field(word);
+}
+
 std::optional<Sha256Digest> BankContentHash::ofDatabase(const std::string& path, std::string* error) {
     sql::Connection db;
     if (db.open(path, SQLITE_OPEN_READONLY) != SQLITE_OK) {
@@ -65,7 +71,7 @@ std::optional<Sha256Digest> BankContentHash::ofDatabase(const std::string& path,
         return std::nullopt;
     }
     BankContentHash hash;
-    const bool ok =
+    bool ok =
         eachRow(db, "SELECT BankLetters FROM LetterBank ORDER BY rowid", error,
                 [&](const sql::Statement& row) { hash.addBank(row.columnText(0)); }) &&
         eachRow(
@@ -74,6 +80,13 @@ std::optional<Sha256Digest> BankContentHash::ofDatabase(const std::string& path,
             error, [&](const sql::Statement& row) {
                 hash.addWord(row.columnText(0), row.columnText(1), row.columnText(2), row.columnText(3));
             });
+    bool hasBonusWords = false;
+    ok = ok && eachRow(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'BonusWords'", error,
+                       [&](const sql::Statement&) { hasBonusWords = true; });
+    ok = ok && (!hasBonusWords || eachRow(db, "SELECT BankLetters, Word FROM BonusWords ORDER BY rowid",
+                                          error, [&](const sql::Statement& row) {
+                                              hash.addBonusWord(row.columnText(0), row.columnText(1));
+                                          }));
     if (!ok) {
         return std::nullopt;
     }

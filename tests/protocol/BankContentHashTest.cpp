@@ -84,6 +84,25 @@ TEST_F(BankDatabase, usageCountsDoNotChangeTheHashButContentAndOrderDo) {
     EXPECT_NE(hash(), requiredMoved);
 }
 
+TEST_F(BankDatabase, bonusWordsFollowTheWordsAndChangeTheHash) {
+    const std::string withoutTable = hash();
+    run("CREATE TABLE BonusWords (BankLetters TEXT NOT NULL, Word TEXT NOT NULL);"
+        "INSERT INTO BonusWords VALUES ('AERTSLP', 'PLEAT'), ('ONIGRST', 'GRIST');");
+    BankContentHash expected;
+    expected.addBank("AERTSLP");
+    expected.addBank("ONIGRST");
+    expected.addWord("AERTSLP", "PLATES", "1", "2");
+    expected.addWord("AERTSLP", "PALE", "0", "2");
+    expected.addWord("ONIGRST", "STRING", "1", "3");
+    expected.addBonusWord("AERTSLP", "PLEAT");
+    expected.addBonusWord("ONIGRST", "GRIST");
+    const std::string withBonus = hash();
+    EXPECT_EQ(withBonus, Sha256::toHex(expected.finish()));
+    EXPECT_NE(withBonus, withoutTable);
+    run("DELETE FROM BonusWords WHERE Word = 'GRIST'");
+    EXPECT_NE(hash(), withBonus);
+}
+
 TEST_F(BankDatabase, missingFileOrTablesGiveNoHash) {
     std::string error;
     EXPECT_FALSE(BankContentHash::ofDatabase(path + ".absent", &error));

@@ -78,30 +78,38 @@ TEST_F(ShippedWordDatabaseTest, ShipsOneFileUnderBothNames) {
     EXPECT_EQ(worddb_test::readBytes(worddb_test::resourcesDir() / "Quillory4.s3db"), bytes);
 }
 
-TEST_F(ShippedWordDatabaseTest, BankCountAndWordsPerBank) {
+TEST_F(ShippedWordDatabaseTest, EveryBankKeepsTheRules) {
     const auto f = check->figures();
-    EXPECT_GE(f.bankCount, 8000u);
+    EXPECT_GE(f.bankCount, VERSUS_POSITIONS);
     EXPECT_GE(f.minWords, BankBuilder::MIN_WORDS);
     EXPECT_LE(f.maxWords, BankBuilder::MAX_WORDS);
+    EXPECT_GE(f.minDistinctLetters, BankBuilder::MIN_DISTINCT_LETTERS);
+    EXPECT_EQ(f.banksWithoutLongWord, 0u);
+    EXPECT_GE(f.sevenLetterBanks * 100, BankBuilder::MIN_SEVEN_LETTER_PERCENT * f.bankCount);
+    EXPECT_GT(f.bonusRows, f.bankCount) << "bonus words in most banks";
     EXPECT_EQ(f.orphanWordRows, 0u);
+    EXPECT_EQ(f.orphanBonusRows, 0u);
     EXPECT_EQ(f.nonZeroTimesUsed, 0u);
-    EXPECT_GE(f.minDifficulty, 1);
-    EXPECT_LE(f.maxDifficulty, 5);
+    EXPECT_EQ(f.minDifficulty, 1);
+    EXPECT_EQ(f.maxDifficulty, BankBuilder::DIFFICULTY_LEVELS);
+    EXPECT_EQ(f.banksWithMixedDifficulty, 0u);
 }
 
 TEST_F(ShippedWordDatabaseTest, BanksWithASevenLetterWordComeFirst) {
     const auto& banks = check->banks();
     auto hasSeven = [](const StoredBank& b) {
-        return std::any_of(b.words.begin(), b.words.end(),
-                           [](const std::string& w) { return w.size() == 7; });
+        auto seven = [](const std::string& w) { return w.size() == 7; };
+        return std::any_of(b.words.begin(), b.words.end(), seven) ||
+               std::any_of(b.bonusWords.begin(), b.bonusWords.end(), seven);
     };
     const auto firstWithout = std::find_if_not(banks.begin(), banks.end(), hasSeven);
-    EXPECT_GT(firstWithout - banks.begin(), 500);
+    EXPECT_GT(firstWithout - banks.begin(), 2000);
     EXPECT_TRUE(std::none_of(firstWithout, banks.end(), hasSeven));
 }
 
 TEST_F(ShippedWordDatabaseTest, EveryWordListIsTheCompleteBruteForceList) {
     EXPECT_EQ(check->incompleteBanks(*dictionary), std::vector<std::string>{});
+    EXPECT_EQ(check->refusedWords(*dictionary), 0u);
 }
 
 TEST_F(ShippedWordDatabaseTest, OneRequiredWordPerBankTheMostCommonOfFiveOrSixLetters) {
@@ -162,7 +170,7 @@ TEST_F(ShippedWordDatabaseTest, GameStatementsFindOneBankAndCountItsUse) {
     std::string summary;
     ASSERT_TRUE(runSql(copy,
                        "SELECT count(DISTINCT BankLetters) || ' ' || sum(RequiredWord = '1') || ' ' || "
-                       "(count(*) BETWEEN 5 AND 18) FROM Picked",
+                       "(count(*) BETWEEN 6 AND 25) FROM Picked",
                        &summary));
     EXPECT_EQ(summary, "1 1 1");
 
@@ -184,9 +192,11 @@ TEST_F(ShippedWordDatabaseTest, SchemaAsTheGameReadsIt) {
                        &schema));
     for (const char* part :
          {"CREATE TABLE LetterBank", "BankLetters TEXT NOT NULL", "TimesUsed INTEGER",
-          "CREATE TABLE WordCombos", "RequiredWord TEXT", "Word TEXT", "Difficulty INTEGER",
-          "CREATE UNIQUE INDEX LetterBankByLetters ON LetterBank (BankLetters)",
-          "CREATE INDEX WordCombosByLetters ON WordCombos (BankLetters)"}) {
+          "Difficulty INTEGER NOT NULL\n);", "CREATE TABLE WordCombos", "RequiredWord TEXT", "Word TEXT",
+          "CREATE TABLE BonusWords", "CREATE UNIQUE INDEX LetterBankByLetters ON LetterBank (BankLetters)",
+          "CREATE INDEX WordCombosByLetters ON WordCombos (BankLetters)",
+          "CREATE INDEX BonusWordsByLetters ON BonusWords (BankLetters)",
+          "CREATE INDEX LetterBankByUse ON LetterBank (TimesUsed, Difficulty, BankLetters)"}) {
         EXPECT_NE(schema.find(part), std::string::npos) << part << " in " << schema;
     }
     std::string pageSize;
@@ -204,6 +214,11 @@ TEST_F(ShippedWordDatabaseTest, TwoBuildsGiveTheSameBytesAsTheShippedFile) {
     EXPECT_EQ(worddb_test::readBytes(dir.file("b.db")), first);
     EXPECT_EQ(worddb_test::readBytes(*shipped), first);
     EXPECT_FALSE(fs::exists(dir.file("a.db.tmp")));
+    // The stamp the game compares its copy with.
+    std::string stamp;
+    ASSERT_TRUE(runSql(*shipped, "PRAGMA user_version", &stamp));
+    EXPECT_EQ(stamp, std::to_string(WordDatabaseWriter::contentStamp(banks)));
+    EXPECT_NE(stamp, "0");
 }
 
 struct Tampering {
@@ -232,11 +247,32 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Tampering{"MissingWord", "DELETE FROM WordCombos WHERE rowid = 3",
                   [](const WordDatabaseCheck& c, const WordList& d, const std::set<std::string>&) {
-                      return c.incompleteBanks(d).size() == 1;
+                      return c.incompleteBanks(d).size() == 1 && c.refusedWords(d) == 1;
+                  }},
+        Tampering{"MissingBonusWord", "DELETE FROM BonusWords WHERE rowid = 3",
+                  [](const WordDatabaseCheck& c, const WordList& d, const std::set<std::string>&) {
+                      return c.incompleteBanks(d).size() == 1 && c.refusedWords(d) == 1;
+                  }},
+        Tampering{
+            "BonusWordAsBankWord",
+            "INSERT INTO WordCombos SELECT BankLetters, '0', Word, (SELECT Difficulty FROM LetterBank l "
+            "WHERE l.BankLetters = b.BankLetters) FROM BonusWords b WHERE rowid = 3;"
+            "DELETE FROM BonusWords WHERE rowid = 3",
+            [](const WordDatabaseCheck& c, const WordList& d, const std::set<std::string>&) {
+                return c.incompleteBanks(d).size() == 1 && c.refusedWords(d) == 0;
+            }},
+        Tampering{"DifficultyDisagrees",
+                  "UPDATE LetterBank SET Difficulty = Difficulty % 10 + 1 WHERE rowid = 9",
+                  [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>&) {
+                      return c.figures().banksWithMixedDifficulty == 1;
                   }},
         Tampering{"BlockedWord", "UPDATE WordCombos SET Word = 'ASSES' WHERE rowid = 3",
                   [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>& b) {
                       return c.blockedWords(b) == std::vector<std::string>{"ASSES"};
+                  }},
+        Tampering{"BlockedBonusWord", "UPDATE BonusWords SET Word = 'TWAT' WHERE rowid = 3",
+                  [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>& b) {
+                      return c.blockedWords(b) == std::vector<std::string>{"TWAT"};
                   }},
         Tampering{"BankSpellsABlockedWord", "UPDATE LetterBank SET BankLetters = 'TSAXSIQ' WHERE rowid = 5",
                   [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>& b) {
@@ -251,9 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         Tampering{
             "LettersSpellTheSevenLetterWord",
-            "CREATE TEMP TABLE t AS SELECT BankLetters AS old, (SELECT Word FROM WordCombos w WHERE "
-            "w.BankLetters = l.BankLetters AND length(w.Word) = 7) AS new FROM LetterBank l WHERE rowid = 1;"
+            "CREATE TEMP TABLE t AS SELECT BankLetters AS old, (SELECT Word FROM (SELECT BankLetters, Word "
+            "FROM WordCombos UNION ALL SELECT BankLetters, Word FROM BonusWords) w WHERE w.BankLetters = "
+            "l.BankLetters AND length(w.Word) = 7) AS new FROM LetterBank l WHERE rowid = 1;"
             "UPDATE WordCombos SET BankLetters = (SELECT new FROM t) WHERE BankLetters = (SELECT old FROM t);"
+            "UPDATE BonusWords SET BankLetters = (SELECT new FROM t) WHERE BankLetters = (SELECT old FROM t);"
             "UPDATE LetterBank SET BankLetters = (SELECT new FROM t) WHERE rowid = 1;",
             [](const WordDatabaseCheck& c, const WordList&, const std::set<std::string>&) {
                 return c.figures().lettersSpellingSeven == 1;

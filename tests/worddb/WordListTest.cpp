@@ -13,14 +13,15 @@ namespace {
 using worddb_test::TempDir;
 
 TEST(WordListTest, ReadsWordsAndSizes) {
-    std::istringstream in("able\t20\ncat\t10\nzebra\t35\n");
+    std::istringstream in("able\t20\ncat\t10\nzebra\t35\nzebu\t60\n");
     WordList list;
     std::string error;
     ASSERT_TRUE(list.parse(in, error)) << error;
-    ASSERT_EQ(list.words().size(), 3u);
+    ASSERT_EQ(list.words().size(), 4u);
     EXPECT_EQ(list.words()[0].text, "able");
     EXPECT_EQ(list.words()[0].size, 20);
     EXPECT_EQ(list.words()[2].size, 35);
+    EXPECT_EQ(list.words()[3].size, 60);
 }
 
 struct BadLine {
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     Tampered, WordListBadLineTest,
     testing::Values(BadLine{"Boston\t10", "capital"}, BadLine{"can't\t10", "apostrophe"},
                     BadLine{"caf\xc3\xa9\t20", "accent"}, BadLine{"be\t10", "too short"},
-                    BadLine{"abundant\t20", "too long"}, BadLine{"bread\t40", "unknown size"},
+                    BadLine{"abundant\t20", "too long"}, BadLine{"bread\t45", "unknown size"},
                     BadLine{"bread\t-10", "negative size"}, BadLine{"bread\t999999999999", "huge size"},
                     BadLine{"bread", "no size"}, BadLine{"bread\t", "empty size"},
                     BadLine{"\t10", "empty word"}, BadLine{"bread\t10\t10", "two tabs"},

@@ -58,13 +58,38 @@ int requiredBonus(int size) {
 }
 
 int countBonus(std::size_t count) {
-    if (count >= 8 && count <= 15) {
-        return 10;
+    return count >= 10 && count <= 20 ? 10 : 5;
+}
+
+// How hard the words of a size are to think of: 0 for the most common.
+int rarity(int size) {
+    switch (size) {
+    case 10:
+        return 0;
+    case 20:
+        return 1;
+    default:
+        return 2;
     }
-    if (count >= 6 && count <= 17) {
-        return 5;
+}
+
+bool isLong(const BankWord& w) {
+    return w.text.size() >= 6;
+}
+bool isSeven(const BankWord& w) {
+    return w.text.size() == BankBuilder::BANK_LETTERS;
+}
+bool isRequiredLength(const std::string& text) {
+    return text.size() == 5 || text.size() == 6;
+}
+
+std::size_t distinctLetters(const std::string& letters) {
+    const LetterCounts counts(letters);
+    std::size_t distinct = 0;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        distinct += counts.count(c) > 0 ? 1 : 0;
     }
-    return 0;
+    return distinct;
 }
 
 bool wordOrder(const BankWord& a, const BankWord& b) {
@@ -148,8 +173,10 @@ std::vector<std::string> BankBuilder::candidateKeys() const {
     return keys;
 }
 
-std::vector<BankWord> BankBuilder::wordsOf(const std::string& key) const {
-    std::vector<BankWord> found;
+void BankBuilder::wordsOf(const std::string& key, std::vector<BankWord>& words,
+                          std::vector<BankWord>& bonusWords) const {
+    words.clear();
+    bonusWords.clear();
     auto visit = [&](const std::string& sub) {
         if (sub.size() < WordList::MIN_LETTERS) {
             return;
@@ -159,21 +186,64 @@ std::vector<BankWord> BankBuilder::wordsOf(const std::string& key) const {
             return;
         }
         for (std::size_t index : it->second) {
-            found.push_back({mWords[index].text, mWords[index].size});
+            const auto& entry = mWords[index];
+            (WordList::isCommon(entry.size) ? words : bonusWords).push_back({entry.text, entry.size});
         }
     };
     std::string sub;
     forEachSubMultiset(key, 0, sub, visit);
-    std::sort(found.begin(), found.end(), wordOrder);
-    return found;
+    std::sort(words.begin(), words.end(), wordOrder);
+    std::sort(bonusWords.begin(), bonusWords.end(), wordOrder);
 }
 
-bool BankBuilder::qualifies(const std::vector<BankWord>& words) const {
-    if (words.size() < MIN_WORDS || words.size() > MAX_WORDS) {
-        return false;
+std::vector<std::string> BankBuilder::problemsOf(const Bank& bank) {
+    std::vector<std::string> problems;
+    if (bank.key.size() != BANK_LETTERS || LetterCounts(bank.key).sortedLetters() != bank.key ||
+        LetterCounts(bank.letters).sortedLetters() != bank.key) {
+        problems.push_back("letters are not seven letters a-z");
     }
-    return std::any_of(words.begin(), words.end(),
-                       [](const BankWord& w) { return w.text.size() == 5 || w.text.size() == 6; });
+    if (distinctLetters(bank.key) < MIN_DISTINCT_LETTERS) {
+        problems.push_back("fewer than " + std::to_string(MIN_DISTINCT_LETTERS) + " distinct letters");
+    }
+    if (bank.words.size() < MIN_WORDS || bank.words.size() > MAX_WORDS) {
+        problems.push_back(std::to_string(bank.words.size()) + " bank words, not " +
+                           std::to_string(MIN_WORDS) + " to " + std::to_string(MAX_WORDS));
+    }
+    // Built around a long word: a bank word of six or seven letters, or a seven-letter bonus word.
+    if (std::none_of(bank.words.begin(), bank.words.end(), isLong) &&
+        std::none_of(bank.bonusWords.begin(), bank.bonusWords.end(), isSeven)) {
+        problems.push_back("no six- or seven-letter word");
+    }
+    if (bank.requiredIndex >= bank.words.size() || !isRequiredLength(bank.words[bank.requiredIndex].text)) {
+        problems.push_back("no required word of five or six letters");
+    }
+    const bool seven = std::any_of(bank.words.begin(), bank.words.end(), isSeven) ||
+                       std::any_of(bank.bonusWords.begin(), bank.bonusWords.end(), isSeven);
+    if (seven != bank.hasSevenLetterWord) {
+        problems.push_back("seven-letter mark is wrong");
+    }
+    return problems;
+}
+
+std::vector<std::string> BankBuilder::problemsOfShipment(const std::vector<Bank>& banks) {
+    std::vector<std::string> problems;
+    for (const auto& bank : banks) {
+        for (const auto& problem : problemsOf(bank)) {
+            problems.push_back(bank.letters + ": " + problem);
+        }
+    }
+    if (banks.size() < VERSUS_POSITIONS) {
+        problems.push_back("only " + std::to_string(banks.size()) + " banks, versus play needs " +
+                           std::to_string(VERSUS_POSITIONS));
+    }
+    const auto seven = static_cast<std::size_t>(
+        std::count_if(banks.begin(), banks.end(), [](const Bank& b) { return b.hasSevenLetterWord; }));
+    if (banks.empty() || seven * 100 < MIN_SEVEN_LETTER_PERCENT * banks.size()) {
+        problems.push_back(std::to_string(seven) + " of " + std::to_string(banks.size()) +
+                           " banks have a seven-letter word, fewer than " +
+                           std::to_string(MIN_SEVEN_LETTER_PERCENT) + " %");
+    }
+    return problems;
 }
 
 std::size_t BankBuilder::requiredIndexOf(const std::vector<BankWord>& words) {
@@ -209,13 +279,43 @@ int BankBuilder::qualityScore(const Bank& bank) {
     return commonness + requiredBonus(required) + countBonus(bank.words.size()) - penalty;
 }
 
-int BankBuilder::difficultyOf(const Bank& bank) {
-    const std::size_t count = bank.words.size();
-    const auto rare = static_cast<std::size_t>(
-        std::count_if(bank.words.begin(), bank.words.end(), [](const BankWord& w) { return w.size == 35; }));
-    const int countPoints = count <= 7 ? 2 : (count <= 11 ? 1 : 0);
-    const int rarePoints = 2 * rare >= count ? 2 : (4 * rare >= count ? 1 : 0);
-    return 1 + countPoints + rarePoints;
+int BankBuilder::difficultyScoreOf(const Bank& bank) {
+    const int count = static_cast<int>(bank.words.size());
+    if (count == 0) {
+        return 0;
+    }
+    // Fewer words, fewer ways to score: 0 for a full bank, 38 for the smallest.
+    const int countPoints = 2 * std::max(0, static_cast<int>(MAX_WORDS) - count);
+    // Rarer words are harder to think of: 0 when all are of size 10, 40 when all are of size 35.
+    int rare = 0;
+    for (const auto& w : bank.words) {
+        rare += rarity(w.size);
+    }
+    const int rarePoints = 20 * rare / count;
+    // The required word costs a strike when missed: a rarer or a longer one makes the level harder.
+    int requiredPoints = 0;
+    if (bank.requiredIndex < bank.words.size()) {
+        const auto& required = bank.words[bank.requiredIndex];
+        requiredPoints = 10 * rarity(required.size) + (required.text.size() >= 6 ? 10 : 0);
+    }
+    return countPoints + rarePoints + requiredPoints;
+}
+
+void BankBuilder::rankDifficulty(std::vector<Bank>& banks) {
+    std::vector<std::size_t> order(banks.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (banks[a].difficultyScore != banks[b].difficultyScore) {
+            return banks[a].difficultyScore < banks[b].difficultyScore;
+        }
+        return banks[a].key < banks[b].key;
+    });
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        banks[order[rank]].difficulty =
+            1 + static_cast<int>(rank * static_cast<std::size_t>(DIFFICULTY_LEVELS) / order.size());
+    }
 }
 
 std::string BankBuilder::scramble(const std::string& key, const std::vector<BankWord>& words) {
@@ -240,23 +340,26 @@ std::string BankBuilder::scramble(const std::string& key, const std::vector<Bank
 std::vector<Bank> BankBuilder::rankedBanks() const {
     std::vector<Bank> banks;
     for (const auto& key : candidateKeys()) {
-        auto words = wordsOf(key);
-        if (!qualifies(words) || spellsBlockedWord(key)) {
+        if (distinctLetters(key) < MIN_DISTINCT_LETTERS) {
             continue;
         }
         Bank bank;
         bank.key = key;
-        bank.words = std::move(words);
+        wordsOf(key, bank.words, bank.bonusWords);
+        if (bank.words.size() < MIN_WORDS || bank.words.size() > MAX_WORDS || spellsBlockedWord(key)) {
+            continue;
+        }
         bank.requiredIndex = requiredIndexOf(bank.words);
-        bank.hasSevenLetterWord = std::any_of(bank.words.begin(), bank.words.end(), [](const BankWord& w) {
-            return w.text.size() == BANK_LETTERS;
-        });
-        bank.letters = scramble(bank.key, bank.words);
-        if (bank.letters.empty()) {
+        bank.hasSevenLetterWord = std::any_of(bank.words.begin(), bank.words.end(), isSeven) ||
+                                  std::any_of(bank.bonusWords.begin(), bank.bonusWords.end(), isSeven);
+        std::vector<BankWord> all = bank.words;
+        all.insert(all.end(), bank.bonusWords.begin(), bank.bonusWords.end());
+        bank.letters = scramble(bank.key, all);
+        if (bank.letters.empty() || !problemsOf(bank).empty()) {
             continue;
         }
         bank.quality = qualityScore(bank);
-        bank.difficulty = difficultyOf(bank);
+        bank.difficultyScore = difficultyScoreOf(bank);
         banks.push_back(std::move(bank));
     }
     std::sort(banks.begin(), banks.end(), [](const Bank& a, const Bank& b) {
@@ -276,5 +379,6 @@ std::vector<Bank> BankBuilder::build(std::size_t count) const {
     if (banks.size() > count) {
         banks.resize(count);
     }
+    rankDifficulty(banks);
     return banks;
 }

@@ -5,7 +5,9 @@
 #include "SqliteHandles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -62,14 +64,17 @@ bool WordDatabaseCheck::load(const std::string& path, std::string& error) {
     mPath = path;
     mBanks.clear();
     mOrphanRows = 0;
+    mOrphanBonusRows = 0;
     auto db = openReadOnly(path, error);
     if (!db) {
         return false;
     }
-    auto banks = prepare(db.get(), "SELECT BankLetters, TimesUsed FROM LetterBank ORDER BY rowid", error);
+    auto banks =
+        prepare(db.get(), "SELECT BankLetters, TimesUsed, Difficulty FROM LetterBank ORDER BY rowid", error);
     auto words = prepare(
         db.get(), "SELECT BankLetters, RequiredWord, Word, Difficulty FROM WordCombos ORDER BY rowid", error);
-    if (!banks || !words) {
+    auto bonus = prepare(db.get(), "SELECT BankLetters, Word FROM BonusWords ORDER BY rowid", error);
+    if (!banks || !words || !bonus) {
         error = path + ": " + error;
         return false;
     }
@@ -78,6 +83,7 @@ bool WordDatabaseCheck::load(const std::string& path, std::string& error) {
         StoredBank bank;
         bank.letters = textColumn(banks.get(), 0);
         bank.timesUsed = sqlite3_column_int64(banks.get(), 1);
+        bank.difficulty = sqlite3_column_int(banks.get(), 2);
         byLetters.emplace(bank.letters, mBanks.size());
         mBanks.push_back(std::move(bank));
     }
@@ -95,6 +101,14 @@ bool WordDatabaseCheck::load(const std::string& path, std::string& error) {
         }
         bank.difficulties.push_back(sqlite3_column_int(words.get(), 3));
     }
+    while (sqlite3_step(bonus.get()) == SQLITE_ROW) {
+        const auto it = byLetters.find(textColumn(bonus.get(), 0));
+        if (it == byLetters.end()) {
+            ++mOrphanBonusRows;
+            continue;
+        }
+        mBanks[it->second].bonusWords.push_back(textColumn(bonus.get(), 1));
+    }
     return true;
 }
 
@@ -102,9 +116,40 @@ WordDatabaseFigures WordDatabaseCheck::figures() const {
     WordDatabaseFigures f;
     f.bankCount = mBanks.size();
     f.orphanWordRows = mOrphanRows;
+    f.orphanBonusRows = mOrphanBonusRows;
     f.minWords = mBanks.empty() ? 0 : mBanks.front().words.size();
+    f.minBonusWords = mBanks.empty() ? 0 : mBanks.front().bonusWords.size();
+    f.minDistinctLetters = mBanks.empty() ? 0 : 26;
     bool firstDifficulty = true;
+    std::vector<std::size_t> wordCounts;
+    std::vector<std::size_t> bonusCounts;
     for (const auto& bank : mBanks) {
+        const auto isLong = [](const std::string& w) { return w.size() >= 6; };
+        const auto isSeven = [](const std::string& w) { return w.size() == 7; };
+        wordCounts.push_back(bank.words.size());
+        bonusCounts.push_back(bank.bonusWords.size());
+        f.bonusRows += bank.bonusWords.size();
+        f.minBonusWords = std::min(f.minBonusWords, bank.bonusWords.size());
+        f.maxBonusWords = std::max(f.maxBonusWords, bank.bonusWords.size());
+        f.minDistinctLetters =
+            std::min(f.minDistinctLetters,
+                     static_cast<std::size_t>(std::popcount(letterMask(lowerCase(bank.letters)))));
+        f.banksWithoutLongWord +=
+            std::none_of(bank.words.begin(), bank.words.end(), isLong) &&
+                    std::none_of(bank.bonusWords.begin(), bank.bonusWords.end(), isSeven)
+                ? 1
+                : 0;
+        f.banksWithMixedDifficulty += std::any_of(bank.difficulties.begin(), bank.difficulties.end(),
+                                                  [&](int d) { return d != bank.difficulty; })
+                                          ? 1
+                                          : 0;
+        if (bank.difficulty >= 0) {
+            const auto d = static_cast<std::size_t>(bank.difficulty);
+            if (f.banksPerDifficulty.size() <= d) {
+                f.banksPerDifficulty.resize(d + 1);
+            }
+            ++f.banksPerDifficulty[d];
+        }
         const std::size_t n = bank.words.size();
         f.wordRows += n;
         f.minWords = std::min(f.minWords, n);
@@ -114,6 +159,8 @@ WordDatabaseFigures WordDatabaseCheck::figures() const {
         }
         ++f.wordsPerBank[n];
         const bool hasSeven = std::any_of(bank.words.begin(), bank.words.end(),
+                                          [](const std::string& w) { return w.size() == 7; }) ||
+                              std::any_of(bank.bonusWords.begin(), bank.bonusWords.end(),
                                           [](const std::string& w) { return w.size() == 7; });
         f.sevenLetterBanks += hasSeven ? 1 : 0;
         f.requiredRows += bank.requiredWords.size();
@@ -121,9 +168,12 @@ WordDatabaseFigures WordDatabaseCheck::figures() const {
         f.requiredOfFiveOrSix +=
             std::count_if(bank.requiredWords.begin(), bank.requiredWords.end(),
                           [](const std::string& w) { return w.size() == 5 || w.size() == 6; });
+        const auto spellsLetters = [&](const std::string& w) {
+            return lowerCase(w) == lowerCase(bank.letters);
+        };
         f.lettersSpellingSeven +=
-            std::count_if(bank.words.begin(), bank.words.end(),
-                          [&](const std::string& w) { return lowerCase(w) == lowerCase(bank.letters); });
+            std::count_if(bank.words.begin(), bank.words.end(), spellsLetters) +
+            std::count_if(bank.bonusWords.begin(), bank.bonusWords.end(), spellsLetters);
         f.malformedLetters += isBankLetters(bank.letters) ? 0 : 1;
         f.nonZeroTimesUsed += bank.timesUsed != 0 ? 1 : 0;
         for (int d : bank.difficulties) {
@@ -132,6 +182,15 @@ WordDatabaseFigures WordDatabaseCheck::figures() const {
             firstDifficulty = false;
         }
     }
+    auto median = [](std::vector<std::size_t> values) -> std::size_t {
+        if (values.empty()) {
+            return 0;
+        }
+        std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    f.medianWords = median(wordCounts);
+    f.medianBonusWords = median(bonusCounts);
     return f;
 }
 
@@ -165,46 +224,89 @@ std::size_t WordDatabaseCheck::positionsInOrder(std::size_t count, std::string& 
     return count;
 }
 
-std::vector<std::string> WordDatabaseCheck::incompleteBanks(const WordList& dictionary) const {
-    // Plain search over the whole dictionary; the letter-set mask only skips hopeless words fast.
-    struct Candidate {
-        const std::string* text;
-        LetterCounts counts;
-        std::uint32_t mask;
-    };
+namespace {
+
+// The dictionary as the brute-force searches read it; the letter-set mask only skips hopeless words fast.
+struct Candidate {
+    const DictionaryWord* entry;
+    LetterCounts counts;
+    std::uint32_t mask;
+};
+
+std::vector<Candidate> candidatesOf(const WordList& dictionary) {
     std::vector<Candidate> candidates;
     for (const auto& entry : dictionary.words()) {
-        candidates.push_back({&entry.text, LetterCounts(entry.text), letterMask(entry.text)});
+        candidates.push_back({&entry, LetterCounts(entry.text), letterMask(entry.text)});
     }
+    return candidates;
+}
+
+// Every dictionary word the bank's letters spell, split into common and other words, each sorted.
+void spelledBy(const StoredBank& bank, const std::vector<Candidate>& candidates,
+               std::vector<std::string>& common, std::vector<std::string>& other) {
+    const LetterCounts letters(bank.letters);
+    const std::uint32_t mask = letterMask(lowerCase(bank.letters));
+    for (const auto& candidate : candidates) {
+        if ((candidate.mask & ~mask) == 0 && letters.canSpell(candidate.counts)) {
+            (WordList::isCommon(candidate.entry->size) ? common : other).push_back(candidate.entry->text);
+        }
+    }
+    std::sort(common.begin(), common.end());
+    std::sort(other.begin(), other.end());
+}
+
+std::vector<std::string> sortedLowerCase(const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    for (const auto& w : words) {
+        out.push_back(lowerCase(w));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> WordDatabaseCheck::incompleteBanks(const WordList& dictionary) const {
+    const auto candidates = candidatesOf(dictionary);
     std::vector<std::string> incomplete;
     for (const auto& bank : mBanks) {
-        const LetterCounts letters(bank.letters);
-        const std::uint32_t mask = letterMask(lowerCase(bank.letters));
-        std::vector<std::string> expected;
-        for (const auto& candidate : candidates) {
-            if ((candidate.mask & ~mask) == 0 && letters.canSpell(candidate.counts)) {
-                expected.push_back(*candidate.text);
-            }
-        }
-        std::vector<std::string> stored;
-        for (const auto& w : bank.words) {
-            stored.push_back(lowerCase(w));
-        }
-        std::sort(expected.begin(), expected.end());
-        std::sort(stored.begin(), stored.end());
-        if (stored != expected) {
+        std::vector<std::string> common;
+        std::vector<std::string> other;
+        spelledBy(bank, candidates, common, other);
+        if (sortedLowerCase(bank.words) != common || sortedLowerCase(bank.bonusWords) != other) {
             incomplete.push_back(bank.letters);
         }
     }
     return incomplete;
 }
 
+std::size_t WordDatabaseCheck::refusedWords(const WordList& dictionary) const {
+    const auto candidates = candidatesOf(dictionary);
+    std::size_t refused = 0;
+    for (const auto& bank : mBanks) {
+        std::vector<std::string> spelled;
+        spelledBy(bank, candidates, spelled, spelled);
+        std::sort(spelled.begin(), spelled.end());
+        auto known = sortedLowerCase(bank.words);
+        const auto bonus = sortedLowerCase(bank.bonusWords);
+        known.insert(known.end(), bonus.begin(), bonus.end());
+        std::sort(known.begin(), known.end());
+        std::vector<std::string> missing;
+        std::set_difference(spelled.begin(), spelled.end(), known.begin(), known.end(),
+                            std::back_inserter(missing));
+        refused += missing.size();
+    }
+    return refused;
+}
+
 std::vector<std::string> WordDatabaseCheck::blockedWords(const std::set<std::string>& blocklist) const {
     std::vector<std::string> found;
     for (const auto& bank : mBanks) {
-        for (const auto& w : bank.words) {
-            if (blocklist.count(lowerCase(w)) != 0) {
-                found.push_back(w);
+        for (const auto* list : {&bank.words, &bank.bonusWords}) {
+            for (const auto& w : *list) {
+                if (blocklist.count(lowerCase(w)) != 0) {
+                    found.push_back(w);
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "SqliteHandles.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 constexpr const char* SCHEMA = R"sql(
 CREATE TABLE LetterBank (
     BankLetters TEXT NOT NULL,
-    TimesUsed INTEGER NOT NULL DEFAULT 0
+    TimesUsed INTEGER NOT NULL DEFAULT 0,
+    Difficulty INTEGER NOT NULL
 );
 CREATE TABLE WordCombos (
     BankLetters TEXT NOT NULL,
@@ -20,14 +22,19 @@ CREATE TABLE WordCombos (
     Word TEXT NOT NULL,
     Difficulty INTEGER NOT NULL
 );
+CREATE TABLE BonusWords (
+    BankLetters TEXT NOT NULL,
+    Word TEXT NOT NULL
+);
 )sql";
 
 constexpr const char* INDEXES = R"sql(
 CREATE UNIQUE INDEX LetterBankByLetters ON LetterBank (BankLetters);
 CREATE INDEX WordCombosByLetters ON WordCombos (BankLetters);
--- Serves the least used banks to the solo pick without sorting the table; versus reads by
--- position stay on the table (a test holds them to table order).
-CREATE INDEX LetterBankByUse ON LetterBank (TimesUsed, BankLetters);
+CREATE INDEX BonusWordsByLetters ON BonusWords (BankLetters);
+-- Serves the solo pick (the least used banks, the difficulty nearest the level's) without
+-- sorting the table; versus reads by position stay on the table (a test holds them to table order).
+CREATE INDEX LetterBankByUse ON LetterBank (TimesUsed, Difficulty, BankLetters);
 ANALYZE;
 UPDATE sqlite_stat1 SET stat = stat || ' unordered' WHERE idx = 'LetterBankByLetters';
 )sql";
@@ -79,8 +86,18 @@ private:
     std::string mError;
 };
 
-bool insertBank(Session& session, sqlite3_stmt* bankRow, sqlite3_stmt* wordRow, const Bank& bank) {
+struct Statements {
+    SqliteStatement bank;
+    SqliteStatement word;
+    SqliteStatement bonus;
+};
+
+bool insertBank(Session& session, Statements& statements, const Bank& bank) {
+    sqlite3_stmt* bankRow = statements.bank.get();
+    sqlite3_stmt* wordRow = statements.word.get();
+    sqlite3_stmt* bonusRow = statements.bonus.get();
     sqlite3_bind_text(bankRow, 1, bank.letters.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(bankRow, 2, bank.difficulty);
     if (!session.step(bankRow)) {
         return false;
     }
@@ -94,6 +111,14 @@ bool insertBank(Session& session, sqlite3_stmt* bankRow, sqlite3_stmt* wordRow, 
             return false;
         }
     }
+    for (const auto& bonus : bank.bonusWords) {
+        const std::string word = upperCase(bonus.text);
+        sqlite3_bind_text(bonusRow, 1, bank.letters.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(bonusRow, 2, word.c_str(), -1, SQLITE_TRANSIENT);
+        if (!session.step(bonusRow)) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -103,23 +128,50 @@ bool fill(Session& session, const std::vector<Bank>& banks) {
     if (!session.run(setup) || !session.run(SCHEMA) || !session.run("BEGIN")) {
         return false;
     }
-    auto bankRow = session.prepare("INSERT INTO LetterBank (BankLetters, TimesUsed) VALUES (?, 0)");
-    auto wordRow = session.prepare(
-        "INSERT INTO WordCombos (BankLetters, RequiredWord, Word, Difficulty) VALUES (?, ?, ?, ?)");
-    if (!bankRow || !wordRow) {
+    Statements statements{
+        session.prepare("INSERT INTO LetterBank (BankLetters, TimesUsed, Difficulty) VALUES (?, 0, ?)"),
+        session.prepare(
+            "INSERT INTO WordCombos (BankLetters, RequiredWord, Word, Difficulty) VALUES (?, ?, ?, ?)"),
+        session.prepare("INSERT INTO BonusWords (BankLetters, Word) VALUES (?, ?)")};
+    if (!statements.bank || !statements.word || !statements.bonus) {
         return false;
     }
     for (const auto& bank : banks) {
-        if (!insertBank(session, bankRow.get(), wordRow.get(), bank)) {
+        if (!insertBank(session, statements, bank)) {
             return false;
         }
     }
-    bankRow.reset();
-    wordRow.reset();
-    return session.run("COMMIT") && session.run(INDEXES) && session.run("VACUUM");
+    statements = {};
+    const std::string stamp =
+        "PRAGMA user_version = " + std::to_string(WordDatabaseWriter::contentStamp(banks)) + ";";
+    return session.run("COMMIT") && session.run(INDEXES) && session.run(stamp) && session.run("VACUUM");
+}
+
+void stampField(std::uint32_t& hash, const std::string& text) {
+    // The text and a separator no field contains.
+    for (const char c : text + '\n') {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
 }
 
 } // namespace
+
+std::int32_t WordDatabaseWriter::contentStamp(const std::vector<Bank>& banks) {
+    std::uint32_t hash = 2166136261u;
+    for (const auto& bank : banks) {
+        stampField(hash, bank.letters);
+        stampField(hash, std::to_string(bank.difficulty));
+        for (std::size_t i = 0; i < bank.words.size(); ++i) {
+            stampField(hash, bank.words[i].text + (i == bank.requiredIndex ? "=1" : "=0"));
+        }
+        for (const auto& bonus : bank.bonusWords) {
+            stampField(hash, "+" + bonus.text);
+        }
+    }
+    const auto stamp = static_cast<std::int32_t>(hash & 0x7fffffffu);
+    return stamp == 0 ? 1 : stamp;
+}
 
 bool WordDatabaseWriter::write(const std::vector<Bank>& banks, const std::string& path,
                                std::string& error) const {

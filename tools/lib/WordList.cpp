@@ -44,7 +44,7 @@ bool WordList::parseLine(const std::string& line, DictionaryWord& entry, std::st
         return false;
     }
     if (!parseSize(line.substr(tab + 1), entry.size)) {
-        why = "size must be 10, 20 or 35";
+        why = "size must be 10, 20, 35, 40, 50, 55 or 60";
         return false;
     }
     if (!mWords.empty() && mWords.back().text >= entry.text) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 // One entry of the acceptance dictionary: the word and the smallest SCOWL size it appears at.
+// Words up to COMMON_SIZE are the common ones banks are made of; larger sizes are bonus words.
 struct DictionaryWord {
     std::string text;
     int size = 0;
@@ -26,7 +27,12 @@ public:
     const std::vector<DictionaryWord>& words() const { return mWords; }
     bool empty() const { return mWords.empty(); }
 
-    static bool isKnownSize(int size) { return size == 10 || size == 20 || size == 35; }
+    static constexpr int COMMON_SIZE = 35;
+
+    static bool isKnownSize(int size) {
+        return size == 10 || size == 20 || size == 35 || size == 40 || size == 50 || size == 55 || size == 60;
+    }
+    static bool isCommon(int size) { return size <= COMMON_SIZE; }
     // Reads blocklist.txt: one lower-case word a line, "#" comments and blank lines skipped.
     static bool loadBlocklist(const std::string& path, std::set<std::string>& words, std::string& error);
 
