@@ -7,6 +7,7 @@
 #include "app/DisplayClassifier.h"
 #include "app/MusicManager.h"
 #include "app/NativeUtils.h"
+#include "model/DifficultyCurve.h"
 #include "model/Rand.h"
 #include "play/GameSceneLoader.h"
 #include "results/LevelClearedScene.h"
@@ -1181,7 +1182,7 @@ bool GameScene::runBankQuery(int offset, const std::string& letters) {
     if (!letters.empty())
         WordDatabase::selectBankByLetters(mDb, letters, onRow);
     else
-        WordDatabase::selectLetterBank(mDb, offset, onRow);
+        WordDatabase::selectLetterBank(mDb, offset, onRow, DifficultyCurve::wantedFor(mSharedGameData));
     return mLetterBank.getSize() > 0 && !mRound.bankWords().empty();
 }
 

@@ -1,6 +1,7 @@
 #include "store/DatabaseHelper.h"
 
 #include "store/ResumeStore.h"
+#include "store/WordDatabaseRefresh.h"
 
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
@@ -248,6 +249,10 @@ void DatabaseHelper::createDBIfMissing(DatabaseType type, int platform) {
         // full check would cost a fifth of the start for a file only the game writes.
         switch (checkFile(path, type, type != WORD_DB)) {
         case FileState::USABLE:
+            if (type == WORD_DB) {
+                WordDatabaseRefresh::refreshIfOutdated(
+                    path, files.fullPathForFilename(getShippedName(type, platform)));
+            }
             return;
         case FileState::UNAVAILABLE:
             // In use by another process, or the disk or the folder refuses now: not damage.

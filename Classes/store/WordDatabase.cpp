@@ -24,6 +24,22 @@ void echoColumn(const char* name, const char* value) {
 
 } // namespace
 
+// The least used banks first; among them the difficulty nearest the wanted one (the easier on a
+// tie), then a random bank of that difficulty. Every step is a seek in LetterBankByUse
+// (TimesUsed, Difficulty, BankLetters), so nothing is sorted but the two candidate difficulties.
+const std::string WordDatabase::soloQueryByDifficulty =
+    "with least(m) as (select min(TimesUsed) from LetterBank), "
+    "near(d) as (select d from ("
+    "select * from (select Difficulty as d from LetterBank where TimesUsed = (select m from least) and "
+    "Difficulty >= ?1 order by Difficulty limit 1) union all "
+    "select * from (select Difficulty as d from LetterBank where TimesUsed = (select m from least) and "
+    "Difficulty < ?1 order by Difficulty desc limit 1)) order by abs(d - ?1), d limit 1) "
+    "select WordCombos.BankLetters, WordCombos.RequiredWord, WordCombos.Word, WordCombos.Difficulty from "
+    "WordCombos where WordCombos.BankLetters = (select BankLetters from LetterBank where TimesUsed = "
+    "(select m from least) and Difficulty = (select d from near) limit 1 offset (select abs(random()) % "
+    "count(*) from LetterBank where TimesUsed = (select m from least) and Difficulty = (select d from "
+    "near)));";
+
 std::string WordDatabase::versusQuery(int offset) {
     char sql[257];
     const int length =
@@ -39,7 +55,17 @@ std::string WordDatabase::versusQuery(int offset) {
     return sql;
 }
 
-int WordDatabase::selectLetterBank(DatabaseHelper& db, int offset, const DatabaseHelper::RowHandler& onRow) {
+int WordDatabase::selectLetterBank(DatabaseHelper& db, int offset, const DatabaseHelper::RowHandler& onRow,
+                                   int difficulty) {
+    if (offset < 0 && difficulty > 0) {
+        const int result = db.executeDBStatement(DatabaseHelper::WORD_DB, soloQueryByDifficulty,
+                                                 {static_cast<int64_t>(difficulty)}, onRow);
+        if (result == 0) {
+            return result;
+        }
+        // A copy that could not be brought up to date has no difficulties: any least used bank.
+        engine::log("Word database: no bank by difficulty; taking any least used bank");
+    }
     const std::string sql = offset < 0 ? DatabaseHelper::sqlQuerySelectLetterBank : versusQuery(offset);
     if (sql.empty()) {
         return 1;
@@ -51,6 +77,17 @@ int WordDatabase::selectBankByLetters(DatabaseHelper& db, const std::string& let
                                       const DatabaseHelper::RowHandler& onRow) {
     return db.executeDBStatement(DatabaseHelper::WORD_DB, DatabaseHelper::sqlQueryResume + " ?", {letters},
                                  onRow);
+}
+
+int WordDatabase::selectBonusWords(DatabaseHelper& db, const std::string& letters,
+                                   std::vector<std::string>& words) {
+    return db.executeDBStatement(DatabaseHelper::WORD_DB, "select Word from BonusWords where BankLetters = ?",
+                                 {letters}, [&](int columns, char** values, char**) {
+                                     if (columns > 0) {
+                                         words.push_back(upperCase(values[0]));
+                                     }
+                                     return 0;
+                                 });
 }
 
 int WordDatabase::readTimesUsed(DatabaseHelper& db, const std::string& letters, int& timesUsed) {

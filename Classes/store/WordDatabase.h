@@ -14,8 +14,16 @@ public:
 
     // The versus query for the bank at position offset, as SQL text.
     static std::string versusQuery(int offset);
-    // Runs the solo selection (offset < 0) or the versus one with the row handler.
-    static int selectLetterBank(DatabaseHelper& db, int offset, const DatabaseHelper::RowHandler& onRow);
+    // Runs the solo selection (offset < 0) or the versus one with the row handler. The solo pick
+    // takes a bank among the least used, of the difficulty nearest `difficulty` among them (1 to
+    // 10; 0 takes any); a file without difficulties falls back to any least used bank.
+    static int selectLetterBank(DatabaseHelper& db, int offset, const DatabaseHelper::RowHandler& onRow,
+                                int difficulty = 0);
+    // The solo pick by difficulty, as SQL text with the difficulty as parameter 1.
+    static const std::string soloQueryByDifficulty;
+    // The bank's bonus words (upper case, shortest first), appended to words; 0 or an SQLite code.
+    static int selectBonusWords(DatabaseHelper& db, const std::string& letters,
+                                std::vector<std::string>& words);
     // All words of the bank with those letters.
     static int selectBankByLetters(DatabaseHelper& db, const std::string& letters,
                                    const DatabaseHelper::RowHandler& onRow);

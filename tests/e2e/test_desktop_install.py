@@ -56,6 +56,12 @@ def bank_hash(path):
             field("W")
             for column in row:
                 field(column)
+        tables = {name for (name,) in db.execute("SELECT name FROM sqlite_schema WHERE type = 'table'")}
+        if "BonusWords" in tables:
+            for row in db.execute("SELECT BankLetters, Word FROM BonusWords ORDER BY rowid"):
+                field("X")
+                for column in row:
+                    field(column)
     return sha.hexdigest()
 
 

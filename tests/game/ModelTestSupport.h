@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A private writable area and resource folder per test, and a log capture.
@@ -109,11 +110,43 @@ inline std::string firstCell(const std::string& path, const std::string& sql) {
 
 // A small word database: banks given as letters with their words; the first word is required.
 struct FixtureBank {
+    FixtureBank(std::string letters, std::vector<std::string> words, int difficulty = 1,
+                std::vector<std::string> bonusWords = {})
+        : letters(std::move(letters)), words(std::move(words)), difficulty(difficulty),
+          bonusWords(std::move(bonusWords)) {}
+
     std::string letters;
     std::vector<std::string> words;
+    int difficulty;
+    std::vector<std::string> bonusWords;
 };
 
-inline void writeWordDatabase(const std::string& path, const std::vector<FixtureBank>& banks) {
+// The tables as the shipped file has them; stamp is its user_version (0: an unstamped file).
+inline void writeWordDatabase(const std::string& path, const std::vector<FixtureBank>& banks, int stamp = 0) {
+    std::string sql =
+        "CREATE TABLE WordCombos (BankLetters TEXT, RequiredWord TEXT, Word TEXT, Difficulty TEXT);"
+        "CREATE TABLE LetterBank (BankLetters TEXT UNIQUE, TimesUsed INTEGER, Difficulty INTEGER);"
+        "CREATE TABLE BonusWords (BankLetters TEXT, Word TEXT);"
+        "CREATE INDEX LetterBankByUse ON LetterBank (TimesUsed, Difficulty, BankLetters);"
+        "PRAGMA user_version = " +
+        std::to_string(stamp) + "; BEGIN;";
+    for (const FixtureBank& bank : banks) {
+        const std::string difficulty = std::to_string(bank.difficulty);
+        sql += "INSERT INTO LetterBank VALUES ('" + bank.letters + "', 0, " + difficulty + ");";
+        for (size_t i = 0; i < bank.words.size(); ++i) {
+            sql += "INSERT INTO WordCombos VALUES ('" + bank.letters + "', '" + (i == 0 ? "1" : "0") +
+                   "', '" + bank.words[i] + "', '" + difficulty + "');";
+        }
+        for (const std::string& word : bank.bonusWords) {
+            sql += "INSERT INTO BonusWords VALUES ('" + bank.letters + "', '" + word + "');";
+        }
+    }
+    // One transaction: one write to the disk, not one per row.
+    runSql(path, sql + "COMMIT;");
+}
+
+// The word database of an earlier version: no difficulty per bank, no bonus words, no stamp.
+inline void writeOlderWordDatabase(const std::string& path, const std::vector<FixtureBank>& banks) {
     std::string sql =
         "CREATE TABLE WordCombos (BankLetters TEXT, RequiredWord TEXT, Word TEXT, Difficulty TEXT);"
         "CREATE TABLE LetterBank (BankLetters TEXT UNIQUE, TimesUsed INTEGER);";
@@ -124,5 +157,5 @@ inline void writeWordDatabase(const std::string& path, const std::vector<Fixture
                    "', '" + bank.words[i] + "', '1');";
         }
     }
-    runSql(path, sql);
+    runSql(path, sql + "COMMIT;");
 }
