@@ -53,12 +53,15 @@ private:
     bool mReady = false;
 };
 
-WordDatabase::BankRows loadBank(DatabaseHelper& db, int offset) {
+WordDatabase::BankRows loadBank(DatabaseHelper& db, int offset, int difficulty = 0) {
     WordDatabase::BankRows rows;
-    WordDatabase::selectLetterBank(db, offset, [&rows](int columns, char** values, char** names) {
-        rows.acceptRow(columns, values, names);
-        return 0;
-    });
+    WordDatabase::selectLetterBank(
+        db, offset,
+        [&rows](int columns, char** values, char** names) {
+            rows.acceptRow(columns, values, names);
+            return 0;
+        },
+        difficulty);
     int timesUsed = 0;
     WordDatabase::readTimesUsed(db, rows.letters, timesUsed);
     return rows;
@@ -71,8 +74,11 @@ void BM_SoloBankSelectionAndLoad(benchmark::State& state) {
         return;
     }
     size_t words = 0;
+    int difficulty = 0;
     for (auto _ : state) {
-        const WordDatabase::BankRows rows = loadBank(area.db(), -1);
+        // As the play screen asks: the difficulty the level wants, here each of 1 to 10 in turn.
+        difficulty = difficulty % 10 + 1;
+        const WordDatabase::BankRows rows = loadBank(area.db(), -1, difficulty);
         words += rows.words.size();
         benchmark::DoNotOptimize(rows);
     }

@@ -9,6 +9,7 @@
 #include "dialogs/DialogBox.h"
 #include "game/ModelTestSupport.h"
 #include "store/DatabaseHelper.h"
+#include "store/WordDatabaseRefresh.h"
 
 #include "engine/AutomationDriver.h"
 #include "engine/Button.h"
@@ -181,7 +182,8 @@ protected:
         if (const char* resources = std::getenv("QUILLORY_RESOURCES"))
             options.resourcesDir = resources;
         std::ofstream(options.scriptPath) << script;
-        // The launch keeps a word database that is already there and usable.
+        // The launch keeps a word database that is already there, usable and made from this
+        // version's shipped file (it carries that file's stamp).
         // An iOS run keeps its data in Library/ beside the Documents/ it writes into.
         const bool ios = std::string(display.platform) == "ios";
         const std::string words =
@@ -189,7 +191,8 @@ protected:
                 : DatabaseHelper::getDBPath(DatabaseHelper::WORD_DB,
                                             int(engine::Application::Platform::OS_ANDROID));
         std::filesystem::create_directories(std::filesystem::path(words).parent_path());
-        writeWordDatabase(words, {reportBank()});
+        writeWordDatabase(words, {reportBank()},
+                          WordDatabaseRefresh::stampOf(options.resourcesDir + "/Quillory4.mp3"));
         AppDelegate app;
         const int code = app.run(options);
         EXPECT_EQ(code, 0) << where() << (scene.empty() ? "" : " " + scene) << "\n" << lastLog(area);

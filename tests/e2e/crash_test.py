@@ -34,6 +34,7 @@ FAULT_RUNS = (0, 3, 6)
 GRANTED_APPLES = 5
 REQUIRED_WORD_APPLES = 2
 APPLES = {4: 2, 5: 3, 6: 4, 7: 5}
+USED_WORD_SLOTS = 18
 RESUME_TABLES = ["ResumeFree", "ResumeGrad", "GradAchievements", "UsedWordsFree", "UsedWordsGrad"]
 
 
@@ -277,9 +278,11 @@ def check(folder, logs, run):
         if screen(tree) != "GameScene":
             return "resuming did not open the play screen"
         level, words, total, strikes = expected_rows(matched)
-        shown_words = [text(tree, f"word{i}") for i in range(1, len(words) + 1)]
-        if shown_words != words:
-            return f"the resumed level shows {shown_words}, expected {words}"
+        # The used-words board has 18 slots; later words are kept but not shown.
+        slots = min(len(words), USED_WORD_SLOTS)
+        shown_words = [text(tree, f"word{i}") for i in range(1, slots + 1)]
+        if shown_words != words[:slots]:
+            return f"the resumed level shows {shown_words}, expected {words[:slots]}"
         if text(tree, "p1Score") not in (str(total), f"{total:,}"):
             return f"the resumed score is {text(tree, 'p1Score')}, expected {total}"
         if [shown(tree, f"strike{i}") for i in (1, 2, 3)] != [i <= strikes for i in (1, 2, 3)]:
