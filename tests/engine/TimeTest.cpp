@@ -2,12 +2,15 @@
 
 #include "EngineFixture.h"
 
+#include "app/FrameLoop.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animation.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "engine/View.h"
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -234,4 +237,44 @@ TEST_F(TimeTest, AnimateShowsEachFrameForItsDelayAndCanRestoreTheFirst) {
         }
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"a.png", "b.png", "c.png", "start.png"}));
+}
+
+// A window's real-time frames: with nothing moving the loop sleeps until the next timer, which
+// still fires on time and sees the whole wait; an action runs every frame.
+TEST_F(TimeTest, RealTimeFramesSleepUntilTheNextTimerWhenNothingMoves) {
+    director()->setOpenGLView(View::create("test"));
+    Scene* scene = runScene();
+    std::vector<double> fired;
+    const auto start = std::chrono::steady_clock::now();
+    const auto since = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    float seen = 0;
+    scene->schedule(
+        [&](float dt) {
+            fired.push_back(since());
+            seen = dt;
+        },
+        0.3f, "tick");
+    detail::RealTimeFrames frames;
+    int count = 0;
+    while (since() < 0.5) {
+        frames.runFrame(*director(), *director()->getOpenGLView());
+        ++count;
+    }
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_GE(fired[0], 0.29);
+    EXPECT_NEAR(seen, 0.3f, 0.05f);
+    EXPECT_LT(count, 8) << "frames run with nothing to do";
+
+    Node* moving = Node::create();
+    scene->addChild(moving);
+    moving->runAction(MoveBy::create(10, Vec2(100, 0)));
+    count = 0;
+    const double busyFrom = since();
+    while (since() < busyFrom + 0.2) {
+        frames.runFrame(*director(), *director()->getOpenGLView());
+        ++count;
+    }
+    EXPECT_GT(count, 6) << "an action needs every frame";
 }

@@ -23,6 +23,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t getNumberOfRunningActions() const;
+    // Whether any action of a target that is not paused would move with the next frame.
+    bool hasActiveActions() const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     // Actions added from now until the end of update() wait for the next frame, so an action

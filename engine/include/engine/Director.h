@@ -54,6 +54,9 @@ public:
     void drawScene(Renderer* renderer = nullptr);
     // True when something visible changed since the last drawScene.
     bool needsRedraw() const;
+    // Seconds before a frame has anything to do, with no event in between: 0 while anything
+    // moves or waits to be drawn, else the time until the next timer is due.
+    double secondsUntilBusy() const;
     void markDirty() { ++mChangeGeneration; }
     unsigned getTotalFrames() const { return mTotalFrames; }
     // Simulated seconds since start (sum of dts).

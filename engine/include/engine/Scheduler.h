@@ -39,6 +39,9 @@ public:
     void setTimeScale(float scale) { mTimeScale = scale; }
     float getTimeScale() const { return mTimeScale; }
     size_t getTimerCount() const;
+    // Seconds until the scheduler next has work: 0 when something runs every frame (an update, a
+    // timer without interval, a queued function), a very large number when nothing is scheduled.
+    double secondsUntilDue() const;
 
     void update(float dt);
 

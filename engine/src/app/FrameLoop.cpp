@@ -8,11 +8,33 @@
 
 namespace engine::detail {
 
+namespace {
+
+// The longest a window waits with nothing to do before it looks again: a guard for work that
+// arrives without waking it; two looks a second cost nothing.
+constexpr double LONGEST_IDLE_WAIT = 0.5;
+
+} // namespace
+
 RealTimeFrames::RealTimeFrames() : mLast(std::chrono::steady_clock::now()) {}
 
 bool RealTimeFrames::runFrame(Director& director, View& view) {
     using Clock = std::chrono::steady_clock;
-    const auto frameStart = Clock::now();
+    auto frameStart = Clock::now();
+    const double interval = director.getAnimationInterval();
+    if (mIdle && director.isAnimating()) {
+        // Nothing moved during the wait, so only timers care how long it was: they are brought up
+        // to date before the events, whose actions start from the next frame's short step.
+        const double waited = std::chrono::duration<double>(frameStart - mLast).count();
+        if (waited > interval) {
+            director.mainLoop(float(waited - interval));
+            mLast = frameStart -
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+            if (director.needsRedraw()) {
+                director.drawScene();
+            }
+        }
+    }
     if (!view.pollEvents()) {
         return false;
     }
@@ -27,10 +49,14 @@ bool RealTimeFrames::runFrame(Director& director, View& view) {
         }
         FrameStats::getInstance().recordFrame(frameStart, drawn);
     }
-    const double interval = director.isAnimating() ? director.getAnimationInterval() : 0.1;
     const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-    if (spent < interval) {
-        view.waitForEvents(interval - spent);
+    // With nothing moving the window sleeps until an event or the next timer instead of
+    // drawing nothing sixty times a second.
+    const double idle = director.isAnimating() ? director.secondsUntilBusy() : 0.1;
+    mIdle = director.isAnimating() && idle > interval;
+    const double wait = mIdle ? std::min(idle, LONGEST_IDLE_WAIT) : std::max(interval, idle) - spent;
+    if (wait > 0) {
+        view.waitForEvents(wait);
     }
     return true;
 }

@@ -171,6 +171,17 @@ size_t ActionManager::getNumberOfRunningActions() const {
     return count;
 }
 
+bool ActionManager::hasActiveActions() const {
+    for (const auto& element : mImpl->elements) {
+        if (element->target && !element->paused &&
+            std::any_of(element->slots.begin(), element->slots.end(),
+                        [](const Slot& s) { return s.action; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Element* element = mImpl->find(target)) {
         element->paused = true;

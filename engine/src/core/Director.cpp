@@ -9,6 +9,8 @@
 #include "engine/TransitionScene.h"
 #include "engine/UserDefault.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
@@ -18,6 +20,17 @@ Director* gDirector = nullptr;
 namespace detail {
 Director* liveDirector() {
     return gDirector;
+}
+namespace {
+std::atomic<void (*)()> gWaker{nullptr};
+}
+void wakeMainThread() {
+    if (void (*waker)() = gWaker.load()) {
+        waker();
+    }
+}
+void setMainThreadWaker(void (*waker)()) {
+    gWaker = waker;
 }
 void noteChange() {
     if (gDirector) {
@@ -190,6 +203,14 @@ void Director::drawScene(Renderer* renderer) {
             TextureCache::getInstance().removeUnusedTextures();
         }
     }
+}
+
+double Director::secondsUntilBusy() const {
+    if (needsRedraw() || mNextScene || mActionManager.hasActiveActions() ||
+        NotificationCenter::getInstance().pendingCount() > 0) {
+        return 0;
+    }
+    return mScheduler.secondsUntilDue();
 }
 
 bool Director::needsRedraw() const {

@@ -15,6 +15,10 @@ Director* liveDirector();
 void noteChange();
 // The settings store when it was opened this run (never opens it).
 UserDefault* liveUserDefault();
+// Wakes a main thread blocked waiting for events (work was queued for it from another thread);
+// the window sets how, elsewhere it does nothing. The hook must be safe on any thread.
+void wakeMainThread();
+void setMainThreadWaker(void (*waker)());
 // Epsilon used when comparing accumulated frame times against durations.
 inline constexpr double TIME_EPSILON = 1e-5;
 

@@ -1,5 +1,7 @@
 #include "engine/NotificationCenter.h"
 
+#include "EngineInternal.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -69,8 +71,11 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
 }
 
 void NotificationCenter::postFromAnyThread(const std::string& name, std::shared_ptr<void> payload) {
-    std::lock_guard<std::mutex> lock(mQueueMutex);
-    mQueue.emplace_back(name, std::move(payload));
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        mQueue.emplace_back(name, std::move(payload));
+    }
+    detail::wakeMainThread();
 }
 
 size_t NotificationCenter::drainPending() {

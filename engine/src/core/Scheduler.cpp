@@ -11,6 +11,8 @@ namespace engine {
 
 namespace {
 
+constexpr double NEVER_DUE = 1e9;
+
 struct Timer {
     ScheduleCallback callback;
     void* target = nullptr;
@@ -240,8 +242,11 @@ bool Scheduler::isTargetPaused(void* target) const {
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> function) {
-    std::lock_guard<std::mutex> lock(mImpl->functionsMutex);
-    mImpl->functions.push_back(std::move(function));
+    {
+        std::lock_guard<std::mutex> lock(mImpl->functionsMutex);
+        mImpl->functions.push_back(std::move(function));
+    }
+    detail::wakeMainThread();
 }
 
 size_t Scheduler::getTimerCount() const {
@@ -250,6 +255,32 @@ size_t Scheduler::getTimerCount() const {
         count += timer->removed ? 0 : 1;
     }
     return count;
+}
+
+double Scheduler::secondsUntilDue() const {
+    {
+        std::lock_guard<std::mutex> lock(mImpl->functionsMutex);
+        if (!mImpl->functions.empty()) {
+            return 0;
+        }
+    }
+    for (const UpdateEntry& entry : mImpl->updates) {
+        if (!entry.removed && !mImpl->isPaused(entry.target)) {
+            return 0;
+        }
+    }
+    double soonest = NEVER_DUE;
+    for (const auto& timer : mImpl->timers) {
+        if (timer->removed || mImpl->isPaused(timer->target)) {
+            continue;
+        }
+        const double period = timer->useDelay ? timer->delay : timer->interval;
+        if (period <= 0 || mTimeScale <= 0) {
+            return 0;
+        }
+        soonest = std::min(soonest, std::max(0.0, (period - timer->elapsed) / double(mTimeScale)));
+    }
+    return soonest;
 }
 
 void Scheduler::update(float frameDt) {

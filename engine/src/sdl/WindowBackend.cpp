@@ -1,3 +1,4 @@
+#include "core/EngineInternal.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventListenerKeyboard.h"
@@ -42,6 +43,15 @@ KeyCode toKeyCode(SDL_Keycode key) {
     }
 }
 
+// An event that only ends a wait: work was queued for the main thread from another one.
+Uint32 gWakeEvent = 0;
+
+void pushWakeEvent() {
+    SDL_Event event{};
+    event.type = gWakeEvent;
+    SDL_PushEvent(&event);
+}
+
 // No render node: whatever GL there is runs on the CPU, and making a context to ask costs a
 // few hundred milliseconds of start-up.
 bool hasGpu() {
@@ -82,6 +92,7 @@ bool isSoftwareGl(SDL_Renderer* renderer) {
 class WindowBackend final : public ViewBackend {
 public:
     ~WindowBackend() override {
+        setMainThreadWaker(nullptr);
         mRenderer.reset();
         mShots.reset();
         if (mSdlRenderer) {
@@ -125,6 +136,12 @@ public:
         mFrameHeight = height;
         // Pictures are drawn soon after they are named: decode them beside the main thread.
         TextureCache::getInstance().setDecodeAhead(true);
+        if (gWakeEvent == 0) {
+            gWakeEvent = SDL_RegisterEvents(1);
+        }
+        if (gWakeEvent != Uint32(-1)) {
+            setMainThreadWaker(&pushWakeEvent);
+        }
         chooseCanvas();
         makeRenderer();
         return mRenderer != nullptr;
