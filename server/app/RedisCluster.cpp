@@ -8,7 +8,6 @@
 #include "service/Lobby.h"
 #include "service/Log.h"
 
-#include <asio/post.hpp>
 #include <hiredis/hiredis.h>
 #include <unistd.h>
 

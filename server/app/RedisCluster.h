@@ -4,8 +4,7 @@
 #include "service/ClusterLink.h"
 #include "service/MatchQueue.h"
 
-#include <asio/io_context.hpp>
-#include <asio/steady_timer.hpp>
+#include "app/Net.h"
 
 #include <chrono>
 #include <map>

@@ -2,7 +2,6 @@
 
 #include "service/Log.h"
 
-#include <asio/post.hpp>
 #include <hiredis/async.h>
 #include <hiredis/hiredis.h>
 

@@ -44,7 +44,15 @@ std::string ServerOptions::helpText() {
     return "Usage: quillory-server [OPTIONS]\n"
            "The Quillory tournament service: matchmaking, tournaments and the relay between players.\n\n"
            "  --listen HOST:PORT        address to listen on (default 127.0.0.1:7477; port 0 picks one)\n"
-           "  --port-file PATH          write the port listened on to PATH once listening\n"
+           "  --port-file PATH          write the port listened on to PATH once listening (with\n"
+           "                            ws=PORT and metrics=PORT lines for those listeners)\n"
+           "  --ws-listen HOST:PORT     also take players over WebSocket (for browsers; one binary\n"
+           "                            message per frame); the same lobby, limits and checks\n"
+           "  --allow-origin ORIGIN     take WebSocket handshakes only from this page origin, e.g.\n"
+           "                            https://play.example.org (repeatable; default: any origin)\n"
+           "  --metrics HOST:PORT       serve /metrics (Prometheus) and /healthz over HTTP here\n"
+           "  --drain-seconds N         on SIGTERM or SIGINT, let running tournaments play on this\n"
+           "                            long at most while no new players are taken (default 150)\n"
            "  --db PATH                 SQLite file for recorded games and leaderboards\n"
            "                            (default quillory-server.db)\n"
            "  --word-db PATH            the word database whose bank hash clients must match\n"
@@ -69,8 +77,9 @@ std::string ServerOptions::helpText() {
            "  --max-connections N       connections served at once (default 20000)\n"
            "  --log-level LEVEL         error, warn, info or debug (default info)\n"
            "  --help                    this text\n\n"
-           "It logs one line per connection, match and tournament end to standard error and stops\n"
-           "cleanly on SIGINT or SIGTERM.\n";
+           "It logs one line per connection, match and tournament end to standard error. SIGTERM or\n"
+           "SIGINT drains: new players are refused (SHUTTING_DOWN), running tournaments end with\n"
+           "their results, then it exits 0; a second signal exits at once.\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv) {
@@ -79,6 +88,16 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv) {
     const std::map<std::string, Setter> withValue = {
         {"--listen",
          [&](const std::string& v) { return parseHostPort(v, options.listenHost, options.listenPort); }},
+        {"--ws-listen",
+         [&](const std::string& v) {
+             return parseHostPort(v, options.webSocketHost, options.webSocketPort);
+         }},
+        {"--allow-origin",
+         [&](const std::string& v) { return options.allowedOrigins.push_back(v), !v.empty(); }},
+        {"--metrics",
+         [&](const std::string& v) { return parseHostPort(v, options.metricsHost, options.metricsPort); }},
+        {"--drain-seconds",
+         [&](const std::string& v) { return parseNumber(v, options.drainSeconds, 0, 86400); }},
         {"--port-file", [&](const std::string& v) { return options.portFile = v, !v.empty(); }},
         {"--db", [&](const std::string& v) { return options.dbPath = v, !v.empty(); }},
         {"--word-db", [&](const std::string& v) { return options.wordDbPath = v, !v.empty(); }},

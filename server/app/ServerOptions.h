@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -16,6 +17,12 @@ struct ServerOptions {
     std::string dbPath = "quillory-server.db";
     std::string wordDbPath; // empty: resources/Quillory4.mp3 next to the binary
     std::string portFile;
+    std::string webSocketHost; // empty: no WebSocket listener
+    uint16_t webSocketPort = 0;
+    std::vector<std::string> allowedOrigins; // empty: any
+    std::string metricsHost;                 // empty: no metrics endpoint
+    uint16_t metricsPort = 0;
+    int drainSeconds = 150;
     std::string serverId; // empty: random
     std::string redisHost;
     uint16_t redisPort = 0;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "service/Connection.h"
-
-#include <asio/ip/tcp.hpp>
+#include "app/ClientSession.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,42 +8,28 @@
 
 namespace server {
 
-class Listener;
-
-// One client socket: reads into the listener's shared buffer (an idle connection holds no read
-// buffer), writes from a bounded queue, and hands the bytes to its Connection. A client that
-// leaves more than the output cap unread is dropped.
-class Session : public std::enable_shared_from_this<Session>, public Connection::Transport {
+// One client over TCP: reads into the registry's shared buffer (an idle connection holds no read
+// buffer), writes from a bounded queue. A client that leaves more than the output cap unread is
+// dropped.
+class Session : public ClientSession {
 public:
-    Session(asio::ip::tcp::socket socket, Listener& listener, uint64_t id, std::string peer);
-    ~Session() override;
+    Session(asio::ip::tcp::socket socket, SessionRegistry& registry, uint64_t id, std::string peer);
 
-    void start();
+    void start() override;
     void send(std::vector<uint8_t> frame) override;
     void close() override;
-    // Applies the idle and read time-outs, and ends a refused client that does not take its answer.
-    void sweep(TimePoint now);
-    // Ends the session now, without waiting for output.
-    void abort(const std::string& reason);
-    Connection& connection() { return *mConnection; }
 
 private:
     void waitReadable();
     void readAvailable();
     void writeQueued();
-    void finish();
+    asio::ip::tcp::socket& socket() override { return mSocket; }
+    void dropOutput() override { mQueued.clear(); }
 
     asio::ip::tcp::socket mSocket;
-    Listener& mListener;
-    uint64_t mId;
-    std::unique_ptr<Connection> mConnection;
     std::vector<uint8_t> mQueued;
     std::vector<uint8_t> mWriting;
     bool mWriteInFlight = false;
-    bool mCloseWhenFlushed = false;
-    bool mFinished = false;
-    TimePoint mClosingSince{};
-    std::string mAbortReason;
 };
 
 } // namespace server

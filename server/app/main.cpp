@@ -1,19 +1,21 @@
-// quillory-server: the tournament service over TCP.
+// quillory-server: the tournament service over TCP and WebSocket.
 
 #include "app/Listener.h"
+#include "app/Metrics.h"
+#include "app/MetricsEndpoint.h"
+#include "app/Net.h"
 #include "app/ServerOptions.h"
+#include "app/SessionRegistry.h"
+#include "app/WebSocketListener.h"
 #include "protocol/BankContentHash.h"
-#include "service/AsioTimers.h"
 #include "service/Log.h"
 #include "service/Service.h"
 #ifdef QUILLORY_HAVE_HIREDIS
 #include "app/RedisCluster.h"
 #endif
 
-#include <asio/io_context.hpp>
-#include <asio/signal_set.hpp>
-
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
     config.bankHash = *hash;
 
     asio::io_context io(1);
-    AsioTimers timers(io);
+    ServerTimers timers(io);
     std::unique_ptr<MatchQueue> queue;
 #ifdef QUILLORY_HAVE_HIREDIS
     std::unique_ptr<RedisCluster> cluster;
@@ -136,9 +138,45 @@ int main(int argc, char** argv) {
         cluster->attach(service.lobby());
     }
 #endif
-    Listener listener(io, service, options);
-    if (!listener.open()) {
+    Metrics metrics;
+    SessionRegistry registry(io, service, options, metrics);
+    Listener listener(registry);
+    if (!listener.open(options.listenHost, options.listenPort)) {
         return 1;
+    }
+    std::string portLines = std::to_string(listener.port()) + "\n";
+    std::unique_ptr<WebSocketListener> webSockets;
+    if (!options.webSocketHost.empty()) {
+        webSockets = std::make_unique<WebSocketListener>(registry, options.allowedOrigins);
+        if (!webSockets->open(options.webSocketHost, options.webSocketPort)) {
+            return 1;
+        }
+        portLines += "ws=" + std::to_string(webSockets->port()) + "\n";
+        Log::write(
+            LogLevel::INFO,
+            "WebSocket players on " + options.webSocketHost + ":" + std::to_string(webSockets->port()) +
+                (options.allowedOrigins.empty()
+                     ? std::string(", from any page origin (see --allow-origin)")
+                     : ", from " + std::to_string(options.allowedOrigins.size()) + " allowed origins"));
+    }
+    std::unique_ptr<MetricsEndpoint> metricsEndpoint;
+    if (!options.metricsHost.empty()) {
+        metricsEndpoint = std::make_unique<MetricsEndpoint>(
+            io,
+            [&] {
+                Metrics::Gauges gauges;
+                gauges.tcpConnections = registry.count(TransportKind::TCP);
+                gauges.webSocketConnections = registry.count(TransportKind::WEBSOCKET);
+                gauges.waiting = service.lobby().waitingCount();
+                gauges.tournaments = service.lobby().tournamentCount();
+                gauges.draining = registry.draining() || registry.stopping();
+                return metrics.render(gauges, service.stats());
+            },
+            [&] { return !registry.draining() && !registry.stopping(); });
+        if (!metricsEndpoint->open(options.metricsHost, options.metricsPort)) {
+            return 1;
+        }
+        portLines += "metrics=" + std::to_string(metricsEndpoint->port()) + "\n";
     }
     Log::write(LogLevel::INFO, "quillory-server " + config.serverId + " listening on " + options.listenHost +
                                    ":" + std::to_string(listener.port()) + ", word banks " +
@@ -148,18 +186,27 @@ int main(int argc, char** argv) {
                                                                     std::to_string(options.redisPort)));
     if (!options.portFile.empty()) {
         const std::string temporary = options.portFile + ".tmp";
-        std::ofstream(temporary) << listener.port() << "\n";
+        std::ofstream(temporary) << portLines;
         std::filesystem::rename(temporary, options.portFile);
     }
 
+    // The first signal drains; a second one ends the process at once.
     asio::signal_set signals(io, SIGINT, SIGTERM);
-    signals.async_wait([&](const asio::error_code& e, int signal) {
+    std::function<void(const asio::error_code&, int)> onSignal = [&](const asio::error_code& e, int signal) {
         if (e) {
             return;
         }
-        Log::write(LogLevel::INFO,
-                   std::string("signal ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": stopping");
-        listener.stop([&] {
+        const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        if (registry.draining() || registry.stopping()) {
+            Log::write(LogLevel::WARN, "second signal " + name + ": exiting now, tournaments cut short");
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        Log::write(LogLevel::INFO, "signal " + name + ": draining");
+        if (metricsEndpoint) {
+            registry.onStop([&] { metricsEndpoint->close(); });
+        }
+        registry.drain(std::chrono::seconds(options.drainSeconds), [&] {
 #ifdef QUILLORY_HAVE_HIREDIS
             if (cluster) {
                 cluster->close([&] { io.stop(); });
@@ -168,7 +215,9 @@ int main(int argc, char** argv) {
 #endif
             io.stop();
         });
-    });
+        signals.async_wait(onSignal);
+    };
+    signals.async_wait(onSignal);
     io.run();
     Log::write(LogLevel::INFO, "stopped");
     return 0;

@@ -124,6 +124,7 @@ void Connection::refuse(ErrorCode reason, const std::string& message) {
         return;
     }
     mClosing = true;
+    mService.stats().refused(reason);
     mCloseReason = std::string("refused: ") + protocol::describe(reason) + " (" + message + ")";
     mTransport.send(protocol::encode(protocol::Refused{reason, message}));
     mTransport.close();
@@ -148,6 +149,7 @@ void Connection::handle(const protocol::FrameView& frame) {
 
 void Connection::rateLimited(MessageType requestType) {
     ++mDropped;
+    mService.stats().refused(ErrorCode::RATE_LIMITED);
     const TimePoint now = mService.timers().now();
     if (now - mLastRateError >= LOG_INTERVAL) {
         mLastRateError = now;
@@ -176,6 +178,10 @@ void Connection::hello(const protocol::FrameView& frame) {
     }
     if (welcomed()) {
         refuseRequest(ErrorCode::DUPLICATE_HELLO, MessageType::HELLO);
+        return;
+    }
+    if (mService.draining()) {
+        refuse(ErrorCode::SHUTTING_DOWN, "the server is stopping; it takes no new players");
         return;
     }
     if (!isGoodPlayerName(hello.playerName)) {
@@ -208,7 +214,9 @@ void Connection::request(const protocol::FrameView& frame) {
     Lobby& lobby = mService.lobby();
     switch (frame.type) {
     case MessageType::FIND_MATCH:
-        if (protocol::FindMatch message; decodeInto(frame, message)) {
+        if (mService.draining()) {
+            refuse(ErrorCode::SHUTTING_DOWN, "the server is stopping; it starts no new matches");
+        } else if (protocol::FindMatch message; decodeInto(frame, message)) {
             answer(lobby.findMatch(protocol::PlayerInfo{mPlayerName, mPlayerId, "", false}, *this),
                    frame.type);
         }
@@ -221,7 +229,9 @@ void Connection::request(const protocol::FrameView& frame) {
     case MessageType::SEND_PEER_DATA:
         if (protocol::SendPeerData message;
             decodeInto(frame, message) && ownId(message.senderId, frame.type)) {
-            answer(lobby.relay(mPlayerId, message.tournamentId, message.data), frame.type);
+            const Refusal refusal = lobby.relay(mPlayerId, message.tournamentId, message.data);
+            mService.stats().messagesRelayed += !refusal;
+            answer(refusal, frame.type);
         }
         return;
     case MessageType::REPORT_SCORE:
@@ -273,6 +283,7 @@ void Connection::answer(const Refusal& refusal, MessageType requestType) {
 
 void Connection::refuseRequest(ErrorCode code, MessageType requestType) {
     ++mRefused;
+    mService.stats().refused(code);
     const TimePoint now = mService.timers().now();
     if (now - mLastRefusalLog >= LOG_INTERVAL) {
         const std::string suppressed =
@@ -289,6 +300,7 @@ void Connection::refuseRequest(ErrorCode code, MessageType requestType) {
 }
 
 void Connection::tournamentStarted(const protocol::TournamentStart& start) {
+    mInTournament = true;
     mTransport.send(protocol::encode(start));
 }
 
@@ -297,6 +309,7 @@ void Connection::peerData(const protocol::PeerData& data) {
 }
 
 void Connection::tournamentEnded(const protocol::TournamentEnd& end) {
+    mInTournament = false;
     mTransport.send(protocol::encode(end));
 }
 
@@ -310,6 +323,7 @@ void Connection::matchCancelled() {
 
 void Connection::requestRefused(const protocol::Error& error) {
     ++mRefused;
+    mService.stats().refused(error.code);
     mTransport.send(protocol::encode(error));
 }
 

@@ -41,6 +41,8 @@ public:
 
     bool closing() const { return mClosing; }
     bool welcomed() const { return !mPlayerId.empty(); }
+    // Between the tournament's start record and its end.
+    bool inTournament() const { return mInTournament; }
     const std::string& playerId() const { return mPlayerId; }
     const std::string& closeReason() const { return mCloseReason; }
     const std::string& peer() const { return mPeer; }
@@ -91,6 +93,7 @@ private:
     uint64_t mRefused = 0;
     uint64_t mUnloggedRefusals = 0;
     bool mClosing = false;
+    bool mInTournament = false;
     std::string mCloseReason = "closed by the client";
 };
 

@@ -21,8 +21,9 @@ uint16_t wholeSeconds(std::chrono::milliseconds wait) {
 
 } // namespace
 
-Lobby::Lobby(const ServiceConfig& config, Timers& timers, RecordingStore& recordings, MatchQueue& queue)
-    : mConfig(config), mTimers(timers), mRecordings(recordings), mQueue(queue),
+Lobby::Lobby(const ServiceConfig& config, Timers& timers, RecordingStore& recordings, MatchQueue& queue,
+             ServiceStats& stats)
+    : mConfig(config), mTimers(timers), mRecordings(recordings), mQueue(queue), mStats(stats),
       mRandom(std::random_device{}()) {}
 
 Lobby::~Lobby() {
@@ -221,6 +222,7 @@ void Lobby::matchWithBot(Member& member) {
     bot->joinTournament(tournament);
     seat(tournament, member);
     tournament.addOwnedPlayer(protocol::PlayerInfo{botName, botId, "", true}, std::move(bot));
+    ++mStats.botsStarted;
     Log::write(LogLevel::INFO, "match " + tournament.id() + ": " + member.info.name + " (" + member.info.id +
                                    ") vs bot " + botName + " (" + botId + ")");
     tournament.start(static_cast<uint32_t>(mRandom()));

@@ -5,6 +5,7 @@
 #include "service/RecordingStore.h"
 #include "service/Refusal.h"
 #include "service/ServiceConfig.h"
+#include "service/ServiceStats.h"
 #include "service/Timers.h"
 #include "service/Tournament.h"
 
@@ -26,7 +27,8 @@ class ClusterLink;
 // player (the connection's own id) and the tournament, and is refused unless the player is in it.
 class Lobby {
 public:
-    Lobby(const ServiceConfig& config, Timers& timers, RecordingStore& recordings, MatchQueue& queue);
+    Lobby(const ServiceConfig& config, Timers& timers, RecordingStore& recordings, MatchQueue& queue,
+          ServiceStats& stats);
     ~Lobby();
 
     // With a cluster, players from other processes can be matched here and ours there.
@@ -105,6 +107,7 @@ private:
     Timers& mTimers;
     RecordingStore& mRecordings;
     MatchQueue& mQueue;
+    ServiceStats& mStats;
     ClusterLink* mCluster = nullptr;
     std::mt19937_64 mRandom;
     uint64_t mNextTournament = 1;

@@ -5,6 +5,7 @@
 #include "service/MatchQueue.h"
 #include "service/RecordingStore.h"
 #include "service/ServiceConfig.h"
+#include "service/ServiceStats.h"
 #include "service/Timers.h"
 
 #include <memory>
@@ -27,9 +28,15 @@ public:
     RecordingStore& recordings() { return mRecordings; }
     LeaderboardStore& leaderboards() { return mLeaderboards; }
 
+    ServiceStats& stats() { return mStats; }
+
     std::string newPlayerId();
     // Ends every tournament (the server stops).
     void stop() { mLobby.stopAll(); }
+    // While draining, hellos and new searches are refused with SHUTTING_DOWN; running
+    // tournaments play on.
+    void setDraining(bool draining) { mDraining = draining; }
+    bool draining() const { return mDraining; }
 
 private:
     ServiceConfig mConfig;
@@ -38,7 +45,9 @@ private:
     RecordingStore mRecordings;
     LeaderboardStore mLeaderboards;
     Lobby mLobby;
+    ServiceStats mStats;
     uint64_t mNextPlayer = 1;
+    bool mDraining = false;
 };
 
 } // namespace server

@@ -3,6 +3,12 @@
 #include "protocol/ClientMessages.h"
 #include "protocol/ServerMessages.h"
 
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -11,8 +17,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace server {
+
+struct TestClient::WebSocket {
+    boost::asio::io_context io;
+    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> stream{io};
+    boost::beast::flat_buffer incoming;
+    boost::system::error_code readError;
+    bool reading = false;
+    bool done = false;
+};
+
+TestClient::TestClient() = default;
 
 TestClient::~TestClient() {
     close();
@@ -26,6 +44,8 @@ TestClient& TestClient::operator=(TestClient&& other) noexcept {
     if (this != &other) {
         close();
         mFd = other.mFd;
+        mWebSocket = std::move(other.mWebSocket);
+        mPending = std::move(other.mPending);
         mFrames = std::move(other.mFrames);
         mPlayerId = std::move(other.mPlayerId);
         mPeerClosed = other.mPeerClosed;
@@ -58,7 +78,45 @@ bool TestClient::connect(const std::string& host, uint16_t port, int receiveBuff
     return true;
 }
 
+bool TestClient::connectWebSocket(const std::string& host, uint16_t port, const std::string& origin,
+                                  const std::string& target) {
+    namespace websocket = boost::beast::websocket;
+    close();
+    auto link = std::make_unique<WebSocket>();
+    boost::system::error_code error;
+    const auto address = boost::asio::ip::make_address(host, error);
+    if (error) {
+        return false;
+    }
+    link->stream.next_layer().connect({address, port}, error);
+    if (error) {
+        return false;
+    }
+    link->stream.next_layer().set_option(boost::asio::ip::tcp::no_delay(true), error);
+    link->stream.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
+        if (!origin.empty()) {
+            request.set(boost::beast::http::field::origin, origin);
+        }
+    }));
+    link->stream.handshake(host + ":" + std::to_string(port), target, error);
+    if (error) {
+        return false;
+    }
+    link->stream.binary(true);
+    link->stream.read_message_max(1 << 24);
+    mWebSocket = std::move(link);
+    mPeerClosed = false;
+    mPending.clear();
+    mFrames = protocol::FrameBuffer(1 << 24);
+    return true;
+}
+
 void TestClient::close() {
+    if (mWebSocket) {
+        boost::system::error_code ignored;
+        mWebSocket->stream.next_layer().close(ignored);
+        mWebSocket.reset();
+    }
     if (mFd >= 0) {
         ::close(mFd);
         mFd = -1;
@@ -66,6 +124,11 @@ void TestClient::close() {
 }
 
 bool TestClient::sendBytes(const std::vector<uint8_t>& bytes) {
+    if (mWebSocket) {
+        boost::system::error_code error;
+        mWebSocket->stream.write(boost::asio::buffer(bytes), error);
+        return !error;
+    }
     size_t sent = 0;
     while (mFd >= 0 && sent < bytes.size()) {
         const ssize_t n = ::send(mFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -81,6 +144,37 @@ bool TestClient::sendBytes(const std::vector<uint8_t>& bytes) {
 }
 
 size_t TestClient::fill(std::chrono::steady_clock::time_point deadline, uint8_t* chunk, size_t capacity) {
+    if (mWebSocket && !mPeerClosed && mPending.empty()) {
+        WebSocket& link = *mWebSocket;
+        if (!link.reading) {
+            link.reading = true;
+            link.stream.async_read(link.incoming, [&link](const boost::system::error_code& error, size_t) {
+                link.readError = error;
+                link.done = true;
+            });
+        }
+        // The read stays pending across calls until a message comes.
+        link.io.restart();
+        while (!link.done && link.io.run_one_until(deadline) > 0) {
+        }
+        if (!link.done) {
+            return 0;
+        }
+        link.reading = link.done = false;
+        if (link.readError) {
+            mPeerClosed = true;
+            return 0;
+        }
+        const auto* data = static_cast<const uint8_t*>(link.incoming.data().data());
+        mPending.assign(data, data + link.incoming.size());
+        link.incoming.consume(link.incoming.size());
+    }
+    if (mWebSocket) {
+        const size_t size = std::min(capacity, mPending.size());
+        std::memcpy(chunk, mPending.data(), size);
+        mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(size));
+        return size;
+    }
     if (mFd < 0 || mPeerClosed) {
         return 0;
     }

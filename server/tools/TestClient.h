@@ -7,17 +7,19 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace server {
 
-// A plain blocking client of the protocol over one TCP socket, for tests and tools that drive a
-// real quillory-server. Not for the game: it blocks.
+// A plain blocking client of the protocol over one TCP socket or one WebSocket (a binary message
+// per frame, as a browser sends), for tests and tools that drive a real quillory-server. Not for
+// the game: it blocks.
 class TestClient {
 public:
-    TestClient() = default;
+    TestClient();
     ~TestClient();
     TestClient(TestClient&& other) noexcept;
     TestClient& operator=(TestClient&& other) noexcept;
@@ -26,7 +28,12 @@ public:
 
     // receiveBuffer > 0 shrinks the socket's receive buffer before connecting.
     bool connect(const std::string& host, uint16_t port, int receiveBuffer = 0);
-    bool connected() const { return mFd >= 0; }
+    // The WebSocket handshake to ws://host:port/target, sending origin unless it is empty; then
+    // each sendBytes is one binary message. False when refused.
+    bool connectWebSocket(const std::string& host, uint16_t port, const std::string& origin = "",
+                          const std::string& target = "/play");
+    bool connected() const { return mFd >= 0 || mWebSocket != nullptr; }
+    // The TCP socket (-1 over WebSocket).
     int fd() const { return mFd; }
     void close();
 
@@ -52,7 +59,11 @@ private:
     // Bytes read into chunk before the deadline; 0 on time-out or when the server closed.
     size_t fill(std::chrono::steady_clock::time_point deadline, uint8_t* chunk, size_t capacity);
 
+    struct WebSocket;
+
     int mFd = -1;
+    std::unique_ptr<WebSocket> mWebSocket;
+    std::vector<uint8_t> mPending; // of the last WebSocket message, not yet framed
     protocol::FrameBuffer mFrames{1 << 24};
     std::string mPlayerId;
     bool mPeerClosed = false;

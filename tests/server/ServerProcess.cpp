@@ -79,9 +79,17 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::strin
     const std::string wordDb = mDirectory + "/words.db";
     mBankHash = writeWordDatabase(wordDb);
     const std::string portFile = mDirectory + "/port";
-    std::vector<std::string> arguments = {
-        binary(),    "--listen", "127.0.0.1:0", "--port-file", portFile, "--db", mDirectory + "/server.db",
-        "--word-db", wordDb};
+    std::vector<std::string> arguments = {binary(),
+                                          "--listen",
+                                          "127.0.0.1:0",
+                                          "--port-file",
+                                          portFile,
+                                          "--db",
+                                          mDirectory + "/server.db",
+                                          "--word-db",
+                                          wordDb,
+                                          "--drain-seconds",
+                                          "0"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
@@ -104,6 +112,12 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::strin
         unsigned port = 0;
         if (file >> port && port != 0) {
             mPort = static_cast<uint16_t>(port);
+            std::string line;
+            while (file >> line) {
+                const size_t equals = line.find('=');
+                const auto value = static_cast<uint16_t>(std::stoul(line.substr(equals + 1)));
+                (line.rfind("ws=", 0) == 0 ? mWebSocketPort : mMetricsPort) = value;
+            }
             return;
         }
         int status = 0;
@@ -120,16 +134,32 @@ int ServerProcess::stop() {
         return -1;
     }
     kill(mPid, SIGTERM);
+    const int status = waitForExit(std::chrono::seconds(10));
+    if (mPid >= 0) {
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+    return status;
+}
+
+void ServerProcess::signal(int number) const {
+    if (mPid > 0) {
+        kill(mPid, number);
+    }
+}
+
+int ServerProcess::waitForExit(std::chrono::milliseconds timeout) {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (waitpid(mPid, &status, WNOHANG) == 0) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (mPid >= 0 && waitpid(mPid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, &status, 0);
-            mPid = -1;
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (mPid < 0) {
+        return -1;
     }
     mPid = -1;
     mPort = 0;

@@ -4,13 +4,15 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 // A real quillory-server on a loopback port it picks, with its own database and a small word
-// database, stopped (SIGTERM) when the object goes.
+// database, stopped (SIGTERM) when the object goes. It drains for 0 seconds unless the arguments
+// say otherwise, so stopping it ends its tournaments at once.
 class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> extraArguments, std::string name = "server");
@@ -20,6 +22,9 @@ public:
 
     bool running() const { return mPort != 0; }
     uint16_t port() const { return mPort; }
+    // With --ws-listen and --metrics on port 0: the ports they took (0 without).
+    uint16_t webSocketPort() const { return mWebSocketPort; }
+    uint16_t metricsPort() const { return mMetricsPort; }
     pid_t pid() const { return mPid; }
     // The server's resident set size in KiB, from /proc.
     long residentKiB() const;
@@ -28,6 +33,9 @@ public:
     int stop();
     // SIGKILL and wait: the process dies with no word to anyone.
     void crash();
+    void signal(int number) const;
+    // The exit status once the process has ended within the timeout (-1 when it has not).
+    int waitForExit(std::chrono::milliseconds timeout);
     std::string log() const;
     const std::string& directory() const { return mDirectory; }
 
@@ -40,6 +48,8 @@ public:
 private:
     pid_t mPid = -1;
     uint16_t mPort = 0;
+    uint16_t mWebSocketPort = 0;
+    uint16_t mMetricsPort = 0;
     std::string mDirectory;
     protocol::Sha256Digest mBankHash{};
 };
