@@ -294,6 +294,9 @@ void DatabaseHelper::repairResumeStore(const std::string& path) {
 int DatabaseHelper::openDB(DatabaseType type) {
     const int platform = currentPlatform();
     const std::string path = getDBPath(type, platform);
+    if (type == RESUME_DB && !isOpen(type)) {
+        return openResumeStore(path);
+    }
     if (type != WORD_DB || isOpen(type)) {
         return openAt(type, path, SQLITE_OPEN_READWRITE);
     }
@@ -316,6 +319,39 @@ int DatabaseHelper::openDB(DatabaseType type) {
     return openAt(type, shipped, SQLITE_OPEN_READONLY);
 }
 
+int DatabaseHelper::openResumeStore(const std::string& path) {
+    int result = openAt(RESUME_DB, path, SQLITE_OPEN_READWRITE);
+    int64_t tables = 0;
+    if (result != SQLITE_OK ||
+        mResumeDB.queryInteger("select count(*) from sqlite_master", tables) == SQLITE_OK ||
+        engine::FileUtils::getInstance().canWriteTo(parentDirectory(path))) {
+        return result;
+    }
+    // A folder that cannot be written: the write-ahead log cannot make its index file, so SQLite
+    // reads nothing through a writable connection. Read-only, the saved game can still be resumed
+    // and played, unsaved (the player was told at launch). Without the log's files beside it the
+    // file is read as it is: a clean exit has put everything into it.
+    closeDB(RESUME_DB);
+    engine::log("Resume store: %s is in a folder that cannot be written; reading it read-only", path.c_str());
+    result = openAt(RESUME_DB, path, SQLITE_OPEN_READONLY);
+    if (result == SQLITE_OK &&
+        mResumeDB.queryInteger("select count(*) from sqlite_master", tables) == SQLITE_OK) {
+        return result;
+    }
+    closeDB(RESUME_DB);
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return openAt(RESUME_DB, uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
 bool DatabaseHelper::readsBanks(sql::Connection& db) {
     int64_t banks = 0;
     return db.queryInteger("select count(*) from (select 1 from LetterBank limit 1)", banks) == SQLITE_OK;
@@ -331,7 +367,7 @@ int DatabaseHelper::openAt(DatabaseType type, const std::string& path, int flags
     const int result = db.open(path, flags);
     if (result != SQLITE_OK) {
         engine::log("Database error (DatabaseHelper::openDB)!");
-    } else if ((flags & SQLITE_OPEN_READWRITE) != 0) {
+    } else if ((flags & SQLITE_OPEN_READWRITE) != 0 && !db.isReadOnly()) {
         // Usage counts are raised after every level, and the play screen saves the level in play
         // every second and with every word: a write-ahead log makes those commits cheap and safe
         // against a killed process. A power cut may lose the last commits, never the file.

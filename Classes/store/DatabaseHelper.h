@@ -75,6 +75,7 @@ public:
 
 private:
     int openAt(DatabaseType type, const std::string& path, int flags);
+    int openResumeStore(const std::string& path);
     static FileState checkContent(sql::Connection& db, DatabaseType type, bool thorough);
     static bool readsBanks(sql::Connection& db);
     static bool buildResumeStore(int platform, const std::string& path);

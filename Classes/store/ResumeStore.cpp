@@ -173,6 +173,11 @@ template <typename Body> bool inSavepoint(DatabaseHelper& db, const char* name, 
     return savepoint.release() == 0;
 }
 
+// A versus game is not resumable: it never touches the saved solo game.
+bool isSaved(const GameData& record) {
+    return record.getMode() != GameData::VERSUS_MODE;
+}
+
 } // namespace
 
 const char* ResumeStore::resumeTable(GameData::GameMode mode) {
@@ -248,6 +253,9 @@ std::vector<std::string> ResumeStore::tableNames() {
 
 bool ResumeStore::persistGameData(DatabaseHelper& db, const GameData& record,
                                   const std::vector<std::string>& usedWords) {
+    if (!isSaved(record)) {
+        return true;
+    }
     const GameData::GameMode mode = record.getMode();
     std::vector<DatabaseHelper::SqlValue> values = rowValues(record);
     values.emplace_back(int64_t{record.getTimesUsed()});
@@ -260,6 +268,9 @@ bool ResumeStore::persistGameData(DatabaseHelper& db, const GameData& record,
 }
 
 bool ResumeStore::persistLevelCleared(DatabaseHelper& db, const GameData& record) {
+    if (!isSaved(record)) {
+        return true;
+    }
     const GameData::GameMode mode = record.getMode();
     return inSavepoint(db, "persistLevelCleared", [&] {
         return updateTheRow(db, resumeTable(mode), rowUpdate(resumeTable(mode), false), rowValues(record)) ==
@@ -297,6 +308,9 @@ bool ResumeStore::persistConfirmedWord(DatabaseHelper& db, const GameData& recor
 
 void ResumeStore::persistLevel(DatabaseHelper& db, GameData& record) {
     record.setLastLevel(record.getLevel() - 1);
+    if (!isSaved(record)) {
+        return;
+    }
     char sql[257];
     std::snprintf(sql, sizeof sql, "UPDATE %s SET level=%d", resumeTable(record.getMode()),
                   record.getLevel());

@@ -23,7 +23,8 @@ public:
     static bool repairTables(DatabaseHelper& db);
     static std::vector<std::string> tableNames();
 
-    // Each save lands whole or not at all (false, logged, when it did not).
+    // Each save lands whole or not at all (false, logged, when it did not). A versus game is not
+    // resumable: its saves write nothing, so the saved solo game is never touched by one.
     // The play screen's save: the whole row (with times used) and the used words in order.
     static bool persistGameData(DatabaseHelper& db, const GameData& record,
                                 const std::vector<std::string>& usedWords);

@@ -10,6 +10,7 @@ import resource
 import shutil
 import signal
 import sqlite3
+import subprocess
 import sys
 import tempfile
 import time
@@ -243,6 +244,42 @@ class PersistenceTest(unittest.TestCase):
         tree = game.dump()
         self.assertTrue(all(text(tree, f"tile{i}Letter") for i in range(1, 8)), "no bank on the board")
         self.assertIn(f"The game's data folder cannot be written: {folder}", self.log_of(game))
+
+    def read_only(self, folder):
+        """A wrapper that starts the game with folder mounted read-only (a private mount namespace)."""
+        wrapper = ["unshare", "-m", "sh", "-c",
+                   'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" "$0" && exec "$@"', folder]
+        probe = subprocess.run([*wrapper, "true"], capture_output=True)
+        if probe.returncode != 0:
+            self.skipTest("no private read-only mount here: " + probe.stderr.decode().strip())
+        return wrapper
+
+    def test_i_a_read_only_folder_still_resumes_the_saved_game_unsaved_with_the_notice(self):
+        self.first_launch()
+        game = self.start()
+        close_dialogs(game)
+        letters, words = self.play_words(game, 2)
+        self.leave_to_menu(game)
+        game.close()
+        store = os.path.join(self.dir, "resume.s3db")
+        with open(store, "rb") as saved:
+            before = saved.read()
+
+        game = self.start(wrapper=self.read_only(self.dir))
+        tree = json.dumps(game.dump())
+        self.assertIn("NOT SAVED", tree)
+        close_dialogs(game)
+        play_solo(game, "@onResumeSelected:")
+        game.cmd("tap @onResumeSelected:")
+        tree = game.dump()
+        self.assertEqual([text(tree, "word1"), text(tree, "word2")], words)
+        self.assertEqual(sorted(text(tree, f"tile{i}Letter") for i in range(1, 8)), sorted(letters.upper()))
+        extra = next(w for w in solo_play.bank_words(self.dir, letters) if w not in words)
+        confirm(game, extra)
+        self.assertEqual(text(game.dump(), "word3"), extra, "play goes on, unsaved")
+        game.close()
+        with open(store, "rb") as saved:
+            self.assertEqual(saved.read(), before)
 
     def test_h_driver_and_settings_failures_are_reported(self):
         zero = os.path.join(self.dir, "settings.db")

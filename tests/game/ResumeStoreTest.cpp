@@ -289,3 +289,21 @@ TEST_F(ResumeStoreTest, AConfirmedWordIsSavedWholeAndOnlyAfterItsApplesArePaid) 
         EXPECT_FALSE(mDb.inTransaction(DatabaseHelper::RESUME_DB));
     }
 }
+
+TEST_F(ResumeStoreTest, AVersusGameLeavesTheSavedSoloGameUntouched) {
+    ResumeStore::persistGameData(mDb, savedGame(), {"STONE", "NOTES"});
+    const auto solo = querySql(path(), "select * from ResumeFree");
+    GameData versus = savedGame();
+    versus.setMode(GameData::VERSUS_MODE);
+    versus.setLetterBank("VERSUSB");
+    versus.setLevel(2);
+    EXPECT_TRUE(ResumeStore::persistGameData(mDb, versus, {"VERSE"}));
+    EXPECT_TRUE(ResumeStore::persistLevelWon(mDb, versus));
+    EXPECT_TRUE(ResumeStore::persistLevelCleared(mDb, versus));
+    EXPECT_TRUE(ResumeStore::persistConfirmedWord(mDb, versus, {"VERSE"}, true, nullptr));
+    ResumeStore::persistLevel(mDb, versus);
+    EXPECT_EQ(querySql(path(), "select * from ResumeFree"), solo);
+    std::vector<std::string> words;
+    ASSERT_TRUE(ResumeStore::readUsedWords(mDb, words));
+    EXPECT_EQ(words, (std::vector<std::string>{"STONE", "NOTES"}));
+}
