@@ -1,10 +1,10 @@
 #include "SdlRenderer.h"
 
+#include "PngFile.h"
 #include "SurfaceCanvas.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -180,39 +180,17 @@ bool SdlRenderer::readFrame(std::vector<uint32_t>& rgba) {
     return mCanvas->read(rgba);
 }
 
-namespace {
-
-// The file is closed here so that a write that fails only when its buffer is flushed (a full
-// disk) is reported too.
-bool writePng(SDL_Surface* surface, const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    const bool encoded = IMG_SavePNG_RW(surface, file, 0) == 0;
-    const bool closed = SDL_RWclose(file) == 0;
-    return encoded && closed;
-}
-
-} // namespace
-
 bool SdlRenderer::saveFrameToPng(const std::string& path) {
     std::vector<uint32_t> pixels;
     if (!readFrame(pixels)) {
         return false;
     }
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), mCanvas->width(), mCanvas->height(),
-                                                           32, mCanvas->width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) {
-        log("Renderer: cannot capture the frame: %s", SDL_GetError());
+    std::string error;
+    if (!writePngFile(path, mCanvas->width(), mCanvas->height(), pixels.data(), error)) {
+        log("Renderer: cannot write '%s': %s", path.c_str(), error.c_str());
         return false;
     }
-    const bool ok = writePng(shot, path);
-    if (!ok) {
-        log("Renderer: cannot write '%s': %s", path.c_str(), SDL_GetError());
-    }
-    SDL_FreeSurface(shot);
-    return ok;
+    return true;
 }
 
 } // namespace engine::detail
