@@ -27,6 +27,13 @@ int main(int argc, char** argv) {
         std::fputs(VersionReport::describe(files.getResourceRoot()).c_str(), stdout);
         return 0;
     }
+    // Every screen is laid out upright: a landscape frame would draw each one over itself.
+    if (options.frameWidth > options.frameHeight) {
+        std::fprintf(stderr,
+                     "quillory: --frame %dx%d is landscape; the game is played upright (try --frame %dx%d)\n",
+                     options.frameWidth, options.frameHeight, options.frameHeight, options.frameWidth);
+        return 2;
+    }
     engine::log("main: creating the application delegate");
     AppDelegate app;
     return app.run(options);

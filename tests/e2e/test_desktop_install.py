@@ -160,6 +160,13 @@ class DesktopInstallTest(unittest.TestCase):
         self.assertIn("no display found", run.stderr)
         self.assertIn("--headless", run.stderr)
 
+    def test_a_landscape_frame_is_refused_with_the_upright_one_named(self):
+        run = subprocess.run([BIN, "--headless", "--frame", "1920x1080", "--writable", os.path.join(self.dir, "w")],
+                             capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("landscape", run.stderr)
+        self.assertIn("--frame 1080x1920", run.stderr)
+
     def test_no_sound_device_logs_one_line(self):
         if not shutil.which("Xvfb"):
             self.skipTest("Xvfb is not installed (scripts/install-deps installs it)")

@@ -159,8 +159,99 @@ void SdlRenderer::paint(const PixelRect& box) {
     }
 }
 
+void SdlRenderer::setContentBox(const PixelRect& box) {
+    if (!(box == mContent)) {
+        mContent = box;
+        mBackdrop.reset();
+        mFullRedraw = true;
+    }
+}
+
+PixelRect SdlRenderer::contentBox() const {
+    const PixelRect canvas{0, 0, mCanvas->width(), mCanvas->height()};
+    return mContent.isEmpty() ? canvas : mContent.intersection(canvas);
+}
+
+std::vector<PixelRect> SdlRenderer::barsAround(const PixelRect& content) const {
+    const int w = mCanvas->width(), h = mCanvas->height();
+    std::vector<PixelRect> bars;
+    const PixelRect candidates[] = {
+        {0, 0, content.x, h},
+        {content.x + content.w, 0, w - content.x - content.w, h},
+        {content.x, 0, content.w, content.y},
+        {content.x, content.y + content.h, content.w, h - content.y - content.h},
+    };
+    for (const PixelRect& bar : candidates) {
+        if (!bar.isEmpty()) {
+            bars.push_back(bar);
+        }
+    }
+    return bars;
+}
+
+// The frame shrunk to a handful of pixels a side by averaging: drawn back at the canvas's size with
+// linear filtering, that is a soft blur of it.
+bool SdlRenderer::renewBackdrop(const PixelRect& content) {
+    std::vector<uint32_t> rgba;
+    if (content.isEmpty() || !mCanvas->read(rgba)) {
+        return false;
+    }
+    const int canvasWidth = mCanvas->width();
+    const int bw = 9, bh = std::max(1, int(std::lround(9.0 * content.h / std::max(1, content.w))));
+    std::vector<uint32_t> small(size_t(bw) * size_t(bh));
+    for (int by = 0; by < bh; ++by) {
+        const int y0 = content.y + by * content.h / bh, y1 = content.y + (by + 1) * content.h / bh;
+        for (int bx = 0; bx < bw; ++bx) {
+            const int x0 = content.x + bx * content.w / bw, x1 = content.x + (bx + 1) * content.w / bw;
+            uint64_t sum[3] = {0, 0, 0};
+            uint64_t n = 0;
+            for (int y = y0; y < y1; y += 2) {
+                for (int x = x0; x < x1; x += 2) {
+                    const auto* p =
+                        reinterpret_cast<const uint8_t*>(&rgba[size_t(y) * size_t(canvasWidth) + size_t(x)]);
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                    ++n;
+                }
+            }
+            auto* out = reinterpret_cast<uint8_t*>(&small[size_t(by) * size_t(bw) + size_t(bx)]);
+            for (int c = 0; c < 3; ++c) {
+                // Darkened, so the frame itself stands out in the middle.
+                out[c] = n ? uint8_t(sum[c] * 3 / (n * 5)) : 0;
+            }
+            out[3] = 255;
+        }
+    }
+    mBackdrop = Texture2D::createWithPixels(bw, bh, std::move(small), "backdrop");
+    return mBackdrop.get() != nullptr;
+}
+
+void SdlRenderer::paintBar(const PixelRect& bar) {
+    mCanvas->clear(bar, mClearColor);
+    if (!mBackdrop) {
+        return;
+    }
+    // The blurred frame stretched to cover the whole canvas, keeping its shape, centred.
+    const float w = float(mCanvas->width()), h = float(mCanvas->height());
+    const float bw = float(mBackdrop->getPixelsWide()), bh = float(mBackdrop->getPixelsHigh());
+    const float scale = std::max(w / bw, h / bh);
+    const float left = (w - bw * scale) / 2, top = (h - bh * scale) / 2;
+    DrawCommand command;
+    command.texture = mBackdrop;
+    command.textureSerial = mBackdrop->getSerial();
+    command.source = Rect(0, 0, bw, bh);
+    const float xs[4] = {left, left + bw * scale, left + bw * scale, left};
+    const float ys[4] = {top, top, top + bh * scale, top + bh * scale};
+    std::copy(xs, xs + 4, command.xs);
+    std::copy(ys, ys + 4, command.ys);
+    command.color = Color4B(255, 255, 255, 255);
+    command.bounds = bar;
+    mCanvas->draw(command, bar);
+}
+
 void SdlRenderer::endFrame() {
-    const PixelRect frame{0, 0, mCanvas->width(), mCanvas->height()};
+    const PixelRect frame = contentBox();
     mPainted =
         mFullRedraw ? std::vector<PixelRect>{frame} : DrawList::changedRegion(mPrevious, mCurrent, frame);
     mCanvas->drawCalls = 0;
@@ -168,6 +259,15 @@ void SdlRenderer::endFrame() {
     for (const PixelRect& box : mPainted) {
         paint(box);
         mPaintedPixels += box.area();
+    }
+    // The bars follow the frame when a new screen (or most of one) has been painted.
+    const std::vector<PixelRect> bars = barsAround(frame);
+    if (!bars.empty() && (mFullRedraw || !mBackdrop || mPaintedPixels * 2 > frame.area())) {
+        renewBackdrop(frame);
+        for (const PixelRect& bar : bars) {
+            paintBar(bar);
+            mPainted.push_back(bar);
+        }
     }
     mCanvas->present(mPainted);
     mDrawCalls = mCanvas->drawCalls;

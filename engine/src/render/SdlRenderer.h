@@ -27,6 +27,10 @@ public:
     void invalidate() { mFullRedraw = true; }
     // Off: every box is painted from the clear up (reference frames for tests).
     void setOcclusion(bool on) { mOcclusion = on; }
+    // Where the frame is shown on the canvas. Draws stay inside it; the rest (the bars of a window
+    // whose shape differs from the frame's) shows a blurred, darkened copy of the frame, renewed
+    // when most of the frame has changed. Empty: the whole canvas is the frame.
+    void setContentBox(const PixelRect& box);
 
     void beginFrame(const Color4B& clearColor) override;
     void drawTexture(Texture2D* texture, const Rect& sourceRect, const Size& localSize,
@@ -50,6 +54,10 @@ private:
     void toPixels(const AffineTransform& transform, const Size& size, float xs[4], float ys[4]) const;
     void record(DrawCommand command, bool opaque);
     void paint(const PixelRect& box);
+    PixelRect contentBox() const;
+    std::vector<PixelRect> barsAround(const PixelRect& content) const;
+    bool renewBackdrop(const PixelRect& content);
+    void paintBar(const PixelRect& bar);
 
     std::unique_ptr<Canvas> mCanvas;
     DesignMapping mMapping;
@@ -63,6 +71,8 @@ private:
     unsigned mDrawCalls = 0;
     long mPaintedPixels = 0;
     std::vector<PixelRect> mPainted;
+    PixelRect mContent;
+    RefPtr<Texture2D> mBackdrop;
 };
 
 } // namespace engine::detail

@@ -23,6 +23,66 @@ std::set<unsigned>& liveCanvases() {
 }
 unsigned gNextCanvasId = 1;
 
+// Half the size, each pixel the alpha-weighted mean of the four it stands for (an odd last row or
+// column is folded into the one before). Shrinking a picture by more than half in one linear pass
+// skips source pixels and leaves thin strokes and text edges jagged; halving first keeps them.
+SDL_Surface* halved(SDL_Surface* from) {
+    const int w = std::max(1, from->w / 2), h = std::max(1, from->h / 2);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, PICTURE_FORMAT);
+    if (!to) {
+        return nullptr;
+    }
+    const auto pixel = [from](int x, int y) {
+        x = std::min(x, from->w - 1);
+        y = std::min(y, from->h - 1);
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from->pixels) +
+                                                 size_t(y) * size_t(from->pitch))[x];
+    };
+    for (int y = 0; y < h; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) + size_t(y) * size_t(to->pitch));
+        for (int x = 0; x < w; ++x) {
+            uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const uint32_t p = pixel(2 * x + dx, 2 * y + dy); // ARGB8888
+                    const uint32_t pa = p >> 24;
+                    a += pa;
+                    r += ((p >> 16) & 0xff) * pa;
+                    g += ((p >> 8) & 0xff) * pa;
+                    b += (p & 0xff) * pa;
+                }
+            }
+            row[x] = a == 0 ? 0u : ((a / 4) << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
+        }
+    }
+    return to;
+}
+
+// The source part of a picture shrunk by halving until one linear pass is left to do.
+SDL_Surface* reducedFor(SDL_Surface* original, SDL_Rect& source, int width, int height) {
+    if (source.w < 2 * width && source.h < 2 * height) {
+        return nullptr;
+    }
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, PICTURE_FORMAT);
+    if (!part) {
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(original, SDL_BLENDMODE_NONE);
+    SDL_Rect from = source;
+    SDL_BlitSurface(original, &from, part, nullptr);
+    while (part->w >= 2 * width && part->h >= 2 * height) {
+        SDL_Surface* smaller = halved(part);
+        if (!smaller) {
+            break;
+        }
+        SDL_FreeSurface(part);
+        part = smaller;
+    }
+    source = SDL_Rect{0, 0, part->w, part->h};
+    return part;
+}
+
 SDL_Rect toSdl(const PixelRect& r) {
     return SDL_Rect{r.x, r.y, r.w, r.h};
 }
@@ -204,7 +264,12 @@ SDL_Surface* SurfaceCanvas::shownAt(Upload& upload, const DrawCommand& command, 
         SDL_Rect from = source;
         SDL_BlitSurface(original, &from, made, nullptr);
     } else {
-        SDL_SoftStretchLinear(original, &source, made, nullptr);
+        SDL_Rect from = source;
+        SDL_Surface* reduced = reducedFor(original, from, box.w, box.h);
+        SDL_SoftStretchLinear(reduced ? reduced : original, &from, made, nullptr);
+        if (reduced) {
+            SDL_FreeSurface(reduced);
+        }
     }
     mirror(made, command.flipX, command.flipY);
     if (upload.variants.size() >= MAX_VARIANTS) {

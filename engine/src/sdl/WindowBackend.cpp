@@ -12,8 +12,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+#if defined(QUILLORY_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,12 +91,45 @@ bool isSoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// Whether anything will make the window full screen when SDL asks: on X11 that is the window
+// manager, and a bare X server has none (SDL then draws for a screen-sized window that stays small).
+bool windowManagerDoesFullScreen(SDL_Window* window) {
+#if defined(QUILLORY_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
+    const bool found = status == Success && data && count == 1;
+    if (data) {
+        XFree(data);
+    }
+    return found;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
 // The game's window. Frames are drawn at the window's own pixel size (design points mapped
 // straight onto window pixels, the frame fitted inside with bars if the shapes differ), into a
 // canvas that keeps its pixels between frames: the window's surface when the only GL is a
 // software one (QUILLORY_CANVAS=surface|texture overrides the choice), else a target texture.
 class WindowBackend final : public ViewBackend {
 public:
+    static constexpr int MIN_WINDOW_HEIGHT = 640;
+
     ~WindowBackend() override {
         setMainThreadWaker(nullptr);
         mRenderer.reset();
@@ -132,6 +171,10 @@ public:
             log("View: cannot open a window: %s", SDL_GetError());
             return false;
         }
+        // Smaller than this the game's smallest text can no longer be read; a window asked for
+        // smaller (--window-scale) keeps its size but is not shrunk further.
+        const int minHeight = std::min(MIN_WINDOW_HEIGHT, windowHeight);
+        SDL_SetWindowMinimumSize(mWindow, std::max(1, minHeight * width / std::max(1, height)), minHeight);
         mFrameWidth = width;
         mFrameHeight = height;
         // Pictures are drawn soon after they are named: decode them beside the main thread.
@@ -250,11 +293,33 @@ private:
         return driver == "offscreen" || driver == "dummy";
     }
 
-    // F11: the desktop's full screen and back; the frame stays letter-boxed in either.
+    // F11: the desktop's full screen and back; the frame stays letter-boxed in either. The canvas
+    // is made anew at once: without a window manager no size event would say the window changed.
     void toggleFullScreen(Director& director) {
-        const bool full = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-            log("View: full screen not available (%s)", SDL_GetError());
+        if (mCoveringScreen) {
+            SDL_SetWindowBordered(mWindow, SDL_TRUE);
+            SDL_SetWindowSize(mWindow, mWindowed.w, mWindowed.h);
+            SDL_SetWindowPosition(mWindow, mWindowed.x, mWindowed.y);
+            mCoveringScreen = false;
+        } else if (!windowManagerDoesFullScreen(mWindow)) {
+            // Nobody to ask: a borderless window the size of the screen is the same to the player.
+            SDL_Rect screen{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(mWindow)), &screen) != 0) {
+                log("View: full screen not available (%s)", SDL_GetError());
+                return;
+            }
+            SDL_GetWindowPosition(mWindow, &mWindowed.x, &mWindowed.y);
+            SDL_GetWindowSize(mWindow, &mWindowed.w, &mWindowed.h);
+            SDL_SetWindowBordered(mWindow, SDL_FALSE);
+            SDL_SetWindowPosition(mWindow, screen.x, screen.y);
+            SDL_SetWindowSize(mWindow, screen.w, screen.h);
+            mCoveringScreen = true;
+        } else {
+            const bool full = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            if (SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                log("View: full screen not available (%s)", SDL_GetError());
+        }
+        makeRenderer();
         director.markDirty();
     }
 
@@ -335,6 +400,9 @@ private:
         mFit = std::min(out.width / float(mFrameWidth), out.height / float(mFrameHeight));
         mBarX = (out.width - float(mFrameWidth) * mFit) / 2;
         mBarY = (out.height - float(mFrameHeight) * mFit) / 2;
+        mRenderer->setContentBox(PixelRect{int(std::lround(mBarX)), int(std::lround(mBarY)),
+                                           int(std::lround(float(mFrameWidth) * mFit)),
+                                           int(std::lround(float(mFrameHeight) * mFit))});
         DesignMapping shown;
         shown.scaleX = mMapping.scaleX * mFit;
         shown.scaleY = mMapping.scaleY * mFit;
@@ -365,6 +433,8 @@ private:
     float mBarY = 0;
     bool mPressed = false;
     bool mBackground = false;
+    bool mCoveringScreen = false; // F11 without a window manager: borderless, the screen's size
+    SDL_Rect mWindowed{};         // where the window was before that
 };
 
 } // namespace
