@@ -92,11 +92,15 @@ const char* describe(ErrorCode code) {
     case ErrorCode::DUPLICATE_HELLO:
         return "duplicate hello";
     case ErrorCode::BAD_LEADERBOARD:
-        return "bad leaderboard name";
+        return "no such leaderboard";
     case ErrorCode::UNEXPECTED_MESSAGE:
         return "message not accepted from a client";
     case ErrorCode::OUTPUT_OVERFLOW:
         return "output buffer overflow";
+    case ErrorCode::IMPLAUSIBLE_SCORE:
+        return "score not possible";
+    case ErrorCode::ADDRESS_FULL:
+        return "too many connections from this address";
     }
     return "unknown error";
 }

@@ -116,7 +116,7 @@ void ClientSession::finish() {
     if (!mAbortReason.empty()) {
         mConnection->noteEnd(mAbortReason);
     }
-    Log::write(LogLevel::INFO, mConnection->summary());
+    Log::write(LogLevel::DEBUG, mConnection->summary());
     mConnection.reset(); // leaves the lobby and its tournament
     mRegistry.sessionEnded(mId);
 }

@@ -54,7 +54,14 @@ std::string ServerOptions::helpText() {
            "  --drain-seconds N         on SIGTERM or SIGINT, let running tournaments play on this\n"
            "                            long at most while no new players are taken (default 150)\n"
            "  --db PATH                 SQLite file for recorded games and leaderboards\n"
-           "                            (default quillory-server.db)\n"
+           "                            (default quillory-server.db); a file that cannot be opened\n"
+           "                            and written stops the server (status 2); :memory: keeps\n"
+           "                            nothing across restarts\n"
+           "  --keep-recordings N       recorded games kept for the bots, the oldest removed first\n"
+           "                            (default 10000)\n"
+           "  --leaderboard ID:MAX      a leaderboard kept, with the highest score it takes; repeat\n"
+           "                            for more (default leaderboard_total_score:100000000 and\n"
+           "                            leaderboard_level:100000); others are refused\n"
            "  --word-db PATH            the word database whose bank hash clients must match\n"
            "                            (default resources/Quillory4.mp3 next to this program)\n"
            "  --bot-wait SECONDS        wait for a person before a bot opponent joins (default 8)\n"
@@ -75,11 +82,17 @@ std::string ServerOptions::helpText() {
            "  --rate N                  messages a second per connection (default 50)\n"
            "  --burst N                 messages above the rate taken at once (default 100)\n"
            "  --max-connections N       connections served at once (default 20000)\n"
+           "  --max-per-address N       connections from one address at once (default 0: no limit)\n"
            "  --log-level LEVEL         error, warn, info or debug (default info)\n"
            "  --help                    this text\n\n"
-           "It logs one line per connection, match and tournament end to standard error. SIGTERM or\n"
-           "SIGINT drains: new players are refused (SHUTTING_DOWN), running tournaments end with\n"
-           "their results, then it exits 0; a second signal exits at once.\n";
+           "It logs to standard error: matches, tournament ends and problems at info, one line per
+"
+           "connection too at debug. SIGTERM or SIGINT drains: new players are refused
+"
+           "(SHUTTING_DOWN), running tournaments end with their results, then it exits 0; a second
+"
+           "signal exits at once. SIGHUP is ignored (the log is standard error, nothing to reopen).
+";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv) {
@@ -125,6 +138,23 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv) {
          [&](const std::string& v) { return parseNumber(v, options.readTimeoutSeconds, 0.1, 86400.0); }},
         {"--rate", [&](const std::string& v) { return parseNumber(v, options.rate, 0.1, 1e7); }},
         {"--burst", [&](const std::string& v) { return parseNumber(v, options.burst, 1.0, 1e7); }},
+        {"--keep-recordings",
+         [&](const std::string& v) {
+             return parseNumber<int64_t>(v, options.keepRecordings, 1, 1'000'000'000);
+         }},
+        {"--leaderboard",
+         [&](const std::string& v) {
+             const size_t colon = v.rfind(':');
+             int64_t maximum = 0;
+             if (colon == std::string::npos || colon == 0 || colon > 64 ||
+                 !parseNumber<int64_t>(v.substr(colon + 1), maximum, 0, INT64_MAX)) {
+                 return false;
+             }
+             options.leaderboards[v.substr(0, colon)] = maximum;
+             return true;
+         }},
+        {"--max-per-address",
+         [&](const std::string& v) { return parseNumber<size_t>(v, options.maxPerAddress, 0, 10000000); }},
         {"--max-connections",
          [&](const std::string& v) { return parseNumber<size_t>(v, options.maxConnections, 1, 10000000); }},
         {"--log-level", [&](const std::string& v) { return Log::parseLevel(v, options.logLevel); }},

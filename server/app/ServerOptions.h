@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,11 @@ namespace server {
 struct ServerOptions {
     std::string listenHost = "127.0.0.1";
     uint16_t listenPort = 7477;
-    std::string dbPath = "quillory-server.db";
-    std::string wordDbPath; // empty: resources/Quillory4.mp3 next to the binary
+    std::string dbPath = "quillory-server.db"; // ":memory:" keeps nothing across restarts
+    int64_t keepRecordings = 10000;
+    std::map<std::string, int64_t> leaderboards; // empty: the game's own boards
+    size_t maxPerAddress = 0;                    // 0: no limit
+    std::string wordDbPath;                      // empty: resources/Quillory4.mp3 next to the binary
     std::string portFile;
     std::string webSocketHost; // empty: no WebSocket listener
     uint16_t webSocketPort = 0;

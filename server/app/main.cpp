@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
     ServiceConfig config;
     config.serverId = options.serverId.empty() ? randomServerId() : options.serverId;
     config.dbPath = options.dbPath;
+    config.keepRecordings = options.keepRecordings;
+    if (!options.leaderboards.empty()) {
+        config.leaderboards = options.leaderboards;
+    }
     config.tournamentLength = std::chrono::seconds(options.tournamentSeconds);
     config.botWait = std::chrono::milliseconds(static_cast<int64_t>(options.botWaitSeconds * 1000));
     config.botsEnabled = options.bots;
@@ -107,6 +111,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     config.bankHash = *hash;
+    const auto bounds = ScoreBounds::ofWordDatabase(wordDb, &error);
+    if (!bounds) {
+        Log::write(LogLevel::ERROR, "cannot read the word database " + wordDb + ": " + error);
+        return 1;
+    }
+    config.scoreBounds = *bounds;
 
     asio::io_context io(1);
     ServerTimers timers(io);
@@ -133,6 +143,12 @@ int main(int argc, char** argv) {
         config.bootTag = bootTagFromClock();
     }
     Service service(config, timers, std::move(queue));
+    if (!service.storesOk()) {
+        Log::write(LogLevel::ERROR, "cannot use the database " + options.dbPath + ": " +
+                                        service.storeError() +
+                                        " (give --db a writable file, or --db :memory: to keep nothing)");
+        return 2;
+    }
 #ifdef QUILLORY_HAVE_HIREDIS
     if (cluster) {
         cluster->attach(service.lobby());
@@ -218,6 +234,17 @@ int main(int argc, char** argv) {
         signals.async_wait(onSignal);
     };
     signals.async_wait(onSignal);
+    // Log rotation's hang-up must not kill the server: the log is standard error, nothing to reopen.
+    asio::signal_set hangUp(io, SIGHUP);
+    std::function<void()> ignoreHangUp = [&] {
+        hangUp.async_wait([&](const asio::error_code& e, int) {
+            if (!e) {
+                Log::write(LogLevel::INFO, "signal SIGHUP: ignored");
+                ignoreHangUp();
+            }
+        });
+    };
+    ignoreHangUp();
     io.run();
     Log::write(LogLevel::INFO, "stopped");
     return 0;

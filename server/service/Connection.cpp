@@ -75,6 +75,7 @@ Connection::Connection(Service& service, Transport& transport, std::string peer)
       mLastRefusalLog(mOpenedAt - LOG_INTERVAL) {}
 
 Connection::~Connection() {
+    *mAlive = false;
     if (welcomed()) {
         mService.lobby().leave(mPlayerId);
     }
@@ -247,8 +248,11 @@ void Connection::request(const protocol::FrameView& frame) {
         return;
     case MessageType::SUBMIT_LEADERBOARD_SCORE:
         if (protocol::SubmitLeaderboardScore message; decodeInto(frame, message)) {
-            if (message.leaderboard.empty()) {
+            const auto board = mService.config().leaderboards.find(message.leaderboard);
+            if (board == mService.config().leaderboards.end()) {
                 refuseRequest(ErrorCode::BAD_LEADERBOARD, frame.type);
+            } else if (message.score < 0 || message.score > board->second) {
+                refuseRequest(ErrorCode::IMPLAUSIBLE_SCORE, frame.type);
             } else {
                 mService.leaderboards().submit(message.leaderboard, mPlayerName, message.score);
             }
@@ -256,11 +260,16 @@ void Connection::request(const protocol::FrameView& frame) {
         return;
     case MessageType::QUERY_LEADERBOARD:
         if (protocol::QueryLeaderboard message; decodeInto(frame, message)) {
-            if (message.leaderboard.empty()) {
+            if (mService.config().leaderboards.count(message.leaderboard) == 0) {
                 refuseRequest(ErrorCode::BAD_LEADERBOARD, frame.type);
             } else {
-                mTransport.send(protocol::encode(protocol::LeaderboardTop{
-                    message.leaderboard, mService.leaderboards().top(message.leaderboard)}));
+                mService.leaderboards().top(message.leaderboard, [this, alive = mAlive,
+                                                                  board = message.leaderboard](
+                                                                     Leaderboards::Top top) {
+                    if (*alive && !mClosing) {
+                        mTransport.send(protocol::encode(protocol::LeaderboardTop{board, std::move(top)}));
+                    }
+                });
             }
         }
         return;

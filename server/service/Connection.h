@@ -8,6 +8,7 @@
 #include "service/Service.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ private:
     bool mClosing = false;
     bool mInTournament = false;
     std::string mCloseReason = "closed by the client";
+    // Answers that come later (a leaderboard from Redis) find out whether the connection is still here.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 } // namespace server

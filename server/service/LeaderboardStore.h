@@ -1,29 +1,31 @@
 #pragma once
 
-#include "protocol/ServerMessages.h"
+#include "service/Leaderboards.h"
+#include "service/StoreWorker.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
-struct sqlite3;
-
 namespace server {
 
-// Best score per player name on each named leaderboard, in SQLite beside the recordings.
-class LeaderboardStore {
+// Leaderboards in SQLite beside the recordings. The top of each board is kept in memory and answers
+// every query; the store worker writes each better score.
+class LeaderboardStore : public Leaderboards {
 public:
-    explicit LeaderboardStore(const std::string& path);
-    ~LeaderboardStore();
-    LeaderboardStore(const LeaderboardStore&) = delete;
-    LeaderboardStore& operator=(const LeaderboardStore&) = delete;
+    // boards: the leaderboards whose tops are loaded at start.
+    LeaderboardStore(StoreWorker& worker, const std::vector<std::string>& boards);
 
-    // Keeps score when it beats the player's best on that leaderboard.
-    bool submit(const std::string& leaderboard, const std::string& playerName, int64_t score);
-    // Best first, ties by the earlier submission, at most protocol::LEADERBOARD_TOP_COUNT.
-    std::vector<protocol::LeaderboardEntry> top(const std::string& leaderboard);
+    void submit(const std::string& leaderboard, const std::string& playerName, int64_t score) override;
+    void top(const std::string& leaderboard, std::function<void(Top)> answer) override;
+
+    // Puts a better score into a top, ties after the entries already there.
+    static void place(Top& top, const std::string& playerName, int64_t score);
 
 private:
-    sqlite3* mDb = nullptr;
+    StoreWorker& mWorker;
+    std::map<std::string, Top> mTops;
+    uint64_t mDropped = 0;
 };
 
 } // namespace server

@@ -175,6 +175,7 @@ Tournament& Lobby::newTournament() {
     auto tournament = std::make_unique<Tournament>(id, mConfig.tournamentName, mConfig.tournamentLength,
                                                    mTimers, [this](Tournament& t) { tournamentOver(t); });
     Tournament& made = *tournament;
+    made.setScoreBounds(mConfig.scoreBounds);
     mTournaments.emplace(id, std::move(tournament));
     return made;
 }
@@ -229,8 +230,11 @@ void Lobby::matchWithBot(Member& member) {
 }
 
 void Lobby::tournamentOver(Tournament& tournament) {
+    // Only games played to their end go to the bots' pool; the scores in them were all checked.
     for (const Recording& game : tournament.recordings()) {
-        mRecordings.save(game);
+        if (game.complete) {
+            mRecordings.save(game);
+        }
     }
     for (const protocol::PlayerInfo& player : tournament.startRecord().players) {
         auto found = mMembers.find(player.id);

@@ -20,6 +20,7 @@ struct Recording {
     std::string playerName;
     uint32_t finalScore = 0;
     bool forfeited = false;
+    bool complete = false;     // played to the end of time, every event kept: fit for a bot
     std::vector<Event> events; // in time order
 };
 

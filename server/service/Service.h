@@ -1,11 +1,12 @@
 #pragma once
 
-#include "service/LeaderboardStore.h"
+#include "service/Leaderboards.h"
 #include "service/Lobby.h"
 #include "service/MatchQueue.h"
 #include "service/RecordingStore.h"
 #include "service/ServiceConfig.h"
 #include "service/ServiceStats.h"
+#include "service/StoreWorker.h"
 #include "service/Timers.h"
 
 #include <memory>
@@ -19,14 +20,19 @@ namespace server {
 // the timers.
 class Service {
 public:
-    // queue: the shared queue of a scaled-out service; by default this process's own.
-    Service(ServiceConfig config, Timers& timers, std::unique_ptr<MatchQueue> queue = nullptr);
+    // queue: the shared queue of a scaled-out service; by default this process's own. leaderboards:
+    // those shared by a scaled-out service; by default in the SQLite file.
+    Service(ServiceConfig config, Timers& timers, std::unique_ptr<MatchQueue> queue = nullptr,
+            std::unique_ptr<Leaderboards> leaderboards = nullptr);
 
     const ServiceConfig& config() const { return mConfig; }
     Timers& timers() { return mTimers; }
     Lobby& lobby() { return mLobby; }
     RecordingStore& recordings() { return mRecordings; }
-    LeaderboardStore& leaderboards() { return mLeaderboards; }
+    Leaderboards& leaderboards() { return *mLeaderboards; }
+    // False (error() says why) when the database cannot be opened and written.
+    bool storesOk() const { return mWorker.ok(); }
+    const std::string& storeError() const { return mWorker.error(); }
 
     ServiceStats& stats() { return mStats; }
 
@@ -42,8 +48,9 @@ private:
     ServiceConfig mConfig;
     Timers& mTimers;
     std::unique_ptr<MatchQueue> mQueue;
+    StoreWorker mWorker;
     RecordingStore mRecordings;
-    LeaderboardStore mLeaderboards;
+    std::unique_ptr<Leaderboards> mLeaderboards;
     Lobby mLobby;
     ServiceStats mStats;
     uint64_t mNextPlayer = 1;

@@ -12,7 +12,7 @@ using protocol::ErrorCode;
 
 namespace {
 
-constexpr int32_t MAX_STRIKES = 3;
+constexpr uint32_t MAX_STRIKES = 3;
 
 const char* reasonText(EndReason reason) {
     switch (reason) {
@@ -93,8 +93,22 @@ Tournament::Player* Tournament::activePlayer(const std::string& playerId) {
 }
 
 void Tournament::record(Player& player, Recording::Kind kind, int64_t value) {
+    std::vector<Recording::Event>& events = player.recording.events;
+    // The same update again changes nothing a replay would show: kept once.
+    for (auto last = events.rbegin(); last != events.rend(); ++last) {
+        if (last->kind == kind) {
+            if (last->value == value) {
+                return;
+            }
+            break;
+        }
+    }
+    if (events.size() >= MAX_RECORDED_EVENTS) {
+        player.recordingFull = true;
+        return;
+    }
     const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(mTimers.now() - mStartedAt);
-    player.recording.events.push_back({at, kind, value});
+    events.push_back({at, kind, value});
 }
 
 Refusal Tournament::relay(const std::string& playerId, const std::vector<uint8_t>& data) {
@@ -103,17 +117,22 @@ Refusal Tournament::relay(const std::string& playerId, const std::vector<uint8_t
         return ErrorCode::NOT_IN_TOURNAMENT;
     }
     if (const auto update = protocol::PeerUpdate::fromBytes(data)) {
+        // The value is an unsigned field, as the reported score is.
+        const auto value = static_cast<uint32_t>(update->value);
         if (update->kind == protocol::PeerUpdate::Kind::SCORE) {
-            if (update->value < sender->lastScoreUpdate) {
+            if (value < sender->lastScoreUpdate) {
                 return ErrorCode::SCORE_DECREASED;
             }
-            sender->lastScoreUpdate = update->value;
-            record(*sender, Recording::Kind::SCORE_UPDATE, update->value);
+            if (!plausible(value)) {
+                return ErrorCode::IMPLAUSIBLE_SCORE;
+            }
+            sender->lastScoreUpdate = value;
+            record(*sender, Recording::Kind::SCORE_UPDATE, value);
         } else {
-            if (update->value < 0 || update->value > MAX_STRIKES) {
+            if (value > MAX_STRIKES) {
                 return ErrorCode::STRIKES_OUT_OF_RANGE;
             }
-            record(*sender, Recording::Kind::STRIKE_UPDATE, update->value);
+            record(*sender, Recording::Kind::STRIKE_UPDATE, value);
         }
     }
     protocol::PeerData relayed{mStart.tournamentId, sender->info, data};
@@ -132,6 +151,9 @@ Refusal Tournament::reportScore(const std::string& playerId, uint32_t score) {
     }
     if (score < player->score) {
         return ErrorCode::SCORE_DECREASED;
+    }
+    if (!plausible(score)) {
+        return ErrorCode::IMPLAUSIBLE_SCORE;
     }
     player->score = score;
     record(*player, Recording::Kind::SCORE_REPORT, score);
@@ -200,6 +222,7 @@ protocol::TournamentEnd Tournament::endRecord(EndReason reason) const {
 
 void Tournament::finish(EndReason reason) {
     mFinished = true;
+    mEndReason = reason;
     mTimers.cancel(mEndTimer);
     const protocol::TournamentEnd end = endRecord(reason);
     std::string line = "end " + id() + " (" + reasonText(reason) + "):";
@@ -224,6 +247,8 @@ std::vector<Recording> Tournament::recordings() const {
             Recording game = player.recording;
             game.finalScore = player.score;
             game.forfeited = player.forfeited;
+            game.complete =
+                mFinished && mEndReason == EndReason::TIME_UP && !player.forfeited && !player.recordingFull;
             games.push_back(std::move(game));
         }
     }

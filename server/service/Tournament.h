@@ -3,6 +3,7 @@
 #include "protocol/ServerMessages.h"
 #include "service/Participant.h"
 #include "service/Recording.h"
+#include "service/ScoreBounds.h"
 #include "service/Timers.h"
 #include "service/TournamentHandle.h"
 
@@ -23,6 +24,11 @@ public:
     Tournament(std::string id, std::string name, Duration length, Timers& timers, EndCallback onEnd);
     ~Tournament() override;
 
+    // Events kept per player for its recording; a game that sends more is not kept.
+    static constexpr size_t MAX_RECORDED_EVENTS = 2000;
+
+    // Scores above these are refused; by default any score is taken.
+    void setScoreBounds(const ScoreBounds& bounds) { mBounds = bounds; }
     // Before start(). An owned participant (a bot) lives as long as the tournament.
     void addPlayer(const protocol::PlayerInfo& info, Participant* participant);
     void addOwnedPlayer(const protocol::PlayerInfo& info, std::unique_ptr<Participant> participant);
@@ -43,7 +49,8 @@ public:
     std::vector<protocol::RankEntry> ranking() const;
     // Best score first; among equal scores who did not forfeit first, then the start order.
     static std::vector<protocol::RankEntry> rank(std::vector<protocol::RankEntry> inStartOrder);
-    // The games of the players who are not bots, for the recording store.
+    // The games of the players who are not bots, for the recording store; complete when the
+    // player played to the end of time without forfeiting and the whole game was recorded.
     std::vector<Recording> recordings() const;
     // Seconds left on the clock, rounded down.
     int secondsLeft() const;
@@ -54,13 +61,15 @@ private:
         Participant* participant = nullptr; // null once the player has left
         std::unique_ptr<Participant> owned;
         uint32_t score = 0;
-        int32_t lastScoreUpdate = 0;
+        uint32_t lastScoreUpdate = 0;
+        bool recordingFull = false;
         bool forfeited = false;
         Recording recording;
     };
 
     Player* activePlayer(const std::string& playerId);
     void record(Player& player, Recording::Kind kind, int64_t value);
+    bool plausible(uint32_t score) const { return mBounds.plausible(score, mTimers.now() - mStartedAt); }
     protocol::TournamentEnd endRecord(protocol::EndReason reason) const;
     void endIfNoPersonLeft();
     void finish(protocol::EndReason reason);
@@ -72,6 +81,8 @@ private:
     std::vector<Player> mPlayers;
     TimePoint mStartedAt{};
     TimerId mEndTimer = 0;
+    ScoreBounds mBounds;
+    protocol::EndReason mEndReason = protocol::EndReason::TIME_UP;
     bool mStarted = false;
     bool mFinished = false;
 };

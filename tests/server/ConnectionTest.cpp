@@ -207,15 +207,33 @@ TEST_F(ConnectionTest, messagesAboveTheRateAreDroppedWithOneErrorASecond) {
 TEST_F(ConnectionTest, leaderboardsKeepTheBestScorePerName) {
     auto ann = welcomed("Ann");
     auto bo = welcomed("Bo");
-    ann->send(protocol::SubmitLeaderboardScore{"total", 500});
-    ann->send(protocol::SubmitLeaderboardScore{"total", 300});
-    bo->send(protocol::SubmitLeaderboardScore{"total", 700});
-    bo->send(protocol::SubmitLeaderboardScore{"levels", 3});
-    ann->send(protocol::QueryLeaderboard{"total"});
+    const std::string total = "leaderboard_total_score";
+    ann->send(protocol::SubmitLeaderboardScore{total, 500});
+    ann->send(protocol::SubmitLeaderboardScore{total, 300});
+    bo->send(protocol::SubmitLeaderboardScore{total, 700});
+    bo->send(protocol::SubmitLeaderboardScore{"leaderboard_level", 3});
+    ann->send(protocol::QueryLeaderboard{total});
     const auto top = ann->transport.last<protocol::LeaderboardTop>();
     EXPECT_EQ(top.entries, (std::vector<protocol::LeaderboardEntry>{{"Bo", 700}, {"Ann", 500}}));
-    ann->send(protocol::QueryLeaderboard{""});
+    // Only the boards the service keeps, and only scores they can hold.
+    const struct {
+        const char* what;
+        protocol::SubmitLeaderboardScore submitted;
+        ErrorCode expected;
+    } refused[] = {
+        {"an invented board", {"mine", 10}, ErrorCode::BAD_LEADERBOARD},
+        {"no board", {"", 10}, ErrorCode::BAD_LEADERBOARD},
+        {"a forged score", {total, 4'000'000'000}, ErrorCode::IMPLAUSIBLE_SCORE},
+        {"a negative score", {total, -5}, ErrorCode::IMPLAUSIBLE_SCORE},
+    };
+    for (const auto& c : refused) {
+        bo->send(c.submitted);
+        EXPECT_EQ(bo->transport.last<protocol::Error>().code, c.expected) << c.what;
+    }
+    ann->send(protocol::QueryLeaderboard{"mine"});
     EXPECT_EQ(ann->transport.last<protocol::Error>().code, ErrorCode::BAD_LEADERBOARD);
+    ann->send(protocol::QueryLeaderboard{total});
+    EXPECT_EQ(ann->transport.last<protocol::LeaderboardTop>().entries, top.entries);
 }
 
 TEST_F(ConnectionTest, closingAConnectionMidGameIsAForfeit) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace server;
 using namespace std::chrono_literals;
@@ -176,29 +177,39 @@ TEST_F(LobbyTest, stopAllEndsEveryTournament) {
     EXPECT_EQ(ann.ends[0].reason, protocol::EndReason::SERVER_STOPPING);
 }
 
-TEST(RecordingStore, keepsGamesAcrossOpeningsAndSkipsForfeits) {
+TEST(RecordingStore, keepsTheNewestGamesAcrossOpeningsAndReplaysOnlyPlausibleOnes) {
     const auto path =
         std::filesystem::temp_directory_path() / ("recordings-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(path);
     std::mt19937_64 random(1);
-    Recording game;
-    game.playerName = "Ann";
-    game.finalScore = 75;
-    game.events = {{1500ms, Recording::Kind::SCORE_UPDATE, 75}, {1500ms, Recording::Kind::SCORE_REPORT, 75}};
-    Recording forfeited = game;
+    auto game = [](uint32_t score) {
+        Recording made;
+        made.playerName = "Ann";
+        made.finalScore = score;
+        made.events = {{1500ms, Recording::Kind::SCORE_UPDATE, score},
+                       {1500ms, Recording::Kind::SCORE_REPORT, score}};
+        return made;
+    };
+    Recording forfeited = game(5);
     forfeited.forfeited = true;
-    forfeited.events[0].value = 5;
     {
-        RecordingStore store(path.string());
+        StoreWorker worker(path.string());
+        RecordingStore store(worker, 3, 1000);
         EXPECT_EQ(store.pick(random).events, RecordingStore::builtIn().events);
         EXPECT_TRUE(store.save(forfeited));
         EXPECT_EQ(store.pick(random).events, RecordingStore::builtIn().events) << "forfeits are not replayed";
-        EXPECT_TRUE(store.save(game));
+        // The forged score stands for a game stored before scores were checked.
+        for (uint32_t score : {75u, 4'000'000'000u, 100u, 150u}) {
+            EXPECT_TRUE(store.save(game(score)));
+        }
+        EXPECT_EQ(store.count(), 3) << "only the newest three are kept";
     }
-    RecordingStore reopened(path.string());
-    EXPECT_EQ(reopened.count(), 2);
-    const Recording picked = reopened.pick(random);
-    EXPECT_EQ(picked.events, game.events);
-    EXPECT_EQ(picked.finalScore, 75u);
+    StoreWorker worker(path.string());
+    RecordingStore reopened(worker, 3, 1000);
+    std::set<uint32_t> picked;
+    for (int i = 0; i < 50; ++i) {
+        picked.insert(reopened.pick(random).finalScore);
+    }
+    EXPECT_EQ(picked, (std::set<uint32_t>{100, 150}));
     std::filesystem::remove(path);
 }

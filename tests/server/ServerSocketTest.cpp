@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
+
+#include <signal.h>
+#include <unistd.h>
 
 using namespace server;
 using namespace std::chrono_literals;
@@ -160,10 +164,48 @@ TEST(ServerSockets, aFinishedGameIsReplayedByTheBotOnItsTimeline) {
     }
 }
 
+TEST(ServerSockets, aForgedScoreReachesNeitherTheBoardsNorTheBots) {
+    ServerProcess server({"--tournament-seconds", "1", "--bot-wait", "0.2"});
+    ASSERT_TRUE(server.running()) << server.log();
+    constexpr uint32_t FORGED = 4'000'000'000u;
+    {
+        Pair pair = matchedPair(server);
+        const std::string id = pair.annStart.tournamentId;
+        const std::string annId = pair.ann.playerId();
+        pair.ann.send(protocol::ReportScore{id, annId, FORGED});
+        pair.ann.send(protocol::SendPeerData{id, annId, scoreUpdate(static_cast<int32_t>(FORGED))});
+        pair.ann.send(protocol::SubmitLeaderboardScore{"leaderboard_total_score", FORGED});
+        for (int i = 0; i < 3; ++i) {
+            const auto error = pair.ann.expect<protocol::Error>(2s);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code, ErrorCode::IMPLAUSIBLE_SCORE);
+        }
+        pair.ann.send(protocol::ReportScore{id, annId, 25});
+        const auto end = pair.ann.expect<protocol::TournamentEnd>(3s);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->ranking[0].score, 25u);
+        pair.ann.send(protocol::QueryLeaderboard{"leaderboard_total_score"});
+        const auto top = pair.ann.expect<protocol::LeaderboardTop>(2s);
+        ASSERT_TRUE(top);
+        EXPECT_TRUE(top->entries.empty());
+    }
+    TestClient cy = player(server, "Cy");
+    cy.send(protocol::FindMatch{});
+    const auto end = cy.expect<protocol::TournamentEnd>(4s);
+    ASSERT_TRUE(end);
+    for (const protocol::RankEntry& entry : end->ranking) {
+        EXPECT_LE(entry.score, 25u) << entry.name;
+    }
+}
+
 TEST(ServerSockets, stopsCleanlyOnSigterm) {
     ServerProcess server({"--tournament-seconds", "60", "--bot-wait", "30"});
     ASSERT_TRUE(server.running()) << server.log();
     Pair pair = matchedPair(server);
+    // A hang-up (log rotation) is no stop.
+    kill(server.pid(), SIGHUP);
+    pair.ann.send(protocol::Ping{7});
+    ASSERT_TRUE(pair.ann.expect<protocol::Pong>(2s)) << server.log();
     EXPECT_EQ(server.stop(), 0);
     const auto end = pair.ann.expect<protocol::TournamentEnd>(2s);
     ASSERT_TRUE(end);
@@ -175,11 +217,15 @@ TEST(ServerSockets, stopsCleanlyOnSigterm) {
 }
 
 TEST(ServerCommandLine, helpListsTheOptionsAndBadInputStopsWithAReason) {
+    const std::string words =
+        std::filesystem::temp_directory_path() / ("words-" + std::to_string(getpid()) + ".db");
+    ServerProcess::writeWordDatabase(words);
     const auto [helpStatus, help] = ServerProcess::runToExit({"--help"});
     EXPECT_EQ(helpStatus, 0);
     for (const char* option :
          {"--listen", "--db", "--bot-wait", "--tournament-seconds", "--redis", "--max-frame", "--max-output",
-          "--idle-timeout", "--read-timeout", "--rate", "--max-connections", "--log-level", "--word-db"}) {
+          "--idle-timeout", "--read-timeout", "--rate", "--max-connections", "--log-level", "--word-db",
+          "--keep-recordings", "--leaderboard", "--max-per-address", "--alive-seconds", "SIGHUP"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     const struct {
@@ -193,6 +239,10 @@ TEST(ServerCommandLine, helpListsTheOptionsAndBadInputStopsWithAReason) {
         {{"--word-db", "/nonexistent/words.db", "--listen", "127.0.0.1:0"},
          1,
          "cannot read the word database"},
+        {{"--db", "/nonexistent/dir/server.db", "--listen", "127.0.0.1:0", "--word-db", words},
+         2,
+         "cannot use the database /nonexistent/dir/server.db"},
+        {{"--leaderboard", "no-maximum"}, 2, "--leaderboard needs a valid value"},
     };
     for (const auto& c : bad) {
         const auto [status, output] = ServerProcess::runToExit(c.arguments);

@@ -1,6 +1,7 @@
 #include "FakeParticipant.h"
 
 #include "protocol/PeerUpdate.h"
+#include "service/ScoreBounds.h"
 #include "service/Tournament.h"
 #include "service/VirtualTimers.h"
 
@@ -151,4 +152,57 @@ TEST_F(TournamentTest, recordsEachPlayersTimeline) {
     };
     EXPECT_EQ(games[0].events, expected);
     EXPECT_TRUE(games[1].events.empty());
+}
+
+TEST_F(TournamentTest, anUnchangedScoreIsRelayedAgainAndRecordedOnce) {
+    EXPECT_FALSE(tournament.relay("p1", scoreUpdate(300)));
+    EXPECT_FALSE(tournament.relay("p1", scoreUpdate(300))) << "equal is not lower";
+    EXPECT_FALSE(tournament.reportScore("p1", 300));
+    EXPECT_FALSE(tournament.reportScore("p1", 300));
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_FALSE(tournament.relay("p1", strikeUpdate(1)));
+    }
+    EXPECT_EQ(bo.data.size(), 202u);
+    const std::vector<Recording::Event> expected = {
+        {0ms, Recording::Kind::SCORE_UPDATE, 300},
+        {0ms, Recording::Kind::SCORE_REPORT, 300},
+        {0ms, Recording::Kind::STRIKE_UPDATE, 1},
+    };
+    EXPECT_EQ(tournament.recordings()[0].events, expected);
+}
+
+TEST_F(TournamentTest, scoresBeyondTheBanksOrRisingTooFastAreRefused) {
+    // No bounds set: an update's value is unsigned, so 2^31 is a rise, not a fall.
+    EXPECT_FALSE(tournament.relay("p2", PeerUpdate{PeerUpdate::Kind::SCORE, INT32_MIN}.toBytes()));
+    Tournament bounded("t2", "Versus", 120s, timers, nullptr);
+    bounded.setScoreBounds(ScoreBounds{10000, 2000});
+    FakeParticipant cy, dee;
+    bounded.addPlayer({"Cy", "p3", "", false}, &cy);
+    bounded.addPlayer({"Dee", "p4", "", false}, &dee);
+    bounded.start(1);
+    EXPECT_FALSE(bounded.reportScore("p3", 2000)) << "one best word in the first second";
+    EXPECT_EQ(bounded.reportScore("p3", 2001), ErrorCode::IMPLAUSIBLE_SCORE);
+    EXPECT_EQ(bounded.relay("p3", scoreUpdate(2001)), ErrorCode::IMPLAUSIBLE_SCORE);
+    timers.advance(5s);
+    EXPECT_FALSE(bounded.relay("p3", scoreUpdate(10000)));
+    EXPECT_EQ(bounded.relay("p3", scoreUpdate(10001)), ErrorCode::IMPLAUSIBLE_SCORE);
+    EXPECT_EQ(bounded.reportScore("p3", 4'000'000'000u), ErrorCode::IMPLAUSIBLE_SCORE);
+    EXPECT_EQ(dee.data.size(), 1u) << "refused updates are not relayed";
+    timers.advance(120s);
+    const auto games = bounded.recordings();
+    EXPECT_EQ(games[0].finalScore, 2000u);
+    EXPECT_TRUE(games[0].complete) << "played to the end";
+}
+
+TEST_F(TournamentTest, aBotNeverKeepsATournamentGoingAlone) {
+    FakeParticipant bot, cy;
+    Tournament withBot("t3", "Versus", 120s, timers, nullptr);
+    withBot.addPlayer({"Cy", "p3", "", false}, &cy);
+    withBot.addPlayer({"Robo", "b1", "", true}, &bot);
+    withBot.start(1);
+    withBot.leave("p3");
+    EXPECT_TRUE(withBot.finished());
+    ASSERT_EQ(bot.ends.size(), 1u);
+    EXPECT_EQ(bot.ends[0].reason, EndReason::ALL_FINISHED);
+    EXPECT_FALSE(withBot.recordings()[0].complete) << "a game left early is no bot's recording";
 }

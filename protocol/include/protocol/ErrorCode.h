@@ -25,9 +25,11 @@ enum class ErrorCode : uint16_t {
     ALREADY_IN_MATCH = 16,     // find-match while queued or playing
     NOT_QUEUED = 17,           // cancel without a pending find-match
     DUPLICATE_HELLO = 18,      // a second hello on one connection
-    BAD_LEADERBOARD = 19,      // an empty leaderboard name
+    BAD_LEADERBOARD = 19,      // a leaderboard the server does not keep, or an empty name
     UNEXPECTED_MESSAGE = 20,   // a server-to-client type sent by a client
     OUTPUT_OVERFLOW = 21,      // the client does not read its messages; closes (rarely seen)
+    IMPLAUSIBLE_SCORE = 22,    // a score above what the word banks allow, or rising too fast
+    ADDRESS_FULL = 23,         // too many connections from one address; closes
 };
 
 const char* describe(ErrorCode code);
