@@ -132,8 +132,9 @@ TEST(HostileClients, areRefusedOrLimitedWhileAnHonestPairFinishes) {
                           "200",
                           "--max-connections",
                           std::to_string(CONNECTION_CAP),
+                          // a line for each connection's end, which the checks below read
                           "--log-level",
-                          "info"},
+                          "debug"},
                          "hostile");
     ASSERT_TRUE(server.running()) << server.log();
     const long baselineKiB = server.residentKiB();
