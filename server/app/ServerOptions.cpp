@@ -85,14 +85,10 @@ std::string ServerOptions::helpText() {
            "  --max-per-address N       connections from one address at once (default 0: no limit)\n"
            "  --log-level LEVEL         error, warn, info or debug (default info)\n"
            "  --help                    this text\n\n"
-           "It logs to standard error: matches, tournament ends and problems at info, one line per
-"
-           "connection too at debug. SIGTERM or SIGINT drains: new players are refused
-"
-           "(SHUTTING_DOWN), running tournaments end with their results, then it exits 0; a second
-"
-           "signal exits at once. SIGHUP is ignored (the log is standard error, nothing to reopen).
-";
+           "It logs to standard error: matches, tournament ends and problems at info, one line per\n"
+           "connection too at debug. SIGTERM or SIGINT drains: new players are refused\n"
+           "(SHUTTING_DOWN), running tournaments end with their results, then it exits 0; a second\n"
+           "signal exits at once. SIGHUP is ignored (the log is standard error, nothing to reopen).\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv) {
