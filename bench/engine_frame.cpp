@@ -1,8 +1,11 @@
 // One frame of the engine: the update (scheduler, actions, event dispatch) of a busy screen, and
-// the draw of a full screen of sprites and labels in the headless and window backends.
+// the draw of a full screen of sprites and labels in the headless and window backends, both whole
+// (every pixel painted again, as after a screen switch) and as a typical frame of a screen in
+// play (one picture moved: only its old and new boxes painted).
 
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
+#include "render/SdlRenderer.h"
 #include "render/ViewBackend.h"
 
 #include <benchmark/benchmark.h>
@@ -106,25 +109,49 @@ Scene* buildFullScreen() {
     return scene;
 }
 
-void drawFrames(benchmark::State& state, Renderer* renderer) {
+enum class Redraw { FULL, ONE_MOVED };
+
+void drawFrames(benchmark::State& state, Renderer* renderer, Redraw redraw) {
+    auto* painter = dynamic_cast<detail::SdlRenderer*>(renderer);
+    if (!painter) {
+        state.SkipWithError("not the engine's renderer");
+        return;
+    }
     Director* director = Director::getInstance();
-    director->runWithScene(buildFullScreen());
+    Scene* scene = buildFullScreen();
+    director->runWithScene(scene);
     director->mainLoop(FRAME);
-    director->drawScene(renderer); // uploads pictures and rasterises labels once
+    director->drawScene(renderer);         // uploads pictures and rasterises labels once
+    Node* moved = scene->getChildren()[1]; // a picture (the colour layer is first)
+    const Vec2 home = moved->getPosition();
+    long frames = 0;
+    double painted = 0;
     for (auto _ : state) {
+        if (redraw == Redraw::FULL) {
+            painter->invalidate();
+        } else {
+            moved->setPosition(home + Vec2(float(frames % 2 * 8), 0));
+        }
         director->drawScene(renderer);
+        painted += double(painter->getPaintedPixels());
+        ++frames;
     }
     state.counters["draw_calls"] = double(renderer->getDrawCallCount());
+    state.counters["painted_share"] =
+        frames ? painted / double(frames) /
+                     double(renderer->getOutputSize().width * renderer->getOutputSize().height)
+               : 0;
 }
 
 void BM_DrawHeadless(benchmark::State& state) {
     Director::destroyInstance();
     std::unique_ptr<detail::ViewBackend> backend = detail::createHeadlessBackend(1080, 1920);
-    drawFrames(state, backend->renderer());
+    drawFrames(state, backend->renderer(), Redraw(state.range(0)));
     Director::destroyInstance();
 }
-BENCHMARK(BM_DrawHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawHeadless)->Arg(0)->Arg(1)->ArgNames({"one_moved"})->Unit(benchmark::kMillisecond);
 
+// The window's canvas: QUILLORY_CANVAS=surface|texture picks the path, as for the game.
 void BM_DrawWindow(benchmark::State& state) {
     Director::destroyInstance();
     std::unique_ptr<detail::ViewBackend> backend = detail::createWindowBackend("bench", 1080, 1920, 0.4f);
@@ -132,10 +159,10 @@ void BM_DrawWindow(benchmark::State& state) {
         state.SkipWithError("no display for a window");
         return;
     }
-    drawFrames(state, backend->renderer());
+    drawFrames(state, backend->renderer(), Redraw(state.range(0)));
     Director::destroyInstance();
 }
-BENCHMARK(BM_DrawWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWindow)->Arg(0)->Arg(1)->ArgNames({"one_moved"})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
-// The play screen on the shipped word database: from replaceScene of a new screen to the first
-// frame with its tiles shown, one frame's update of a running level, and a power-up's effect from
-// the touch on its tile to the frame that shows it.
+// The play screen on the shipped word database, every frame drawn at 1080x1920 as a window draws
+// it: START (the screen built and the page turn begun) to its first drawn frame, cold (no picture
+// decoded yet), and on to the frame with its tiles shown; one frame of a running level; a
+// power-up's effect from the touch on its tile to the frame that shows it.
 
 #include "model/GameData.h"
 #include "play/GameScene.h"
@@ -12,11 +13,14 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Texture2D.h"
+#include "engine/TransitionPageTurn.h"
 #include "engine/UserDefault.h"
 #include "engine/View.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,33 +83,62 @@ private:
     engine::RefPtr<engine::View> mView;
 };
 
-void BM_ReplaceSceneToTilesShown(benchmark::State& state) {
+void frame() {
+    engine::Director* director = engine::Director::getInstance();
+    director->mainLoop(1.0f / 60.0f);
+    director->drawScene();
+}
+
+// Arg decode_ahead 1: pictures decode on a background thread as they are named, as in a window;
+// 0: each decodes on the main thread at its first draw.
+void BM_StartToFirstFrameCold(benchmark::State& state) {
     PlayScreenBench bench;
     engine::Director* director = engine::Director::getInstance();
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    cache.setDecodeAhead(state.range(0) != 0);
     std::set<std::string> banks;
+    double toTiles = 0;
     for (auto _ : state) {
-        // A new solo game, as START on the main menu begins one.
+        state.PauseTiming();
+        director->replaceScene(engine::Scene::create());
+        frame();
+        frame();
+        cache.removeAllTextures();
         mSharedGameData = GameData();
         mSharedGameData.setMode(GameData::FREE_PLAY_MODE);
-        director->replaceScene(GameScene::scene(nullptr));
+        state.ResumeTiming();
+
+        // START: the handler builds the screen and begins the page turn; the next frame enters it
+        // and draws the turn's first frame.
+        const auto start = std::chrono::steady_clock::now();
+        director->replaceScene(engine::TransitionPageTurn::create(0.5f, GameScene::scene(nullptr), false));
+        frame();
+
+        state.PauseTiming();
         int frames = 0;
-        do {
-            director->mainLoop(1.0f / 60.0f);
-        } while (!PlayScreenBench::tilesShown() && ++frames < 10);
+        while (!PlayScreenBench::tilesShown() && ++frames < 120)
+            frame();
+        toTiles +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (!PlayScreenBench::tilesShown()) {
             state.SkipWithError("the tiles never showed");
             break;
         }
-        state.PauseTiming();
         banks.insert(mSharedGameData.getLetterBank());
         state.ResumeTiming();
     }
+    cache.setDecodeAhead(false);
     // One bank per iteration shows that each one began a new game (the least-used bank).
     state.counters["banks"] = double(banks.size());
+    state.counters["to_tiles_ms"] = benchmark::Counter(toTiles, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ReplaceSceneToTilesShown)
+BENCHMARK(BM_StartToFirstFrameCold)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"decode_ahead"})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Iterations(10)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_RunningLevelFrame(benchmark::State& state) {
@@ -121,6 +154,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         director->mainLoop(1.0f / 60.0f);
+        director->drawScene();
         // Keep the level running: start again well before the clock runs out.
         if (++frame == 50 * 60) {
             state.PauseTiming();
@@ -142,8 +176,8 @@ GameScene* startStillLevel() {
     mSharedGameData = GameData();
     engine::Director* director = engine::Director::getInstance();
     director->replaceScene(GameScene::scene(nullptr));
-    for (int frame = 0; frame < 3; ++frame)
-        director->mainLoop(1.0f / 60.0f);
+    for (int i = 0; i < 3; ++i)
+        frame();
     GameScene* screen = GameScene::sharedScene();
     if (screen)
         screen->pauseTimer();
@@ -185,7 +219,7 @@ void BM_HintTouchToFrame(benchmark::State& state) {
         settlePowerUps(*screen);
         state.ResumeTiming();
         tapNode(tile);
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        frame();
     }
     if (screen->consumables().getNumberAvailable(Consumables::HINT) != 9)
         state.SkipWithError("the hint was not used");
@@ -210,7 +244,7 @@ void BM_ShuffleEffectToFrame(benchmark::State& state) {
         settlePowerUps(*screen);
         state.ResumeTiming();
         screen->getPowerUps().performShuffle();
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        frame();
     }
 }
 BENCHMARK(BM_ShuffleEffectToFrame)

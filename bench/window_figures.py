@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""The figures players feel, measured in a real window: the game under Xvfb (1920x1080) with
-SDL's opengl driver, pinned to two cores. CPU comes from /proc, frame busy times from the
-game's --frame-stats, level start from the round trip of the START tap.
+"""The figures players feel, measured in a real window: the game under Xvfb (1920x1080), pinned
+to two cores, once for each drawing path (QUILLORY_CANVAS=surface: the window's own surface;
+texture: a canvas texture through SDL's renderer, here Mesa's llvmpipe). CPU comes from /proc,
+frame busy times from the game's --frame-stats, each phase's frames alone (the `stats` command),
+level start from the round trip of the START tap, the start from this script's fork to the first
+menu frame on screen.
 
-usage: window_figures.py BUILD_BIN_DIR [--cores 0,1] [--display :97]
+usage: window_figures.py BUILD_BIN_DIR [--cores 0,1] [--display :97] [--canvas surface,texture]
 """
 
 import argparse
@@ -27,6 +30,7 @@ class Game:
     def __init__(self, binary, resources, writable, stats, cores, extra=()):
         args = ["taskset", "-c", cores, binary, "--writable", writable, "--resources", resources,
                 "--frame-stats", stats, *extra, "--script", "-"]
+        self.forked = time.monotonic()
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, text=True)
 
@@ -68,9 +72,19 @@ def run(binary, resources, cores, steps, extra=()):
     with tempfile.TemporaryDirectory() as writable:
         stats_path = os.path.join(writable, "stats.txt")
         game = Game(binary, resources, writable, stats_path, cores, extra)
+        game.writable = writable
         result = steps(game)
         game.close()
-        return result, read_stats(stats_path)
+        stats = read_stats(stats_path)
+        stats["fork_to_first_drawn_ms"] = (stats["first_drawn_at_s"] - game.forked) * 1000
+        return result, stats
+
+
+def phase(game):
+    """The frames since the last call, alone."""
+    path = os.path.join(game.writable, "phase.txt")
+    game.cmd(f"stats {path}")
+    return read_stats(path)
 
 
 def start_level(game):
@@ -80,12 +94,60 @@ def start_level(game):
     return game.cmd("tap @onStartSelected:")
 
 
+def figures_of(binary, resources, cores, rest_seconds):
+    figures = []
+
+    # Start to the first menu frame, and the menu at rest.
+    def menu(game):
+        game.cmd("sleep 2")
+        return game.rest_cpu(rest_seconds)
+
+    menu_rest, s = run(binary, resources, cores, menu)
+    figures += [("fork to first menu frame shown (ms)", s["fork_to_first_drawn_ms"]),
+                ("process start to first menu frame (ms, /proc)", s["first_drawn_ms"]),
+                ("main menu at rest, CPU (% of one core)", menu_rest)]
+
+    # Level start (the tap to the first page-turn frame), the turn's frames, the level running
+    # with its tip closed, the play screen at rest, paused.
+    def play(game):
+        tap = start_level(game)
+        phase(game)
+        game.cmd("wait 1.2")
+        turn = phase(game)
+        # The first level's tip stops the clock: close it (its corner button) so the clock ticks.
+        game.cmd("touch 149 980")
+        game.cmd("wait 0.5")
+        phase(game)
+        game.cmd("wait 10")
+        level = phase(game)
+        rest = game.rest_cpu(rest_seconds)
+        game.cmd("tap @onPauseSelected:")
+        game.cmd("sleep 1")
+        paused = game.rest_cpu(rest_seconds)
+        return tap, turn, level, rest, paused
+
+    (tap, turn, level, rest, paused), s = run(binary, resources, cores, play)
+    figures += [("START tap to first page-turn frame (ms)", tap),
+                ("page turn frames p95 (ms)", turn["drawn_busy_p95_ms"]),
+                ("page turn frames max (ms)", turn["drawn_busy_max_ms"]),
+                ("running level frames p95 (ms, tip closed)", level["drawn_busy_p95_ms"]),
+                ("running level frames max (ms)", level["drawn_busy_max_ms"]),
+                ("play screen at rest, CPU (% of one core)", rest),
+                ("paused, CPU (% of one core)", paused),
+                ("peak RSS, menu + play + pause (MB)", s["peak_rss_mb"])]
+
+    _, s = run(binary, resources, cores, lambda g: g.cmd("wait 5"), ("--scene", "LevelClearedScene"))
+    figures += [("level-cleared banner frames p95 (ms)", s["drawn_busy_p95_ms"])]
+    return figures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("bindir")
     parser.add_argument("--cores", default="0,1")
     parser.add_argument("--display", default=":97")
     parser.add_argument("--rest", type=float, default=8)
+    parser.add_argument("--canvas", default="surface,texture")
     args = parser.parse_args()
     binary = os.path.join(args.bindir, "quillory")
     resources = os.path.join(args.bindir, "resources")
@@ -94,56 +156,14 @@ def main():
         return 0
     xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.environ.update({"DISPLAY": args.display, "SDL_RENDER_DRIVER": os.environ.get("SDL_RENDER_DRIVER", "opengl"),
-                       "SDL_AUDIODRIVER": os.environ.get("SDL_AUDIODRIVER", "dummy")})
+    os.environ.update({"DISPLAY": args.display, "SDL_AUDIODRIVER": os.environ.get("SDL_AUDIODRIVER", "dummy")})
     time.sleep(1)
     try:
-        figures = []
-
-        # Start to the first menu frame, and the menu's own memory.
-        _, s = run(binary, resources, args.cores, lambda g: g.cmd("sleep 1"))
-        figures.append(("start to first menu frame (ms)", s["first_drawn_ms"]))
-
-        # Level start (tap to the first page-turn frame), the page turn, the play screen at rest.
-        def play(game):
-            tap = start_level(game)
-            game.cmd("sleep 2")
-            # The first level's tip stops the clock: close it (its corner button) so the clock ticks.
-            game.cmd("touch 149 980")
-            game.cmd("sleep 1")
-            rest = game.rest_cpu(args.rest)
-            game.cmd("tap @onPauseSelected:")
-            game.cmd("sleep 1")
-            paused = game.rest_cpu(args.rest)
-            return tap, rest, paused
-
-        (tap, rest, paused), s = run(binary, resources, args.cores, play)
-        figures += [("START tap to first page-turn frame (ms)", tap),
-                    ("play screen at rest, CPU (% of one core)", rest),
-                    ("paused, CPU (% of one core)", paused),
-                    ("peak RSS, menu + play + pause (MB)", s["peak_rss_mb"])]
-
-        # Animated frames, each drawn: the page turn, then the level running out to its banner.
-        def page_turn(game):
-            start_level(game)
-            game.cmd("wait 1.2")
-
-        _, s = run(binary, resources, args.cores, page_turn)
-        figures += [("page turn frame p95 (ms)", s["drawn_busy_p95_ms"])]
-
-        def level(game):
-            start_level(game)
-            game.cmd("sleep 2")
-            game.cmd("wait 10")
-
-        _, s = run(binary, resources, args.cores, level)
-        figures += [("level frames p95 (ms)", s["drawn_busy_p95_ms"]),
-                    ("level frames max (ms)", s["drawn_busy_max_ms"])]
-
-        _, s = run(binary, resources, args.cores, lambda g: g.cmd("wait 5"), ("--scene", "LevelClearedScene"))
-        figures += [("level-cleared banner frames p95 (ms)", s["drawn_busy_p95_ms"])]
-        for name, value in figures:
-            print(f"{name:45s} {value:8.1f}", flush=True)
+        for canvas in args.canvas.split(","):
+            os.environ["QUILLORY_CANVAS"] = canvas
+            print(f"-- {canvas} canvas (load average {os.getloadavg()[0]:.1f})", flush=True)
+            for name, value in figures_of(binary, resources, args.cores, args.rest):
+                print(f"{name:48s} {value:8.1f}", flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -207,6 +207,16 @@ AutomationDriver::AutomationDriver() {
         advance(seconds);
         return "";
     });
+    registerCommand("stats", [](const std::vector<std::string>& args, std::ostream&) -> std::string {
+        detail::FrameStats& stats = detail::FrameStats::getInstance();
+        if (args.size() != 1) {
+            return "usage: stats FILE";
+        }
+        if (!stats.isEnabled()) {
+            return "stats needs --frame-stats";
+        }
+        return stats.writePhase(args[0]) ? "" : "cannot write " + args[0];
+    });
     registerCommand("sleep", [this](const std::vector<std::string>& args, std::ostream&) -> std::string {
         double seconds = 0;
         if (args.size() != 1 || !parseNumber(args[0], seconds) || seconds < 0 || seconds > 3600) {

@@ -3,10 +3,14 @@
 #include "engine/Log.h"
 
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace engine::detail {
 
@@ -17,6 +21,29 @@ double cpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Milliseconds since this process started, by its start time in /proc (clock ticks since boot).
+double msSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // Field 22 of the file; the state (field 3) is the first after the name.
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks)) {
+        return -1;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double sinceBoot = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    return (sinceBoot - double(startTicks) / double(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
 long peakRssKb() {
@@ -73,25 +100,41 @@ void FrameStats::recordFrame(Clock::time_point start, bool drawn) {
     if (drawn) {
         mDrawnBusyMs.push_back(busy);
         if (mFirstDrawnMs < 0) {
-            mFirstDrawnMs = std::chrono::duration<double, std::milli>(now - mStart).count();
+            mFirstDrawnMs = msSinceProcessStart();
+            mFirstDrawnAt = std::chrono::duration<double>(now.time_since_epoch()).count();
         }
     }
 }
 
 std::string FrameStats::summary() const {
     const double wall = std::chrono::duration<double>(Clock::now() - mStart).count();
-    const double cpu = cpuSeconds();
+    const double cpu = cpuSeconds() - mPhaseCpu;
     std::string out;
     out += line("frames", double(mBusyMs.size()));
     out += line("frames_drawn", double(mDrawnBusyMs.size()));
     appendTimes(out, "busy", mBusyMs);
     appendTimes(out, "drawn_busy", mDrawnBusyMs);
     out += line("first_drawn_ms", mFirstDrawnMs);
+    out += line("first_drawn_at_s", mFirstDrawnAt);
     out += line("wall_s", wall);
     out += line("cpu_s", cpu);
     out += line("cpu_percent", wall > 0 ? 100.0 * cpu / wall : 0);
     out += line("peak_rss_mb", double(peakRssKb()) / 1024.0);
     return out;
+}
+
+bool FrameStats::writePhase(const std::string& path) {
+    std::ofstream file(path, std::ios::trunc);
+    file << summary();
+    mBusyMs.clear();
+    mDrawnBusyMs.clear();
+    mStart = Clock::now();
+    mPhaseCpu = cpuSeconds();
+    if (!file) {
+        log("FrameStats: cannot write '%s'", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool FrameStats::write() const {

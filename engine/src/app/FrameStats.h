@@ -7,6 +7,8 @@
 namespace engine::detail {
 
 // Busy time of every frame of a run and the process's CPU, written at exit for --frame-stats.
+// first_drawn_ms counts from the process's start (its start time in /proc, 10 ms steps);
+// first_drawn_at_s is the same moment on the monotonic clock, for a parent that timed its fork.
 class FrameStats {
 public:
     using Clock = std::chrono::steady_clock;
@@ -21,6 +23,8 @@ public:
     bool write() const;
     // The summary as "key value" lines.
     std::string summary() const;
+    // Writes the frames so far to path and starts a new phase (frames, CPU, wall time).
+    bool writePhase(const std::string& path);
 
 private:
     std::string mPath;
@@ -28,6 +32,8 @@ private:
     std::vector<float> mBusyMs;
     std::vector<float> mDrawnBusyMs;
     double mFirstDrawnMs = -1;
+    double mFirstDrawnAt = -1;
+    double mPhaseCpu = 0;
 };
 
 } // namespace engine::detail

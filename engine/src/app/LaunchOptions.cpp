@@ -192,7 +192,8 @@ std::string LaunchOptions::helpText() {
             "  key NAME          a key: back, backspace, enter, space or a letter a..z\n"
             "  shot FILE         write the current frame as a PNG\n"
             "  dump FILE|-       the running screen's node tree as JSON\n"
-            "  settings FILE|-   the settings store as JSON\n";
+            "  settings FILE|-   the settings store as JSON\n"
+            "  stats FILE        with --frame-stats: write the figures so far, start afresh\n";
     return text;
 }
 
