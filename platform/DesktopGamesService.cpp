@@ -178,8 +178,30 @@ void DesktopGamesService::record(const GamesCatalog::AchievementInfo& info, int 
         log("Games service: signed out; achievement \"%s\" not recorded", info.id);
         return;
     }
-    if (store().increment(info.id, steps, info.steps, now()))
+    retryFailedSteps();
+    bool failed = false;
+    if (store().increment(info.id, steps, info.steps, now(), &failed))
         announceUnlock(info);
+    if (failed) {
+        log("Games service: achievement \"%s\" not stored now; kept to try again", info.id);
+        mFailedSteps.push_back({info.id, steps});
+    }
+}
+
+void DesktopGamesService::retryFailedSteps() {
+    std::vector<FailedSteps> waiting;
+    waiting.swap(mFailedSteps);
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        const GamesCatalog::AchievementInfo* info = GamesCatalog::findAchievement(waiting[i].id);
+        bool failed = false;
+        if (info && store().increment(info->id, waiting[i].steps, info->steps, now(), &failed))
+            announceUnlock(*info);
+        if (failed) {
+            // Still refused: keep this one and the rest, in order, for the next try.
+            mFailedSteps.assign(waiting.begin() + static_cast<std::ptrdiff_t>(i), waiting.end());
+            return;
+        }
+    }
 }
 
 void DesktopGamesService::announceUnlock(const GamesCatalog::AchievementInfo& info) {
@@ -194,16 +216,19 @@ void DesktopGamesService::submitScore(const std::string& leaderboardId, int64_t 
         log("Games service: no leaderboard \"%s\"; ignored", leaderboardId.c_str());
         return;
     }
-    if (!isSignedIn()) {
-        log("Games service: signed out; score for \"%s\" not recorded", leaderboardId.c_str());
+    retryFailedSteps();
+    // The device keeps its best scores signed in or not; signing in adds the name and the server.
+    const bool signedIn = isSignedIn();
+    const std::string known = store().profileName();
+    store().submitScore(leaderboardId, known.empty() ? defaultPlayerName() : known, score, now());
+    if (!signedIn)
         return;
-    }
-    store().submitScore(leaderboardId, store().profileName(), score, now());
     if (RemoteLeaderboards* server = remote())
         server->submit(store().profileName(), leaderboardId, score);
 }
 
 void DesktopGamesService::showAchievements() {
+    retryFailedSteps();
     GamesServiceStore& games = store();
     std::vector<GamesListOverlay::Row> rows;
     int unlocked = 0;

@@ -15,7 +15,8 @@
 
 // The games service of a desktop build: a local profile (a name chosen on the first sign-in),
 // achievements and leaderboards in the writable area, a toast for each unlock and the game's own
-// overlay screens listing them. Signed out, nothing is recorded.
+// overlay screens listing them. Signed out, no achievement is recorded; scores are kept on the
+// device either way (signing in adds the server board).
 class DesktopGamesService {
 public:
     static constexpr const char* SIGNED_IN_KEY = "desktopProfileSignedIn";
@@ -55,6 +56,9 @@ private:
     void completeSignIn(const std::string& name);
     const GamesCatalog::AchievementInfo* knownAchievement(const std::string& id) const;
     void record(const GamesCatalog::AchievementInfo& info, int steps);
+    // Steps the store could not keep (a full disk, a lock): kept here and tried again with the next
+    // use of the store.
+    void retryFailedSteps();
     void announceUnlock(const GamesCatalog::AchievementInfo& info);
 
     void addServerPages(std::vector<GamesListOverlay::Page>& pages);
@@ -62,6 +66,11 @@ private:
                        const std::vector<RemoteLeaderboards::Entry>& top);
 
     GamesServiceStore mStore;
+    struct FailedSteps {
+        std::string id;
+        int steps;
+    };
+    std::vector<FailedSteps> mFailedSteps;
     std::unique_ptr<RemoteLeaderboards> mRemote;
     bool mRemoteChecked = false;
     engine::RefPtr<GamesListOverlay> mLeaderboards; // the leaderboards overlay last shown

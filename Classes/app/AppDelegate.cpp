@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "AchievementToast.h"
 #include "BuildSettings.h"
 #include "DesktopNativeServices.h"
 #include "NativeBridge.h"
@@ -7,11 +8,13 @@
 #include "TournamentRoutes.h"
 #include "TournamentService.h"
 #include "app/NativeUtils.h"
+#include "app/ScoreReporter.h"
 #include "menus/DemoScene.h"
 #include "menus/MainMenuScene.h"
 #include "model/GameData.h"
 #include "play/GameScene.h"
 #include "store/DatabaseHelper.h"
+#include "store/SaveWatch.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -188,6 +191,13 @@ void AppDelegate::startServices() {
     nextpeer::TournamentService& tournament = nextpeer::TournamentService::getInstance();
     tournament.initialize(BuildSettings::TOURNAMENT_KEY);
     tournament.enableRankingDisplay(false);
+    // A save that fails during play is told once over whatever screen is up.
+    SaveWatch::setNotifier([](const std::string& text) {
+        if (auto* toast = AchievementToast::create(text, ""))
+            toast->show();
+    });
+    // Scores of a game that ended in a stop before its report reach the leaderboards now.
+    ScoreReporter::submitFinishedGames();
 }
 
 Scene* AppDelegate::createFirstScene() const {

@@ -1,6 +1,7 @@
 #include "store/DatabaseHelper.h"
 
 #include "store/ResumeStore.h"
+#include "store/SaveWatch.h"
 #include "store/WordDatabaseRefresh.h"
 
 #include "engine/Application.h"
@@ -403,6 +404,9 @@ void DatabaseHelper::commitTransaction(DatabaseType type) {
         // The file keeps the state before the transaction; the next save writes it again.
         engine::log("Database error: COMMIT failed (%s); rolled back", db.errorMessage().c_str());
         db.exec("ROLLBACK");
+        if (type == RESUME_DB) {
+            SaveWatch::report(false);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "store/ResumeStore.h"
 
 #include "model/GradeCalculator.h"
+#include "store/GameHistory.h"
+#include "store/SaveWatch.h"
 
 #include "engine/Log.h"
 #include "sql/Savepoint.h"
@@ -261,10 +263,12 @@ bool ResumeStore::persistGameData(DatabaseHelper& db, const GameData& record,
     values.emplace_back(int64_t{record.getTimesUsed()});
     // Both updates land together or not at all, even inside a caller's transaction: a row saved
     // without its words would resume with the words of an earlier level.
-    return inSavepoint(db, "persistGameData", [&] {
+    const bool saved = inSavepoint(db, "persistGameData", [&] {
         return updateTheRow(db, resumeTable(mode), rowUpdate(resumeTable(mode), true), values) == 0 &&
                updateUsedWords(db, usedWordsTable(mode), usedWords) == 0;
     });
+    SaveWatch::report(saved);
+    return saved;
 }
 
 bool ResumeStore::persistLevelCleared(DatabaseHelper& db, const GameData& record) {
@@ -272,11 +276,13 @@ bool ResumeStore::persistLevelCleared(DatabaseHelper& db, const GameData& record
         return true;
     }
     const GameData::GameMode mode = record.getMode();
-    return inSavepoint(db, "persistLevelCleared", [&] {
+    const bool saved = inSavepoint(db, "persistLevelCleared", [&] {
         return updateTheRow(db, resumeTable(mode), rowUpdate(resumeTable(mode), false), rowValues(record)) ==
                    0 &&
                updateUsedWords(db, usedWordsTable(mode), {}) == 0;
     });
+    SaveWatch::report(saved);
+    return saved;
 }
 
 bool ResumeStore::persistLevelWon(DatabaseHelper& db, const GameData& record) {
@@ -301,9 +307,22 @@ bool ResumeStore::persistConfirmedWord(DatabaseHelper& db, const GameData& recor
     if (word.commit() != 0) {
         engine::log("Resume store: the word's save could not be committed (%s)",
                     db.connection(DatabaseHelper::RESUME_DB).errorMessage().c_str());
+        SaveWatch::report(false);
         return false;
     }
     return true;
+}
+
+bool ResumeStore::persistGameOver(DatabaseHelper& db, const GameData& record,
+                                  const std::vector<std::string>& usedWords, int64_t now) {
+    if (!isSaved(record)) {
+        return true;
+    }
+    GameData over = record;
+    over.setInProgress(0);
+    return inSavepoint(db, "persistGameOver", [&] {
+        return persistGameData(db, over, usedWords) && GameHistory::record(db, over, now);
+    });
 }
 
 void ResumeStore::persistLevel(DatabaseHelper& db, GameData& record) {

@@ -17,7 +17,7 @@ import time
 import unittest
 
 import solo_play
-from quillory_session import BIN, Game, GameEnded, close_dialogs, text
+from quillory_session import BIN, Game, GameEnded, close_dialogs, nodes, text
 from solo_play import confirm, integrity, play_solo, screen
 
 RESUME_TABLES = ["ResumeFree", "ResumeGrad", "GradAchievements", "UsedWordsFree", "UsedWordsGrad"]
@@ -280,6 +280,33 @@ class PersistenceTest(unittest.TestCase):
         game.close()
         with open(store, "rb") as saved:
             self.assertEqual(saved.read(), before)
+
+    def test_j_a_save_failing_during_play_is_told_once_and_retried(self):
+        self.first_launch()
+        game = self.start()
+        close_dialogs(game)
+        play_solo(game)
+        letters = solo_play.saved_game(self.dir)["letter_bank"]
+        words = solo_play.bank_words(self.dir, letters)[:2]
+        db = sqlite3.connect(os.path.join(self.dir, "resume.s3db"), isolation_level=None, timeout=5)
+        db.execute("CREATE TRIGGER full BEFORE UPDATE ON UsedWordsFree BEGIN SELECT RAISE(ABORT, 'full'); END")
+
+        def notices():
+            return [n for n in nodes(game.dump()) if n.get("name") == "achievementToast"]
+
+        confirm(game, words[0])
+        shown = notices()
+        self.assertEqual(len(shown), 1, "the failed save is told on the screen")
+        self.assertIn("cannot be saved", json.dumps(shown))
+        game.cmd("wait 5")  # a save every second, each failing
+        self.assertEqual(notices(), [], "told once, not every second")
+        db.execute("DROP TRIGGER full")
+        db.close()
+        confirm(game, words[1])
+        game.cmd("wait 1.5")
+        game.kill()
+        game.close()
+        self.assertEqual(solo_play.saved_game(self.dir)["used"], words, "the saves were tried again")
 
     def test_h_driver_and_settings_failures_are_reported(self):
         zero = os.path.join(self.dir, "settings.db")

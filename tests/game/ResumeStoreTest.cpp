@@ -2,6 +2,8 @@
 
 #include "ModelTestSupport.h"
 #include "sql/Transaction.h"
+#include "store/GameHistory.h"
+#include "store/SaveWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -306,4 +308,70 @@ TEST_F(ResumeStoreTest, AVersusGameLeavesTheSavedSoloGameUntouched) {
     std::vector<std::string> words;
     ASSERT_TRUE(ResumeStore::readUsedWords(mDb, words));
     EXPECT_EQ(words, (std::vector<std::string>{"STONE", "NOTES"}));
+}
+
+TEST_F(ResumeStoreTest, TheGameOverIsSavedWithItsFinishedGameInOneStep) {
+    GameData lost = savedGame();
+    lost.setNumStrikes(3);
+    ASSERT_TRUE(ResumeStore::persistGameOver(mDb, lost, {"STONE"}, 1000));
+    EXPECT_EQ(firstRow(path(), "select in_progress, strikes from ResumeFree"),
+              (std::vector<std::string>{"0", "3"}));
+    EXPECT_EQ(firstRow(path(), "select total_score, level, finished_at, submitted from GameHistory"),
+              (std::vector<std::string>{"98000", "9", "1000", "0"}));
+
+    // The history refuses: the game over does not land either, so it is saved again whole.
+    runSql(path(), "UPDATE ResumeFree SET in_progress=1; CREATE TRIGGER full BEFORE INSERT ON GameHistory "
+                   "BEGIN SELECT RAISE(ABORT, 'full'); END");
+    EXPECT_FALSE(ResumeStore::persistGameOver(mDb, lost, {"STONE"}, 2000));
+    EXPECT_EQ(firstCell(path(), "select in_progress from ResumeFree"), "1");
+    EXPECT_EQ(firstCell(path(), "select count(*) from GameHistory"), "1");
+}
+
+TEST_F(ResumeStoreTest, FinishedGamesGiveThePersonalBestAndAreSubmittedOnce) {
+    EXPECT_FALSE(GameHistory::personalBest(mDb, GameData::FREE_PLAY_MODE).has_value())
+        << "a store without games";
+    for (const auto& [score, mode] :
+         std::vector<std::pair<const char*, GameData::GameMode>>{{"700", GameData::FREE_PLAY_MODE},
+                                                                 {"1500", GameData::FREE_PLAY_MODE},
+                                                                 {"9000", GameData::GRADUATION_MODE},
+                                                                 {"900", GameData::FREE_PLAY_MODE},
+                                                                 {"99999", GameData::VERSUS_MODE}}) {
+        GameData game = savedGame();
+        game.setTotalScore(score);
+        game.setMode(mode);
+        ASSERT_TRUE(ResumeStore::persistGameOver(mDb, game, {}, 10));
+    }
+    EXPECT_EQ(GameHistory::personalBest(mDb, GameData::FREE_PLAY_MODE), 1500);
+    EXPECT_EQ(GameHistory::personalBest(mDb, GameData::GRADUATION_MODE), 9000);
+    EXPECT_FALSE(GameHistory::personalBest(mDb, GameData::VERSUS_MODE).has_value()) << "versus is not kept";
+    ASSERT_EQ(GameHistory::recent(mDb, 2).size(), 2u);
+    EXPECT_EQ(GameHistory::recent(mDb, 2)[0].totalScore, 900);
+
+    std::vector<int64_t> submitted;
+    const auto submit = [&](const GameHistory::Game& game) { submitted.push_back(game.totalScore); };
+    EXPECT_EQ(GameHistory::submitPending(mDb, submit), 4);
+    EXPECT_EQ(submitted, (std::vector<int64_t>{700, 1500, 9000, 900}));
+    EXPECT_EQ(GameHistory::submitPending(mDb, submit), 0) << "each game once";
+}
+
+TEST_F(ResumeStoreTest, AFailingSaveIsToldOnceAndAgainOnlyAfterOneLanded) {
+    SaveWatch::reset();
+    std::vector<std::string> told;
+    SaveWatch::setNotifier([&](const std::string& text) { told.push_back(text); });
+    const char* refuse =
+        "CREATE TRIGGER full BEFORE UPDATE ON ResumeFree BEGIN SELECT RAISE(ABORT, 'full'); END";
+    runSql(path(), refuse);
+    for (int second = 0; second < 5; ++second)
+        EXPECT_FALSE(ResumeStore::persistGameData(mDb, savedGame(), {"STONE"}));
+    EXPECT_EQ(told, std::vector<std::string>{SaveWatch::NOTICE});
+    EXPECT_TRUE(SaveWatch::isFailing());
+    runSql(path(), "DROP TRIGGER full");
+    EXPECT_TRUE(ResumeStore::persistGameData(mDb, savedGame(), {"STONE"})) << "the next save tries again";
+    EXPECT_FALSE(SaveWatch::isFailing());
+    EXPECT_EQ(firstCell(path(), "select word1 from UsedWordsFree"), "STONE");
+    runSql(path(), refuse);
+    ResumeStore::persistGameData(mDb, savedGame(), {"STONE"});
+    EXPECT_EQ(told.size(), 2u);
+    SaveWatch::setNotifier(nullptr);
+    SaveWatch::reset();
 }

@@ -152,14 +152,32 @@ TEST(GamesServiceStore, AFileLockedByAnotherProgramIsLeftAsItIsAndUsedOnceFree) 
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(GamesServiceTest, SignedOutNothingIsRecorded) {
+TEST_F(GamesServiceTest, SignedOutNoAchievementIsRecordedButTheDeviceKeepsTheScores) {
     show(TrophyScene::scene());
     NativeUtils::unlockAchievement(GamesCatalog::id(GamesCatalog::LOOK_IT_UP));
     NativeUtils::submitScore(GamesCatalog::id(GamesCatalog::TOTAL_SCORE), 500);
     step(1);
     EXPECT_TRUE(toasts().empty());
     EXPECT_TRUE(querySql(storePath(), "SELECT * FROM Achievements").empty());
-    EXPECT_TRUE(querySql(storePath(), "SELECT * FROM Scores").empty());
+    EXPECT_EQ(firstRow(storePath(), "SELECT player, score FROM Scores"),
+              (std::vector<std::string>{DesktopGamesService::defaultPlayerName(), "500"}));
+    tap(TrophyScene::sharedInstance->getLeaderboardsButton());
+    EXPECT_EQ(dynamic_cast<Label*>(find<Node>("overlayRow1")->getChildByName("rowValue"))->getString(),
+              "500");
+}
+
+TEST_F(GamesServiceTest, AnUnlockTheStoreRefusesIsKeptAndStoredWithTheNextUse) {
+    signInAs("ann");
+    runSql(storePath(),
+           "CREATE TRIGGER full BEFORE INSERT ON Achievements BEGIN SELECT RAISE(ABORT, 'full'); END");
+    NativeUtils::unlockAchievement(GamesCatalog::id(GamesCatalog::LOOK_IT_UP));
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_TRUE(logContains("not stored now; kept to try again"));
+    NativeUtils::incrementAchievement(GamesCatalog::id(GamesCatalog::HINT_USED), 1); // refused too
+    runSql(storePath(), "DROP TRIGGER full");
+    NativeUtils::submitScore(GamesCatalog::id(GamesCatalog::TOTAL_SCORE), 10); // the next use retries
+    EXPECT_EQ(toasts().size(), 2u);
+    EXPECT_EQ(firstCell(storePath(), "SELECT count(*) FROM Achievements WHERE unlockedAt IS NOT NULL"), "2");
 }
 
 TEST_F(GamesServiceTest, FirstSignInChoosesANameAndTheBackKeyCancelsIt) {
