@@ -4,6 +4,9 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "sql/Connection.h"
+#include "sql/Transaction.h"
+
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
@@ -61,7 +64,7 @@ struct UserDefault::Impl {
     // a permission) leaves it where it is and the values live in memory until it can be used.
     enum class Failure { NONE, DAMAGED, UNAVAILABLE };
 
-    sqlite3* db = nullptr;
+    sql::Connection db;
     std::string path;
     std::map<std::string, Value> values;
     std::set<std::string> dirty;
@@ -71,12 +74,7 @@ struct UserDefault::Impl {
 
     ~Impl() { close(); }
 
-    void close() {
-        if (db) {
-            sqlite3_close_v2(db);
-            db = nullptr;
-        }
-    }
+    void close() { db.close(); }
 
     static Failure failureOf(int code) {
         const int primary = code & 0xff;
@@ -85,30 +83,20 @@ struct UserDefault::Impl {
     }
 
     int exec(const char* sql) {
-        char* error = nullptr;
-        const int result = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+        const int result = db.exec(sql);
         if (result != SQLITE_OK && !failing) {
-            log("UserDefault: '%s' failed: %s", sql, error ? error : "unknown error");
+            log("UserDefault: '%s' failed: %s", sql, db.errorMessage().c_str());
         }
-        sqlite3_free(error);
         return result;
     }
 
     // The file's verdict on itself: NONE when it passes its check.
     Failure checkIntegrity() {
-        sqlite3_stmt* check = nullptr;
-        int result = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-        Failure failure = result == SQLITE_OK ? Failure::NONE : failureOf(result);
-        if (result == SQLITE_OK) {
-            result = sqlite3_step(check);
-            if (result == SQLITE_ROW) {
-                const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-                failure = verdict && std::string(verdict) == "ok" ? Failure::NONE : Failure::DAMAGED;
-            } else {
-                failure = failureOf(result);
-            }
-        }
-        sqlite3_finalize(check);
+        sql::Statement check = db.prepare("PRAGMA quick_check");
+        const int result = check.step();
+        const Failure failure = result != SQLITE_ROW          ? failureOf(result)
+                                : check.columnText(0) == "ok" ? Failure::NONE
+                                                              : Failure::DAMAGED;
         if (failure == Failure::DAMAGED) {
             log("UserDefault: '%s' failed its integrity check", path.c_str());
         }
@@ -116,21 +104,13 @@ struct UserDefault::Impl {
     }
 
     Failure readAll(std::map<std::string, Value>& into) {
-        sqlite3_stmt* select = nullptr;
-        int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr);
-        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-            if ((rc = sqlite3_step(select)) != SQLITE_ROW) {
-                break;
-            }
-            auto text = [&](int column) {
-                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
-                return std::string(value ? value : "");
-            };
-            into[text(0)] = Value{text(1), text(2)};
+        sql::Statement select = db.prepare("SELECT key, type, value FROM settings");
+        int rc = SQLITE_ROW;
+        while ((rc = select.step()) == SQLITE_ROW) {
+            into[select.columnText(0)] = Value{select.columnText(1), select.columnText(2)};
         }
-        sqlite3_finalize(select);
         if (rc != SQLITE_DONE) {
-            log("UserDefault: reading '%s' failed: %s", path.c_str(), sqlite3_errmsg(db));
+            log("UserDefault: reading '%s' failed: %s", path.c_str(), db.errorMessage().c_str());
             return failureOf(rc);
         }
         return Failure::NONE;
@@ -138,17 +118,13 @@ struct UserDefault::Impl {
 
     // Opens, checks and reads the file into `into`; on failure the connection is closed.
     Failure openAndRead(std::map<std::string, Value>& into, int busyMs) {
-        const int opened =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (opened != SQLITE_OK) {
+        if (db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
             if (!failing) {
-                log("UserDefault: cannot open '%s': %s", path.c_str(),
-                    db ? sqlite3_errmsg(db) : "out of memory");
+                log("UserDefault: cannot open '%s': %s", path.c_str(), db.errorMessage().c_str());
             }
-            close();
             return Failure::UNAVAILABLE;
         }
-        sqlite3_busy_timeout(db, busyMs);
+        db.setBusyTimeout(busyMs);
         int result = exec("PRAGMA journal_mode=WAL");
         result = result == SQLITE_OK ? exec("PRAGMA synchronous=FULL") : result;
         result = result == SQLITE_OK
@@ -224,28 +200,24 @@ struct UserDefault::Impl {
     }
 
     bool writeDirty() {
-        sqlite3_stmt* upsert = nullptr;
-        sqlite3_stmt* erase = nullptr;
-        bool ok =
-            sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?, ?, ?)", -1,
-                               &upsert, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?", -1, &erase, nullptr) == SQLITE_OK;
+        sql::Statement upsert =
+            db.prepare("INSERT OR REPLACE INTO settings(key, type, value) VALUES(?, ?, ?)");
+        sql::Statement erase = db.prepare("DELETE FROM settings WHERE key = ?");
+        bool ok = upsert.isValid() && erase.isValid();
         for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) {
             auto found = values.find(*it);
-            sqlite3_stmt* statement = found == values.end() ? erase : upsert;
-            sqlite3_reset(statement);
-            sqlite3_bind_text(statement, 1, it->c_str(), -1, SQLITE_TRANSIENT);
-            if (found != values.end()) {
-                sqlite3_bind_text(statement, 2, found->second.type.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(statement, 3, found->second.text.c_str(), -1, SQLITE_TRANSIENT);
+            sql::Statement& statement = found == values.end() ? erase : upsert;
+            statement.reset();
+            if (found == values.end()) {
+                statement.bindAll({*it});
+            } else {
+                statement.bindAll({*it, found->second.type, found->second.text});
             }
-            ok = sqlite3_step(statement) == SQLITE_DONE;
+            ok = statement.step() == SQLITE_DONE;
         }
         if (!ok && !failing) {
-            log("UserDefault: saving settings failed: %s", sqlite3_errmsg(db));
+            log("UserDefault: saving settings failed: %s", db.errorMessage().c_str());
         }
-        sqlite3_finalize(upsert);
-        sqlite3_finalize(erase);
         return ok;
     }
 
@@ -256,14 +228,15 @@ struct UserDefault::Impl {
         if ((dirty.empty() && loaded) || (!ignoreRetryTime && now < retryAt)) {
             return;
         }
-        bool saved = db || reconnect(busyMs);
+        bool saved = db.isOpen() || reconnect(busyMs);
         if (saved && !dirty.empty()) {
-            sqlite3_busy_timeout(db, busyMs);
-            saved = exec("BEGIN IMMEDIATE") == SQLITE_OK;
-            if (saved && !(writeDirty() && exec("COMMIT") == SQLITE_OK)) {
-                exec("ROLLBACK");
-                saved = false;
+            db.setBusyTimeout(busyMs);
+            sql::Transaction save(db, sql::Transaction::Mode::IMMEDIATE);
+            if (!save.isActive() && !failing) {
+                log("UserDefault: 'BEGIN IMMEDIATE' failed: %s", db.errorMessage().c_str());
             }
+            // Rolled back unless every changed key is written and committed.
+            saved = save.isActive() && writeDirty() && save.commit() == SQLITE_OK;
         }
         if (!saved) {
             if (!failing) {
