@@ -619,20 +619,27 @@ void LevelClearedScene::resizeImages() {
     closeUpColumnsOnCard();
 }
 
-// On a squat screen the card keeps its shape and comes out narrower than the design's share of
-// the width: the word columns on it close up towards its middle with it.
+// The card keeps its shape, so on a screen of another shape than the design's it comes out smaller
+// than the design's share of one side: narrower on a squat screen, shorter on a tall one. The
+// headers and word rows printed on it close up towards its middle with it, so the card, its
+// headers and its ruled rows stay one unit at every aspect.
 void LevelClearedScene::closeUpColumnsOnCard() {
     if (!mReportCard)
         return;
-    if (mColumnsDesignX.empty()) {
-        forEachCardColumn([this](Node* node) { mColumnsDesignX.emplace_back(node, node->getPositionX()); });
+    if (mColumnsDesign.empty()) {
+        forEachCardColumn([this](Node* node) { mColumnsDesign.emplace_back(node, node->getPosition()); });
     }
-    const float designWidth = REPORT_CARD_WIDTH * Director::getInstance()->getVisibleSize().width;
-    const float shown = mReportCard->getContentSize().width * mReportCard->getScaleX();
-    const float share = designWidth > 0 ? std::min(1.0f, shown / designWidth) : 1.0f;
-    const float middle = mReportCard->getPositionX();
-    for (const auto& [node, x] : mColumnsDesignX)
-        node->setPositionX(middle + (x - middle) * share);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Size card = mReportCard->getContentSize();
+    const float designWidth = REPORT_CARD_WIDTH * visible.width;
+    const float designHeight = REPORT_CARD_HEIGHT * visible.height;
+    const float shareX =
+        designWidth > 0 ? std::min(1.0f, card.width * mReportCard->getScaleX() / designWidth) : 1.0f;
+    const float shareY =
+        designHeight > 0 ? std::min(1.0f, card.height * mReportCard->getScaleY() / designHeight) : 1.0f;
+    const Vec2 middle = mReportCard->getPosition();
+    for (const auto& [node, at] : mColumnsDesign)
+        node->setPosition(middle.x + (at.x - middle.x) * shareX, middle.y + (at.y - middle.y) * shareY);
 }
 
 template <class F> void LevelClearedScene::forEachCardColumn(F&& apply) {

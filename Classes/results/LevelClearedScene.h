@@ -144,7 +144,7 @@ private:
     engine::Label* mWordsMissed = nullptr;
     std::array<CustomLabel*, WORD_SLOTS> mCompletedWords{};
     std::array<CustomLabel*, WORD_SLOTS> mMissedWords{};
-    std::vector<std::pair<engine::Node*, float>> mColumnsDesignX; // the layout's x of each
+    std::vector<std::pair<engine::Node*, engine::Vec2>> mColumnsDesign; // the layout's place of each
     engine::Label* mRoundTotalCount = nullptr;
     engine::Label* mScoreTotalCount = nullptr;
     engine::Label* mLetterBank = nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/Label.h"
 #include "engine/NotificationCenter.h"
+#include "engine/View.h"
 
 #include <sqlite3.h>
 
@@ -478,6 +479,51 @@ TEST_F(LevelClearedTest, LongWordsKeepToTheirColumn) {
         ASSERT_TRUE(word && beside);
         const float right = word->convertToWorldSpace(Vec2(word->getContentSize().width, 0)).x;
         EXPECT_LT(right, beside->convertToWorldSpace(Vec2(0, 0)).x) << row;
+    }
+}
+
+// The card, its two headers and its rows are one unit at every aspect from 4:3 to 9:19.5: the
+// headers print in the card's red band, every row on the card below it.
+TEST_F(LevelClearedTest, TheReportCardKeepsItsHeadersAndRowsOnItAtEveryAspect) {
+    const struct {
+        float width, height, scaleX, scaleY;
+    } displays[] = {
+        {1080, 1920, 1, 1}, {1080, 2400, 1, 1.25f}, {1242, 2688, 1.15f, 1.4f}, {1536, 2048, 1, 1}};
+    for (const auto& d : displays) {
+        engine::View* view = engine::View::create("Quillory");
+        view->setFrameSize(d.width, d.height);
+        view->setDesignResolutionSize(d.width, d.height, engine::ResolutionPolicy::EXACT_FIT);
+        Director::getInstance()->setOpenGLView(view);
+        UserDefault::getInstance().setFloatForKey("scaleX", d.scaleX);
+        UserDefault::getInstance().setFloatForKey("scaleY", d.scaleY);
+        prepareLevel(0, 0);
+        std::vector<std::string> many(18, "CAT");
+        mSharedGameData.setUsedWordList(many);
+        enter();
+        const Node* card = find("reportCard");
+        ASSERT_NE(card, nullptr);
+        const Rect box = card->getBoundingBox();
+        const float band = box.getMaxY() - 0.08f * box.size.height; // the red band's lower edge
+        const std::string at = std::to_string(int(d.width)) + "x" + std::to_string(int(d.height));
+        for (const char* header : {"wordsFound", "wordsMissed"}) {
+            const Node* node = find(header);
+            ASSERT_NE(node, nullptr) << header;
+            const float y = node->convertToWorldSpace(Vec2(0, node->getContentSize().height / 2)).y;
+            EXPECT_GT(y, band) << header << " at " << at;
+            EXPECT_LT(y, box.getMaxY()) << header << " at " << at;
+        }
+        for (int i = 1; i <= LevelClearedScene::WORD_SLOTS; ++i) {
+            for (const std::string prefix : {"completedWords", "missedWords"}) {
+                const Node* slot = find(prefix + std::to_string(i));
+                ASSERT_NE(slot, nullptr) << prefix << i;
+                const Vec2 middle = slot->convertToWorldSpace(
+                    Vec2(slot->getContentSize().width / 2, slot->getContentSize().height / 2));
+                EXPECT_LT(middle.y, band) << prefix << i << " at " << at;
+                EXPECT_GT(middle.y, box.getMinY()) << prefix << i << " at " << at;
+                EXPECT_GT(middle.x, box.getMinX()) << prefix << i << " at " << at;
+                EXPECT_LT(middle.x, box.getMaxX()) << prefix << i << " at " << at;
+            }
+        }
     }
 }
 
