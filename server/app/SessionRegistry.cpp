@@ -60,8 +60,10 @@ void SessionRegistry::scheduleSweep() {
         if (error) {
             return;
         }
+        // A session's sweep never ends it in the same call (ends are posted), so the map can be
+        // walked as it is: no copy of twenty thousand pointers twice a second.
         const TimePoint now = Clock::now();
-        for (auto& session : snapshot()) {
+        for (auto& [id, session] : mSessions) {
             session->sweep(now);
         }
         checkDrained();

@@ -23,6 +23,9 @@ namespace {
 
 // An upgrade request is a handful of short headers.
 constexpr uint32_t MAX_REQUEST_HEADER = 8 * 1024;
+// A message is read in pieces of at most this much, so that the read every idle connection keeps
+// pending reserves this little (a whole-message read would reserve 1.5 KiB each).
+constexpr size_t READ_STEP = 256;
 
 std::shared_ptr<http::response<http::string_body>> plainResponse(http::status status,
                                                                  const std::string& text) {
@@ -134,9 +137,10 @@ void WebSocketSession::readMessage() {
     if (mFinished || mConnection->closing()) {
         return;
     }
-    mStream.async_read(mMessage, [self = self<WebSocketSession>()](const asio::error_code& error, size_t) {
-        self->messageRead(error);
-    });
+    mStream.async_read_some(mMessage, READ_STEP,
+                            [self = self<WebSocketSession>()](const asio::error_code& error, size_t) {
+                                self->messageRead(error);
+                            });
 }
 
 void WebSocketSession::messageRead(const asio::error_code& error) {
@@ -156,6 +160,10 @@ void WebSocketSession::messageRead(const asio::error_code& error) {
         } else {
             abort(error == asio::error::operation_aborted ? "" : error.message());
         }
+        return;
+    }
+    if (!mStream.is_message_done()) {
+        readMessage(); // the rest of the message
         return;
     }
     const auto* data = static_cast<const uint8_t*>(mMessage.data().data());

@@ -33,7 +33,8 @@ public:
     static void refuseFull(asio::ip::tcp::socket& socket);
 
 private:
-    using Stream = boost::beast::websocket::stream<asio::ip::tcp::socket>;
+    // No per-message compression: frames are small, and a deflate state per connection is not.
+    using Stream = boost::beast::websocket::stream<asio::ip::tcp::socket, false>;
     struct Handshake {
         boost::beast::flat_buffer buffer;
         boost::beast::http::request_parser<boost::beast::http::empty_body> parser;

@@ -25,10 +25,16 @@ using namespace server;
 
 namespace {
 
+// Beside the program in a build tree, or where the package installs the game's resources.
 std::string defaultWordDb() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return ((error ? std::filesystem::path(".") : exe.parent_path()) / "resources" / "Quillory4.mp3")
+    const auto folder = error ? std::filesystem::path(".") : exe.parent_path();
+    const auto built = folder / "resources" / "Quillory4.mp3";
+    const auto installed = folder / ".." / "share" / "quillory" / "Quillory4.mp3";
+    return (std::filesystem::exists(built, error) || !std::filesystem::exists(installed, error) ? built
+                                                                                                : installed)
+        .lexically_normal()
         .string();
 }
 

@@ -1,9 +1,11 @@
 // Load generator for quillory-server: holds N two-player matches on loopback, each side sending
 // ten updates a second, and prints connections held, relay latency (p50/p99/max) and the server's
-// RSS. Bounded: at most 20,000 matches and 600 seconds, and only a loopback server.
+// RSS. With --websocket every player speaks WebSocket to the given port (one binary message per
+// frame), as the browser build does. Bounded: at most 20,000 matches and 600 seconds, and only a
+// loopback server.
 //
-//   load_generator --port P --word-db PATH [--server-pid PID] [--matches N] [--seconds S]
-//                  [--idle N] [--rate PER_SECOND]
+//   load_generator --port P --word-db PATH [--websocket 1] [--server-pid PID] [--matches N]
+//                  [--seconds S] [--idle N] [--rate PER_SECOND]
 
 #include "protocol/BankContentHash.h"
 #include "protocol/ClientMessages.h"
@@ -11,22 +13,29 @@
 #include "protocol/FrameBuffer.h"
 #include "protocol/ServerMessages.h"
 
-#include <asio/connect.hpp>
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/write.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket/stream.hpp>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+namespace asio = boost::asio;
+namespace websocket = boost::beast::websocket;
 
 namespace {
 
@@ -43,6 +52,7 @@ struct Options {
     int idle = 0;
     int seconds = 10;
     double rate = 10;
+    bool webSocket = false;
 };
 
 long residentKiB(int pid) {
@@ -59,6 +69,25 @@ long residentKiB(int pid) {
     return -1;
 }
 
+// The process's user and system time so far, in seconds (-1 when it cannot be read).
+double cpuSeconds(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind(')');
+    if (pid <= 0 || end == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14 || i == 15) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 struct Stats {
     std::vector<int64_t> latenciesNs;
     uint64_t sent = 0;
@@ -70,20 +99,33 @@ struct Stats {
     bool measuring = false;
 };
 
-// One simulated player. Peer data carries the send time, so the receiver measures the relay.
+using error_code = boost::system::error_code;
+
+// One simulated player, over TCP or WebSocket. Peer data carries the send time, so the receiver
+// measures the relay.
 class Player : public std::enable_shared_from_this<Player> {
 public:
-    Player(asio::io_context& io, Stats& stats, bool plays)
-        : mSocket(io), mTimer(io), mStats(stats), mPlays(plays) {}
+    Player(asio::io_context& io, Stats& stats, bool plays, bool webSocket)
+        : mStream(io), mTimer(io), mStats(stats), mPlays(plays), mWebSocket(webSocket) {}
 
     void start(const asio::ip::tcp::endpoint& server, const protocol::Sha256Digest& hash, int index) {
-        asio::error_code error;
-        mSocket.connect(server, error);
+        error_code error;
+        mStream.next_layer().connect(server, error);
+        if (!error) {
+            mStream.next_layer().set_option(asio::ip::tcp::no_delay(true), error);
+        }
+        if (!error && mWebSocket) {
+            mStream.set_option(websocket::stream_base::decorator([](websocket::request_type& request) {
+                request.set(boost::beast::http::field::origin, "http://localhost");
+            }));
+            mStream.handshake("127.0.0.1:" + std::to_string(server.port()), "/play", error);
+            mStream.binary(true);
+            mStream.auto_fragment(false);
+        }
         if (error) {
             ++mStats.closed;
             return;
         }
-        mSocket.set_option(asio::ip::tcp::no_delay(true), error);
         send(protocol::encode(protocol::Hello{"load" + std::to_string(index), "load", hash}));
         read();
     }
@@ -91,7 +133,7 @@ public:
     void beginPlaying(double rate, Clock::duration offset) {
         mInterval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         mTimer.expires_after(offset);
-        mTimer.async_wait([self = shared_from_this()](const asio::error_code& e) {
+        mTimer.async_wait([self = shared_from_this()](const error_code& e) {
             if (!e) {
                 self->tick();
             }
@@ -108,7 +150,7 @@ private:
         send(protocol::encode(protocol::SendPeerData{mTournament, mId, stamp}));
         ++mStats.sent;
         mTimer.expires_at(mTimer.expiry() + mInterval);
-        mTimer.async_wait([self = shared_from_this()](const asio::error_code& e) {
+        mTimer.async_wait([self = shared_from_this()](const error_code& e) {
             if (!e) {
                 self->tick();
             }
@@ -116,42 +158,63 @@ private:
     }
 
     void send(std::vector<uint8_t> frame) {
-        mPending.insert(mPending.end(), frame.begin(), frame.end());
+        if (mWebSocket) {
+            mMessages.push_back(std::move(frame));
+        } else {
+            mPending.insert(mPending.end(), frame.begin(), frame.end());
+        }
         if (!mWriting) {
             flush();
         }
     }
 
+    // TCP: what is pending in one write. WebSocket: one message a frame, one write at a time.
     void flush() {
-        if (mPending.empty()) {
+        if (mPending.empty() && mMessages.empty()) {
             mWriting = false;
             return;
         }
         mWriting = true;
+        const auto written = [self = shared_from_this()](error_code e, size_t) {
+            self->mInFlight.clear();
+            if (!e) {
+                self->flush();
+            }
+        };
+        if (mWebSocket) {
+            mInFlight = std::move(mMessages.front());
+            mMessages.erase(mMessages.begin());
+            mStream.async_write(asio::buffer(mInFlight), written);
+            return;
+        }
         mInFlight.swap(mPending);
         mPending.clear();
-        asio::async_write(mSocket, asio::buffer(mInFlight),
-                          [self = shared_from_this()](asio::error_code e, size_t) {
-                              self->mInFlight.clear();
-                              if (!e) {
-                                  self->flush();
-                              }
-                          });
+        asio::async_write(mStream.next_layer(), asio::buffer(mInFlight), written);
     }
 
     void read() {
-        mSocket.async_read_some(
-            asio::buffer(mChunk), [self = shared_from_this()](asio::error_code e, size_t n) {
-                if (e) {
-                    ++self->mStats.closed;
-                    return;
-                }
-                self->mFrames.feed(self->mChunk.data(), n, [&](const protocol::FrameView& frame) {
-                    self->handle(frame);
-                    return true;
-                });
-                self->read();
+        const auto arrived = [self = shared_from_this()](error_code e, size_t n) {
+            if (e) {
+                ++self->mStats.closed;
+                return;
+            }
+            const uint8_t* data = self->mChunk.data();
+            if (self->mWebSocket) {
+                data = static_cast<const uint8_t*>(self->mMessage.data().data());
+                n = self->mMessage.size();
+            }
+            self->mFrames.feed(data, n, [&](const protocol::FrameView& frame) {
+                self->handle(frame);
+                return true;
             });
+            self->mMessage.clear();
+            self->read();
+        };
+        if (mWebSocket) {
+            mStream.async_read(mMessage, arrived);
+        } else {
+            mStream.next_layer().async_read_some(asio::buffer(mChunk), arrived);
+        }
     }
 
     void handle(const protocol::FrameView& frame) {
@@ -186,10 +249,13 @@ private:
         }
     }
 
-    asio::ip::tcp::socket mSocket;
+    websocket::stream<asio::ip::tcp::socket> mStream; // over TCP only its socket is used
     asio::steady_timer mTimer;
     Stats& mStats;
     bool mPlays;
+    bool mWebSocket;
+    boost::beast::flat_buffer mMessage;
+    std::vector<std::vector<uint8_t>> mMessages;
     std::string mId;
     std::string mTournament;
     Clock::duration mInterval{};
@@ -216,6 +282,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.idle = std::clamp(std::stoi(value), 0, MAX_IDLE);
         } else if (name == "--seconds") {
             options.seconds = std::clamp(std::stoi(value), 1, MAX_SECONDS);
+        } else if (name == "--websocket") {
+            options.webSocket = value == "1";
         } else if (name == "--rate") {
             options.rate = std::clamp(std::stod(value), 0.1, 100.0);
         } else {
@@ -251,8 +319,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: load_generator --port P --word-db PATH [--server-pid PID] [--matches N<=%d] "
-                     "[--idle N<=%d] [--seconds S<=%d] [--rate PER_SECOND]\n",
+                     "usage: load_generator --port P --word-db PATH [--websocket 1] [--server-pid PID] "
+                     "[--matches N<=%d] [--idle N<=%d] [--seconds S<=%d] [--rate PER_SECOND]\n",
                      MAX_MATCHES, MAX_IDLE, MAX_SECONDS);
         return 2;
     }
@@ -277,7 +345,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::shared_ptr<Player>> idle;
     for (int i = 0; i < options.idle; ++i) {
-        idle.push_back(std::make_shared<Player>(io, stats, false));
+        idle.push_back(std::make_shared<Player>(io, stats, false, options.webSocket));
         idle.back()->start(server, *hash, i);
         if (i % 500 == 499) {
             io.poll();
@@ -300,7 +368,7 @@ int main(int argc, char** argv) {
     std::vector<std::shared_ptr<Player>> players;
     const int welcomedIdle = stats.welcomed;
     for (int i = 0; i < options.matches * 2; ++i) {
-        players.push_back(std::make_shared<Player>(io, stats, true));
+        players.push_back(std::make_shared<Player>(io, stats, true, options.webSocket));
         players.back()->start(server, *hash, options.idle + i);
         if (i % 500 == 499) {
             io.poll();
@@ -326,11 +394,13 @@ int main(int argc, char** argv) {
         io, [] { return false; }, std::chrono::seconds(1));
     stats.measuring = true;
     const uint64_t sentBefore = stats.sent;
+    const double cpuBefore = cpuSeconds(options.serverPid);
     const auto measureStart = Clock::now();
     runUntil(
         io, [] { return false; }, std::chrono::seconds(options.seconds));
     stats.measuring = false;
     const double elapsed = std::chrono::duration<double>(Clock::now() - measureStart).count();
+    const double cpuUsed = cpuSeconds(options.serverPid) - cpuBefore;
     const long rssLoaded = residentKiB(options.serverPid);
     for (auto& player : players) {
         player->stop();
@@ -347,6 +417,7 @@ int main(int argc, char** argv) {
                 percentile(latencies, 0.99) / 1e6, maxNs / 1e6);
     if (rssLoaded > 0) {
         std::printf("server RSS under load: %ld KiB\n", rssLoaded);
+        std::printf("server CPU under load: %.0f%% of one core\n", 100 * cpuUsed / elapsed);
     }
     return stats.errors == 0 ? 0 : 1;
 }

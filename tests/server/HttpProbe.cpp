@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 
 HttpProbe::~HttpProbe() {
     if (mFd >= 0) {
@@ -89,11 +90,12 @@ bool HttpProbe::closedWithin(std::chrono::milliseconds timeout) {
     return mClosed;
 }
 
-std::pair<int, std::string> HttpProbe::get(uint16_t port, const std::string& path) {
+HttpProbe::Response HttpProbe::get(uint16_t port, const std::string& path, const std::string& headers) {
     HttpProbe probe;
     if (!probe.connect(port) ||
-        !probe.send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")) {
-        return {0, {}};
+        !probe.send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers +
+                    "\r\n")) {
+        return {};
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (probe.readMore(deadline)) {
@@ -101,9 +103,26 @@ std::pair<int, std::string> HttpProbe::get(uint16_t port, const std::string& pat
     const size_t space = probe.mInput.find(' ');
     const size_t bodyAt = probe.mInput.find("\r\n\r\n");
     if (space == std::string::npos || bodyAt == std::string::npos) {
-        return {0, {}};
+        return {};
     }
-    return {std::stoi(probe.mInput.substr(space + 1, 3)), probe.mInput.substr(bodyAt + 4)};
+    return {std::stoi(probe.mInput.substr(space + 1, 3)), probe.mInput.substr(0, bodyAt + 2),
+            probe.mInput.substr(bodyAt + 4)};
+}
+
+std::string HttpProbe::Response::header(const std::string& name) const {
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    const std::string wanted = "\r\n" + lower(name) + ":";
+    const std::string lowered = lower(head);
+    const size_t at = lowered.find(wanted);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const size_t from = head.find_first_not_of(' ', at + wanted.size());
+    return head.substr(from, head.find("\r\n", from) - from);
 }
 
 std::string HttpProbe::upgradeRequest(const std::string& origin) {

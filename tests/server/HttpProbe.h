@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <utility>
 
 // A raw loopback socket for what a well-behaved client never sends: hand-made HTTP requests and
 // WebSocket frames, and a plain GET for the metrics endpoint.
@@ -14,8 +13,15 @@ public:
     HttpProbe(const HttpProbe&) = delete;
     HttpProbe& operator=(const HttpProbe&) = delete;
 
-    // GET path from 127.0.0.1:port: the status (0 when there was no answer) and the body.
-    static std::pair<int, std::string> get(uint16_t port, const std::string& path);
+    struct Response {
+        int status = 0; // 0: no answer
+        std::string head;
+        std::string body;
+        // The value of a header (names compared without case), empty when absent.
+        std::string header(const std::string& name) const;
+    };
+    // GET path from 127.0.0.1:port, with extra header lines ("Accept-Encoding: gzip\r\n").
+    static Response get(uint16_t port, const std::string& path, const std::string& headers = "");
     // A valid WebSocket upgrade request for /play from the given page origin.
     static std::string upgradeRequest(const std::string& origin);
     // One final client frame with the opcode, masked unless told otherwise (payload under 126 bytes).

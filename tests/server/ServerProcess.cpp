@@ -42,13 +42,9 @@ protocol::Sha256Digest ServerProcess::writeWordDatabase(const std::string& path)
     return *protocol::BankContentHash::ofDatabase(path);
 }
 
-std::pair<int, std::string> ServerProcess::runToExit(const std::vector<std::string>& arguments) {
-    const std::string output =
-        (fs::temp_directory_path() / ("quillory-run-" + std::to_string(::getpid()))).string();
-    std::vector<std::string> all = {binary()};
-    all.insert(all.end(), arguments.begin(), arguments.end());
+pid_t ServerProcess::spawn(std::vector<std::string> arguments, const std::string& output) {
     std::vector<char*> argv;
-    for (std::string& argument : all) {
+    for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
@@ -57,11 +53,26 @@ std::pair<int, std::string> ServerProcess::runToExit(const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        pid = -1;
+    }
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+std::pair<int, std::string> ServerProcess::runToExit(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all = {binary()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return runCommand(all);
+}
+
+std::pair<int, std::string> ServerProcess::runCommand(const std::vector<std::string>& arguments) {
+    const std::string output =
+        (fs::temp_directory_path() / ("quillory-run-" + std::to_string(::getpid()))).string();
+    const pid_t pid = spawn(arguments, output);
     int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid) {
-        return {-1, "cannot run " + all[0]};
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        return {-1, "cannot run " + arguments[0]};
     }
     std::ifstream file(output);
     std::stringstream text;

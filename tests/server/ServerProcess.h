@@ -42,6 +42,11 @@ public:
     static std::string binary();
     // Runs quillory-server with arguments to its end: the exit status and what it printed.
     static std::pair<int, std::string> runToExit(const std::vector<std::string>& arguments);
+    // The same for any program (arguments[0] its path).
+    static std::pair<int, std::string> runCommand(const std::vector<std::string>& arguments);
+    // Starts a program (arguments[0] its path) with standard output and error to the file output;
+    // -1 when it cannot be started.
+    static pid_t spawn(std::vector<std::string> arguments, const std::string& output);
     // A word database of two banks, and its hash.
     static protocol::Sha256Digest writeWordDatabase(const std::string& path);
 

@@ -45,8 +45,9 @@ TestClient webPlayer(const ServerProcess& server, const std::string& name) {
 }
 
 double metric(const ServerProcess& server, const std::string& series) {
-    const auto [status, body] = HttpProbe::get(server.metricsPort(), "/metrics");
-    EXPECT_EQ(status, 200);
+    const auto response = HttpProbe::get(server.metricsPort(), "/metrics");
+    EXPECT_EQ(response.status, 200);
+    const std::string& body = response.body;
     const size_t at = body.find("\n" + series + " ");
     if (at == std::string::npos) {
         ADD_FAILURE() << series << " not in\n" << body;
@@ -104,8 +105,8 @@ TEST(WebSocketPlayers, meetTcpPlayersInOneLobbyAndTheMetricsFollowTheGame) {
     ASSERT_TRUE(server.running()) << server.log();
     ASSERT_NE(server.webSocketPort(), 0);
     ASSERT_NE(server.metricsPort(), 0);
-    EXPECT_EQ(HttpProbe::get(server.metricsPort(), "/healthz").first, 200);
-    EXPECT_EQ(HttpProbe::get(server.metricsPort(), "/nothing").first, 404);
+    EXPECT_EQ(HttpProbe::get(server.metricsPort(), "/healthz").status, 200);
+    EXPECT_EQ(HttpProbe::get(server.metricsPort(), "/nothing").status, 404);
 
     TestClient page = webPlayer(server, "Pia");
     TestClient desk = tcpPlayer(server, "Dev");
@@ -312,7 +313,7 @@ TEST(Drain, letsTheRunningTournamentFinishRefusesNewPlayersAndExitsZero) {
     const auto idleRefused = idle.expect<protocol::Refused>(2s);
     ASSERT_TRUE(idleRefused);
     EXPECT_EQ(idleRefused->reason, ErrorCode::SHUTTING_DOWN);
-    EXPECT_EQ(HttpProbe::get(server.metricsPort(), "/healthz").first, 503);
+    EXPECT_EQ(HttpProbe::get(server.metricsPort(), "/healthz").status, 503);
     EXPECT_EQ(metric(server, "quillory_draining"), 1);
     for (bool webSocket : {false, true}) {
         TestClient late;
