@@ -78,6 +78,9 @@ public:
     void getUsedWordList(std::vector<std::string>& out) const { out = mUsedWordList; }
     int getNumWordsInBank() const { return static_cast<int>(mWordList.size()); }
     int getNumUsedWords() const { return static_cast<int>(mUsedWordList.size()); }
+    // The bonus words found in the level (not among its words, never missed).
+    void setBonusWordList(const std::vector<std::string>& words) { mBonusWordList = words; }
+    int getNumBonusWords() const { return static_cast<int>(mBonusWordList.size()); }
 
     // Text forms are kept as given; the integer form is parsed from them (C atoi rules).
     void setTimeRemaining(const std::string& seconds);
@@ -111,6 +114,7 @@ public:
 private:
     std::array<Achievements, NUM_GRADE_LEVELS> mLevelAchievements{};
     std::vector<std::string> mUsedWordList;
+    std::vector<std::string> mBonusWordList;
     std::vector<std::string> mWordList;
     std::vector<Achievements> mAchievements;
     std::string mTimeRemainingStr = "0";

@@ -48,6 +48,18 @@ void PlayRound::forgetRequiredWord() {
     mRequiredWordFound = false;
 }
 
+void PlayRound::clearFoundWords() {
+    mUsedWords.clear();
+    mFoundBonusWords.clear();
+    mFoundWords.clear();
+}
+
+std::vector<std::string> PlayRound::wordsToSave() const {
+    std::vector<std::string> words = mUsedWords;
+    words.insert(words.end(), mFoundBonusWords.begin(), mFoundBonusWords.end());
+    return words;
+}
+
 int PlayRound::wordsLeft() const {
     return static_cast<int>(mBankWords.size()) - static_cast<int>(mUsedWords.size());
 }
@@ -60,8 +72,16 @@ bool PlayRound::isBankWord(const std::string& word) const {
     return contains(mBankWords, word);
 }
 
+bool PlayRound::isBonusWord(const std::string& word) const {
+    return !isBankWord(word) && contains(mBonusWords, word);
+}
+
+bool PlayRound::isAcceptedWord(const std::string& word) const {
+    return isBankWord(word) || contains(mBonusWords, word);
+}
+
 bool PlayRound::isUsedWord(const std::string& word) const {
-    return contains(mUsedWords, word);
+    return contains(mFoundWords, word);
 }
 
 bool PlayRound::isRequiredWord(const std::string& word) const {
@@ -73,7 +93,7 @@ bool PlayRound::wasRequiredWordFound() const {
 }
 
 PlayRound::Flags PlayRound::judge(const std::string& word) const {
-    return Flags{isBankWord(word), isUsedWord(word), isRequiredWord(word)};
+    return Flags{isAcceptedWord(word), isUsedWord(word), isRequiredWord(word), isBonusWord(word)};
 }
 
 PlayRound::Verdict PlayRound::verdictFor(const Flags& flags, int letters) {
@@ -125,6 +145,11 @@ int PlayRound::applesFor(const std::string& word, bool required, GameData::GameM
 }
 
 bool PlayRound::storeUsedWord(const std::string& word) {
+    mFoundWords.push_back(word);
+    if (isBonusWord(word)) {
+        mFoundBonusWords.push_back(word);
+        return false;
+    }
     mUsedWords.push_back(word);
     if (word != mRecord.getRequiredWord())
         return false;
@@ -152,11 +177,16 @@ PlayRound::Accepted PlayRound::acceptWord(const std::string& word, int multiplie
                                           bool versus) {
     Accepted accepted;
     const bool requiredByBank = isRequiredWord(word);
+    accepted.bonus = isBonusWord(word);
     storeUsedWord(word);
-    accepted.count = mUsedWords.size();
+    accepted.count = mFoundWords.size();
     const int letters = static_cast<int>(word.size());
     accepted.basePoints = basePointsFor(letters);
     accepted.points = scoreWord(letters, multiplier);
+    if (accepted.bonus) {
+        accepted.bankCleared = isBankCleared();
+        return accepted;
+    }
     if (mUsedWords.size() > MANY_WORDS)
         mRecord.addAchievement(GameData::WORD_CONFIRMED_MANY);
     if (mUsedWords.size() > FEW_WORDS)

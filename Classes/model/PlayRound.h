@@ -24,9 +24,10 @@ public:
 
     // What the letters being spelled are, judged as each tile comes or goes.
     struct Flags {
-        bool valid = false;    // a word of the bank
+        bool valid = false;    // a word the level accepts: one of the bank's or a bonus word
         bool used = false;     // already found in this level
         bool required = false; // the level's required word
+        bool bonus = false;    // a bonus word: scored, never required nor missed
     };
     enum class Verdict { ACCEPTED, ALREADY_USED, INVALID, TOO_SHORT };
     // What accepting a word decided.
@@ -37,6 +38,7 @@ public:
         int points = 0;
         int apples = 0; // what the word pays into the inventory
         bool bankCleared = false;
+        bool bonus = false; // a bonus word (no apples; not counted among the bank's words)
     };
 
     explicit PlayRound(GameData& record) : mRecord(record) {}
@@ -48,9 +50,19 @@ public:
     void setRequiredWord(const std::string& word, bool found = false);
     // No required word known yet (a screen entered before its bank is read).
     void forgetRequiredWord();
-    void clearFoundWords() { mUsedWords.clear(); }
+    // The bank's bonus words: every other dictionary word its letters spell.
+    void setBonusWords(std::vector<std::string> words) { mBonusWords = std::move(words); }
+    void clearFoundWords();
     const std::vector<std::string>& bankWords() const { return mBankWords; }
+    const std::vector<std::string>& bonusWords() const { return mBonusWords; }
+    // The bank's words found, in the order found.
     const std::vector<std::string>& usedWords() const { return mUsedWords; }
+    // The bonus words found, in the order found.
+    const std::vector<std::string>& foundBonusWords() const { return mFoundBonusWords; }
+    // Every word found, bank and bonus words, in the order found: the used-words board.
+    const std::vector<std::string>& foundWords() const { return mFoundWords; }
+    // What a saved level keeps: the bank's words found, then the bonus words found.
+    std::vector<std::string> wordsToSave() const;
     const std::string& requiredWord() const { return mRequiredWord; }
     bool isRequiredWordFound() const { return mRequiredWordFound; }
     int wordsLeft() const;
@@ -58,6 +70,10 @@ public:
 
     // --- judging
     bool isBankWord(const std::string& word) const;
+    bool isBonusWord(const std::string& word) const;
+    // One of the bank's words or a bonus word.
+    bool isAcceptedWord(const std::string& word) const;
+    // Found in this level, a bank or a bonus word.
     bool isUsedWord(const std::string& word) const;
     bool isRequiredWord(const std::string& word) const;
     // The required word is among the words found (asked when the time runs out).
@@ -73,10 +89,12 @@ public:
     // What one accepted word pays in the mode: versus play pays none; the required word pays two
     // more in solo free play.
     static int applesFor(const std::string& word, bool required, GameData::GameMode mode);
-    // Adds a found word (also on resuming a saved level): true when it is the required word.
+    // Adds a found word (also on resuming a saved level), among the bonus words found when it is
+    // one: true when it is the required word.
     bool storeUsedWord(const std::string& word);
     // Accepts a valid new word of letters tiles whose multipliers sum to multiplier: stores it,
-    // scores it and says what it pays. The game record's achievements of the word are added.
+    // scores it and says what it pays. The game record's achievements of the word are added. A
+    // bonus word scores by its length as any word does but pays no apples.
     Accepted acceptWord(const std::string& word, int multiplier, bool soloFreePlay, bool versus);
     // Adds the points of a word of letters tiles (no letters: the level-cleared bonus) to the
     // round and total scores, with the record's achievements of its length; returns the points.
@@ -111,7 +129,10 @@ private:
 
     GameData& mRecord;
     std::vector<std::string> mBankWords;
+    std::vector<std::string> mBonusWords;
     std::vector<std::string> mUsedWords;
+    std::vector<std::string> mFoundBonusWords;
+    std::vector<std::string> mFoundWords;
     std::string mRequiredWord;
     bool mRequiredWordFound = false;
     int mTimeLimit = SOLO_TIME_LIMIT;

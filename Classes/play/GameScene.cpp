@@ -71,6 +71,8 @@ constexpr int LOCK_Z = 26;
 constexpr int CARRIER_Z = 27;
 constexpr int RULES_Z = 32;
 constexpr Color3B REQUIRED_WORD_INK(196, 52, 52);
+// Bonus words on the used-words board: blue ink, apart from the bank's own dark grey words.
+constexpr Color3B BONUS_WORD_INK(40, 100, 190);
 constexpr float WORD_ACCEPTED_DELAY = 2.0f;
 constexpr float LEVEL_COMPLETE_DELAY = 2.0f;
 constexpr float LEVEL_COMPLETE_AFTER_STRIKE_DELAY = 1.0f;
@@ -951,7 +953,7 @@ void GameScene::showBoard(bool shown) {
     // state for when the board comes back.
     for (Sprite* tile : mTileImages)
         ScreenLayout::show(tile, shown);
-    const size_t words = std::min(mRound.usedWords().size(), static_cast<size_t>(NUM_USED_WORD_SLOTS));
+    const size_t words = std::min(mRound.foundWords().size(), static_cast<size_t>(NUM_USED_WORD_SLOTS));
     for (size_t i = 0; i < words; ++i)
         ScreenLayout::show(mWordLabels[i], shown);
 }
@@ -1097,6 +1099,7 @@ void GameScene::updateLevelResults() {
     GameData& record = mSharedGameData;
     record.setTimeRemaining(mRound.timeRemaining());
     record.setUsedWordList(mRound.usedWords());
+    record.setBonusWordList(mRound.foundBonusWords());
     record.setWordList(mRound.bankWords());
     if (mVersusRound)
         mRound.setOpponentScore(mVersusRound->getOpponentScore());
@@ -1108,7 +1111,7 @@ void GameScene::persistGameData() {
     if (mLevelWonSaved) // the saved game has moved on to the next level
         return;
     mSharedGameData.setTimeRemaining(mRound.timeRemaining());
-    ResumeStore::persistGameData(mDb, mSharedGameData, mRound.usedWords());
+    ResumeStore::persistGameData(mDb, mSharedGameData, mRound.wordsToSave());
 }
 
 void GameScene::saveLevelWon() {
@@ -1171,6 +1174,7 @@ void GameScene::handleGameOver() {
 void GameScene::beginBankLoad() {
     mBankRows.reset();
     mRound.setBankWords({});
+    mRound.setBonusWords({});
     mLetterBank.clear();
     mBankLoaded = false;
 }
@@ -1200,6 +1204,10 @@ bool GameScene::loadLetterBank(int offset, const std::string& letters) {
         }
     }
     mBankLoaded = true;
+    // Every other word the letters spell is a bonus word; a file without them plays without.
+    std::vector<std::string> bonusWords;
+    WordDatabase::selectBonusWords(mDb, mBankLetters, bonusWords);
+    mRound.setBonusWords(std::move(bonusWords));
     return true;
 }
 
@@ -1516,7 +1524,7 @@ bool GameScene::isPointInside(const Vec2& point, const Vec2& origin, const Rect&
 // Judgement, strikes and messages
 
 bool GameScene::isValidWord() const {
-    return mRound.isBankWord(mWord.getWordString());
+    return mRound.isAcceptedWord(mWord.getWordString());
 }
 
 bool GameScene::isUsedWord() const {
@@ -1729,7 +1737,7 @@ void GameScene::resetUsedWordBank() {
 
 void GameScene::storeUsedWord(const std::string& word) {
     mRound.storeUsedWord(word);
-    showUsedWord(mRound.usedWords().size());
+    showUsedWord(mRound.foundWords().size());
 }
 
 void GameScene::showUsedWord(size_t count) {
@@ -1737,12 +1745,18 @@ void GameScene::showUsedWord(size_t count) {
     Label* label = count >= 1 && count <= NUM_USED_WORD_SLOTS ? mWordLabels[count - 1] : nullptr;
     if (!label)
         return;
-    const std::string& word = mRound.usedWords().at(count - 1);
+    const std::string& word = mRound.foundWords().at(count - 1);
     label->setString(word);
     label->setVisible(true);
-    // Marked in the report's red: white (the tiles' text colour) would vanish on the paper.
-    if (word == mSharedGameData.getRequiredWord())
-        label->setTextColor(Color4B(REQUIRED_WORD_INK, 255));
+    // The required word in the report's red (white, the tiles' text colour, would vanish on the
+    // paper), bonus words in blue, the bank's other words dark grey. Set each time: a slot may
+    // have held another word earlier in this screen's life.
+    Color3B ink = TileColor::DARK_GREY;
+    if (mRound.isBonusWord(word))
+        ink = BONUS_WORD_INK;
+    else if (word == mSharedGameData.getRequiredWord())
+        ink = REQUIRED_WORD_INK;
+    label->setTextColor(Color4B(ink, 255));
 }
 
 void GameScene::updateScore() {
@@ -1776,7 +1790,7 @@ void GameScene::processBonus(bool levelCleared) {
     if (mAppleBonus > 0)
         payAppleBonus();
     if (mAppleBonus > 0 && mAppleBonusImage) {
-        const size_t n = mRound.usedWords().size();
+        const size_t n = mRound.foundWords().size();
         Node* from = n >= 1 && n <= NUM_USED_WORD_SLOTS ? mWordLabels[n - 1] : mWordLabels[0];
         setText(mAppleBonusLabel, (std::to_string(mAppleBonus) + "x").substr(0, 3));
         mAppleBonusImage->stopAllActions();

@@ -143,6 +143,8 @@ bool LevelClearedScene::onAssignCCBMemberVariable(Ref* /*target*/, const char* n
                   {"numStrikes", &mNumStrikes},
                   {"required", &mRequired},
                   {"requiredWord", &mRequiredWord},
+                  {"bonusWords", &mBonusWords},
+                  {"bonusWordCount", &mBonusWordCount},
                   {"wordsFound", &mWordsFound},
                   {"wordsMissed", &mWordsMissed},
                   {"roundTotalCount", &mRoundTotalCount},
@@ -274,6 +276,8 @@ ScreenLayout::BoundNodes LevelClearedScene::boundNodes() const {
                                       {"numStrikes", mNumStrikes},
                                       {"required", mRequired},
                                       {"requiredWord", mRequiredWord},
+                                      {"bonusWords", mBonusWords},
+                                      {"bonusWordCount", mBonusWordCount},
                                       {"wordsFound", mWordsFound},
                                       {"wordsMissed", mWordsMissed},
                                       {"roundTotalCount", mRoundTotalCount},
@@ -331,6 +335,7 @@ void LevelClearedScene::showScores() {
     }
     ScreenLayout::setText(mLetterBank, record.getLetterBank());
     ScreenLayout::setText(mRequiredWord, record.getRequiredWord());
+    ScreenLayout::setText(mBonusWordCount, std::to_string(record.getNumBonusWords()));
     log("Round Score = %s", record.getRoundScore().c_str());
     log("Total Score = %s", record.getTotalScore().c_str());
     log("Time Remaining = %s", record.getTimeRemainingStr().c_str());
@@ -373,6 +378,7 @@ void LevelClearedScene::onExit() {
     }
     mSharedGameData.setRoundScore("0");
     mSharedGameData.setUsedWordList({});
+    mSharedGameData.setBonusWordList({});
     persistGameData();
     mWebPage.releaseAnimation();
     mDatabase->closeDB(DatabaseHelper::WORD_DB);
@@ -424,7 +430,8 @@ void LevelClearedScene::onKeyReleased(int keyCode) {
 template <class F> void LevelClearedScene::forEachReportNode(F&& apply) {
     for (Node* node : {static_cast<Node*>(mNumStrikes), static_cast<Node*>(mRequired),
                        static_cast<Node*>(mWordsFound), static_cast<Node*>(mWordsMissed),
-                       static_cast<Node*>(mRequiredWord), static_cast<Node*>(mRoundTotalCount),
+                       static_cast<Node*>(mRequiredWord), static_cast<Node*>(mBonusWords),
+                       static_cast<Node*>(mBonusWordCount), static_cast<Node*>(mRoundTotalCount),
                        static_cast<Node*>(mScoreTotalCount), static_cast<Node*>(mLetterBank),
                        static_cast<Node*>(mPointsInRound), static_cast<Node*>(mTotalPoints)})
         apply(node);

@@ -140,6 +140,9 @@ private:
     engine::Label* mNumStrikes = nullptr;
     engine::Label* mRequired = nullptr;
     engine::Label* mRequiredWord = nullptr;
+    // The bonus words found: counted apart from the bank's words, never missed.
+    engine::Label* mBonusWords = nullptr;
+    engine::Label* mBonusWordCount = nullptr;
     engine::Label* mWordsFound = nullptr;
     engine::Label* mWordsMissed = nullptr;
     std::array<CustomLabel*, WORD_SLOTS> mCompletedWords{};

@@ -76,10 +76,25 @@ def confirm(game, word):
     game.cmd("wait 0.3")
 
 
+DICTIONARY_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "words",
+                               "words.txt")
+_dictionary = None
+
+
+def dictionary():
+    """Every word the game accepts in some bank (bank and bonus words), upper case."""
+    global _dictionary
+    if _dictionary is None:
+        with open(DICTIONARY_PATH, encoding="ascii") as lines:
+            _dictionary = {line.split("\t")[0].upper() for line in lines}
+    return _dictionary
+
+
 def invalid_word(letters, words):
+    """Three or four of the letters that are no word of the bank nor any bonus word."""
     for size in (3, 4):
         for combo in itertools.permutations(letters.upper(), size):
             candidate = "".join(combo)
-            if candidate not in words:
+            if candidate not in words and candidate not in dictionary():
                 return candidate
     raise AssertionError(f"no invalid word in {letters}")

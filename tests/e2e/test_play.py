@@ -3,7 +3,6 @@
 line by line on the play screen; two words and a non-word, checked on screen and in the resume
 database."""
 
-import itertools
 import os
 import shutil
 import sqlite3
@@ -11,6 +10,7 @@ import tempfile
 import unittest
 
 from quillory_session import BIN, POINTS, Game, close_dialogs, shown, text
+from solo_play import invalid_word
 
 
 @unittest.skipUnless(BIN and os.path.exists(BIN), "QUILLORY_BIN is not set (run through ctest)")
@@ -58,8 +58,7 @@ class PlayScreenEndToEnd(unittest.TestCase):
         self.assertFalse(shown(tree, "word3"))
         self.assertFalse(shown(tree, "strike1"))
 
-        non_word = next("".join(p) for p in itertools.permutations(letters, 3)
-                        if "".join(p) not in words)
+        non_word = invalid_word(letters, words)
         game.cmd(f"spell {non_word}")
         game.cmd("tap @onConfirmSelected:")
         tree = game.dump()

@@ -144,3 +144,87 @@ TEST_F(PlayRoundTest, TheClockSaysWhenTheTimeHasRunOut) {
 }
 
 } // namespace
+
+namespace {
+
+// PLANETS with its bonus words: scored, never required nor missed.
+class BonusWordTest : public PlayRoundTest {
+protected:
+    void SetUp() override {
+        PlayRoundTest::SetUp();
+        mRound.setBonusWords({"LANE", "PELT", "PLANT", "PLATENS"});
+    }
+};
+
+} // namespace
+
+TEST_F(BonusWordTest, ABonusWordScoresByLengthButLeavesTheBankAlone) {
+    const PlayRound::Flags flags = mRound.judge("PLATENS");
+    EXPECT_TRUE(flags.valid);
+    EXPECT_TRUE(flags.bonus);
+    EXPECT_FALSE(flags.required);
+    EXPECT_EQ(PlayRound::verdictFor(flags, 7), PlayRound::Verdict::ACCEPTED);
+    EXPECT_FALSE(mRound.judge("PLANET").bonus);
+
+    const int wordsLeft = mRound.wordsLeft();
+    const PlayRound::Accepted accepted = mRound.acceptWord("PLATENS", 2, true, false);
+    EXPECT_TRUE(accepted.bonus);
+    EXPECT_EQ(accepted.points, 2000);
+    EXPECT_EQ(mRecord.getTotalScoreInt(), 2000);
+    EXPECT_EQ(accepted.apples, 0);
+    EXPECT_FALSE(accepted.required);
+    EXPECT_EQ(accepted.count, 1u) << "its slot on the board";
+    EXPECT_EQ(mRound.wordsLeft(), wordsLeft);
+    EXPECT_TRUE(mRound.usedWords().empty()) << "the report's found and missed lists are the bank's";
+    EXPECT_EQ(mRound.foundBonusWords(), std::vector<std::string>{"PLATENS"});
+    // Used now: a second confirm is a strike like any used word.
+    EXPECT_EQ(PlayRound::verdictFor(mRound.judge("PLATENS"), 7), PlayRound::Verdict::ALREADY_USED);
+    // A word in neither list stays refused.
+    EXPECT_EQ(PlayRound::verdictFor(mRound.judge("SLAT"), 4), PlayRound::Verdict::INVALID);
+}
+
+TEST_F(BonusWordTest, OnlyTheBanksWordsClearTheBankAndTheBoardShowsBoth) {
+    std::vector<std::string> expectedBoard;
+    for (const std::string& word : mRound.bankWords()) {
+        if (word == "SLANT") {
+            EXPECT_FALSE(mRound.acceptWord("LANE", 1, true, false).bankCleared);
+            expectedBoard.push_back("LANE");
+        }
+        const PlayRound::Accepted accepted = mRound.acceptWord(word, 1, true, false);
+        expectedBoard.push_back(word);
+        EXPECT_EQ(accepted.count, expectedBoard.size());
+        EXPECT_EQ(accepted.bankCleared, word == mRound.bankWords().back()) << word;
+    }
+    EXPECT_EQ(mRound.foundWords(), expectedBoard);
+    // A bonus word after the last bank word does not clear the bank a second time.
+    EXPECT_TRUE(mRound.acceptWord("PELT", 1, true, false).bankCleared);
+    EXPECT_EQ(mRound.wordsLeft(), 0);
+}
+
+TEST_F(BonusWordTest, VersusScoresBonusWordsWithoutApples) {
+    mRecord.setMode(GameData::VERSUS_MODE);
+    mRound.acceptWord("ANT", 1, false, true);
+    const PlayRound::Accepted accepted = mRound.acceptWord("PLANT", 1, false, true);
+    EXPECT_EQ(accepted.apples, 0);
+    // The score the opponent is sent is the record's total.
+    EXPECT_EQ(mRecord.getTotalScoreInt(), 25 + 200);
+}
+
+TEST_F(BonusWordTest, ASavedLevelKeepsBankWordsFirstAndResumesEachAsWhatItIs) {
+    mRound.acceptWord("PELT", 1, true, false);
+    mRound.acceptWord("ANT", 1, true, false);
+    mRound.acceptWord("PLANT", 1, true, false);
+    const std::vector<std::string> saved = mRound.wordsToSave();
+    EXPECT_EQ(saved, (std::vector<std::string>{"ANT", "PELT", "PLANT"}));
+
+    GameData record;
+    PlayRound resumed(record);
+    resumed.setBankWords(mRound.bankWords());
+    resumed.setBonusWords(mRound.bonusWords());
+    for (const std::string& word : saved)
+        resumed.storeUsedWord(word);
+    EXPECT_EQ(resumed.usedWords(), std::vector<std::string>{"ANT"});
+    EXPECT_EQ(resumed.foundBonusWords(), (std::vector<std::string>{"PELT", "PLANT"}));
+    EXPECT_EQ(resumed.wordsLeft(), mRound.wordsLeft());
+    EXPECT_TRUE(resumed.isUsedWord("PELT"));
+}

@@ -2,6 +2,7 @@
 
 #include "model/DifficultyCurve.h"
 #include "model/GameData.h"
+#include "model/PlayRound.h"
 #include "store/WordDatabaseRefresh.h"
 
 #include "ModelTestSupport.h"
@@ -386,4 +387,49 @@ TEST(WordDatabaseRefresh, ACopyThatCannotBeReplacedStaysAsItWas) {
     EXPECT_EQ(querySql(copy, "select TimesUsed from LetterBank"),
               (std::vector<std::vector<std::string>>{{"3"}}));
     EXPECT_FALSE(std::filesystem::exists(copy + ".new"));
+}
+
+// Real words the dictionary of earlier builds refused (and charged a strike for), each in a
+// shipped bank that spells it: accepted now, as that bank's bonus word.
+TEST(ShippedBonusWords, RealWordsOnceRefusedAreAcceptedAsBonusWords) {
+    const char* resources = std::getenv("QUILLORY_RESOURCES");
+    ASSERT_NE(resources, nullptr) << "run through ctest";
+    ModelTestArea area;
+    std::filesystem::copy_file(std::string(resources) + "/Quillory4.mp3", area.resources() + "Quillory4.mp3");
+    DatabaseHelper launcher;
+    launcher.createDBIfMissing(DatabaseHelper::WORD_DB, 0);
+    DatabaseHelper db;
+    ASSERT_EQ(db.openDB(DatabaseHelper::WORD_DB), 0);
+    for (const std::string word :
+         {"EMU", "TINE", "VEGAN", "AGAVE", "PING", "ZING", "ICKY", "MEME", "LOGIN", "AWL", "BEAU", "RUBE"}) {
+        std::string letters;
+        db.executeDBStatement(DatabaseHelper::WORD_DB,
+                              "select BankLetters from BonusWords where Word = ? limit 1", {word},
+                              [&](int, char** values, char**) {
+                                  letters = values[0];
+                                  return 0;
+                              });
+        ASSERT_FALSE(letters.empty()) << word << " is in no bank";
+        WordDatabase::BankRows rows;
+        WordDatabase::selectBankByLetters(db, letters, [&](int n, char** values, char** names) {
+            rows.acceptRow(n, values, names);
+            return 0;
+        });
+        std::vector<std::string> bonus;
+        ASSERT_EQ(WordDatabase::selectBonusWords(db, letters, bonus), 0);
+        GameData record;
+        PlayRound round(record);
+        round.setBankWords(rows.words);
+        round.setBonusWords(bonus);
+        round.setRequiredWord(rows.requiredOrFirst());
+        const PlayRound::Flags flags = round.judge(word);
+        EXPECT_EQ(PlayRound::verdictFor(flags, static_cast<int>(word.size())), PlayRound::Verdict::ACCEPTED)
+            << word << " in " << letters;
+        EXPECT_TRUE(flags.bonus) << word;
+        const int wordsLeft = round.wordsLeft();
+        const PlayRound::Accepted accepted = round.acceptWord(word, 1, true, false);
+        EXPECT_EQ(accepted.points, PlayRound::basePointsFor(static_cast<int>(word.size()))) << word;
+        EXPECT_EQ(accepted.apples, 0) << word;
+        EXPECT_EQ(round.wordsLeft(), wordsLeft) << word;
+    }
 }

@@ -609,3 +609,14 @@ TEST_F(LevelClearedTest, MissingLayoutNodesAreLoggedAndTheScreenStillWorks) {
 }
 
 } // namespace
+
+TEST_F(LevelClearedTest, BonusWordsAreCountedApartAndNeverMissed) {
+    prepareLevel(2, 0);
+    mSharedGameData.setBonusWordList({"TAE", "SECT"});
+    ASSERT_NE(enter(), nullptr);
+    EXPECT_EQ(text("bonusWords"), "Bonus Words");
+    EXPECT_EQ(text("bonusWordCount"), "2");
+    EXPECT_TRUE(visible("bonusWordCount"));
+    EXPECT_EQ(column("completedWords"), padded({"CAT", "CREST", "ACT"}));
+    EXPECT_EQ(column("missedWords"), padded({"SCAT", "TEAS"}));
+}
