@@ -27,9 +27,20 @@ uint32_t ScoreBounds::basePoints(int letters) {
 std::optional<ScoreBounds> ScoreBounds::ofWordDatabase(const std::string& path, std::string* error) {
     sqlite3* db = nullptr;
     sqlite3_stmt* words = nullptr;
-    const bool opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                        sqlite3_prepare_v2(db, "SELECT BankLetters, length(Word) FROM WordCombos", -1, &words,
-                                           nullptr) == SQLITE_OK;
+    bool opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    // Bonus words score as any word does; a database from before them has no such table.
+    bool bonusWords = false;
+    if (opened &&
+        sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'BonusWords'", -1,
+                           &words, nullptr) == SQLITE_OK) {
+        bonusWords = sqlite3_step(words) == SQLITE_ROW;
+    }
+    sqlite3_finalize(words);
+    words = nullptr;
+    const char* sql = bonusWords ? "SELECT BankLetters, length(Word) FROM WordCombos UNION ALL "
+                                   "SELECT BankLetters, length(Word) FROM BonusWords"
+                                 : "SELECT BankLetters, length(Word) FROM WordCombos";
+    opened = opened && sqlite3_prepare_v2(db, sql, -1, &words, nullptr) == SQLITE_OK;
     std::map<std::string, uint64_t> perBank;
     uint64_t bestWord = 0;
     int status = opened ? SQLITE_ROW : SQLITE_ERROR;

@@ -8,9 +8,10 @@
 
 namespace server {
 
-// What a versus score can be. A game plays one bank: at most every word of the richest bank, each
-// with every tile under the largest school-bus multiplier, plus the bank-cleared bonus. Nor can a
-// score rise faster than the best single word (plus that bonus) in each second since the start.
+// What a versus score can be. A game plays one bank: at most every word of the richest bank (its
+// bonus words included), each with every tile under the largest school-bus multiplier, plus the
+// bank-cleared bonus. Nor can a score rise faster than the best single word (plus that bonus) in
+// each second since the start.
 struct ScoreBounds {
     static constexpr uint32_t LARGEST_MULTIPLIER = 4; // per tile
     static constexpr uint32_t BANK_CLEARED_BONUS = 5000;
