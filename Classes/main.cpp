@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/GameLaunchOptions.h"
 #include "app/VersionReport.h"
 
 #include "engine/FileUtils.h"
@@ -9,6 +10,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    GameLaunchOptions::registerAll();
     engine::LaunchOptions options;
     std::string error;
     if (!engine::LaunchOptions::parse(argc, argv, options, error)) {

@@ -5,7 +5,6 @@
 #include "GamesListOverlay.h"
 #include "ProfileNameOverlay.h"
 
-#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -78,23 +77,9 @@ GamesServiceStore& DesktopGamesService::store() {
 
 void DesktopGamesService::setRemote(std::unique_ptr<RemoteLeaderboards> remote) {
     mRemote = std::move(remote);
-    mRemoteChecked = true;
 }
 
 RemoteLeaderboards* DesktopGamesService::remote() {
-    if (mRemoteChecked)
-        return mRemote.get();
-    mRemoteChecked = true;
-    const Application* application = Application::getInstance();
-    const std::string address = application ? application->getLaunchOptions().tournamentServer : "";
-    if (address.empty())
-        return nullptr;
-    FileUtils& files = FileUtils::getInstance();
-    std::string words = files.fullPathForFilename("Quillory4.mp3");
-    if (words.empty())
-        words = files.fullPathForFilename("Quillory4.s3db");
-    mRemote = std::make_unique<RemoteLeaderboards>(address, words);
-    log("Games service: scores also go to the leaderboard server %s", address.c_str());
     return mRemote.get();
 }
 

@@ -42,7 +42,7 @@ public:
     // Opens the name chooser; the name is kept on confirm.
     void changeProfileName();
 
-    // The leaderboard server: by default the launch's --tournament-server, if any.
+    // The leaderboard server scores also go to, and whose top the lists show; none by default.
     void setRemote(std::unique_ptr<RemoteLeaderboards> remote);
     RemoteLeaderboards* remote();
 
@@ -72,7 +72,6 @@ private:
     };
     std::vector<FailedSteps> mFailedSteps;
     std::unique_ptr<RemoteLeaderboards> mRemote;
-    bool mRemoteChecked = false;
     engine::RefPtr<GamesListOverlay> mLeaderboards; // the leaderboards overlay last shown
     std::string mStorePath;
     Clock mClock;

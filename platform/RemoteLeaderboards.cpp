@@ -3,6 +3,7 @@
 #include "protocol/BankContentHash.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/Codec.h"
+#include "protocol/HostPort.h"
 #include "protocol/ServerMessages.h"
 
 #include "engine/Director.h"
@@ -43,11 +44,11 @@ public:
     }
 
     bool open(const std::string& address, const protocol::Sha256Digest& bankHash, const std::string& player) {
-        const size_t colon = address.rfind(':');
-        if (colon == std::string::npos || colon == 0 || colon + 1 == address.size())
+        const std::optional<protocol::HostPort> where = protocol::parseHostPort(address);
+        if (!where || where->port == 0)
             return fail("address is not HOST:PORT");
-        const std::string host = address.substr(0, colon);
-        const std::string port = address.substr(colon + 1);
+        const std::string& host = where->host;
+        const std::string port = std::to_string(where->port);
         addrinfo hints{};
         hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_STREAM;

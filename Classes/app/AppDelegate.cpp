@@ -4,9 +4,11 @@
 #include "BuildSettings.h"
 #include "DesktopNativeServices.h"
 #include "NativeBridge.h"
+#include "RemoteLeaderboards.h"
 #include "TournamentClient.h"
 #include "TournamentRoutes.h"
 #include "TournamentService.h"
+#include "app/GameLaunchOptions.h"
 #include "app/NativeUtils.h"
 #include "app/ScoreReporter.h"
 #include "menus/DemoScene.h"
@@ -165,22 +167,29 @@ void AppDelegate::installTournamentService() const {
     TournamentClient::Config config;
     config.wordDatabasePath = FileUtils::getInstance().getResourceRoot() + "Quillory4.mp3";
     config.clientVersion = std::string(BuildSettings::VERSION).substr(0, 32);
-    config.playerName = [given = options.playerName] { return versusPlayerName(given); };
+    config.playerName = [given = GameLaunchOptions::playerName(options)] { return versusPlayerName(given); };
+    const std::optional<protocol::HostPort> server = GameLaunchOptions::tournamentServer(options);
+    const std::string serverAddress = options.valueOf(GameLaunchOptions::TOURNAMENT_SERVER);
+    if (server) {
+        // The server's leaderboards take the scores too, with or without versus play.
+        if (auto* desktop = dynamic_cast<DesktopNativeServices*>(&NativeBridge::getInstance())) {
+            FileUtils& files = FileUtils::getInstance();
+            std::string words = files.fullPathForFilename("Quillory4.mp3");
+            if (words.empty())
+                words = files.fullPathForFilename("Quillory4.s3db");
+            desktop->gamesService().setRemote(std::make_unique<RemoteLeaderboards>(serverAddress, words));
+            log("Games service: scores also go to the leaderboard server %s", serverAddress.c_str());
+        }
+    }
     if (!FileUtils::getInstance().isFileExist(config.wordDatabasePath)) {
         log("Versus play is off: the game's word database is missing");
         return;
     }
-    const std::string& server = options.tournamentServer;
-    if (server.empty()) {
+    if (!server) {
         config.route = TournamentRoutes::embedded(botWait(), tournamentLength());
     } else {
-        const size_t colon = server.rfind(':');
-        std::string host = server.substr(0, colon);
-        if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-            host = host.substr(1, host.size() - 2);
-        const auto port = static_cast<uint16_t>(std::strtoul(server.c_str() + colon + 1, nullptr, 10));
-        config.route = TournamentRoutes::server(host, port);
-        log("Versus play through the tournament server at %s", server.c_str());
+        config.route = TournamentRoutes::server(server->host, server->port);
+        log("Versus play through the tournament server at %s", serverAddress.c_str());
     }
     nextpeer::TournamentService::setInstance(std::make_unique<TournamentClient>(std::move(config)));
 }

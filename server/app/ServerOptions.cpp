@@ -1,5 +1,7 @@
 #include "app/ServerOptions.h"
 
+#include "protocol/HostPort.h"
+
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -23,20 +25,12 @@ bool parseNumber(const std::string& text, Number& out, Number minimum, Number ma
 } // namespace
 
 bool parseHostPort(const std::string& text, std::string& host, uint16_t& port) {
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) {
+    const std::optional<protocol::HostPort> address = protocol::parseHostPort(text);
+    if (!address) {
         return false;
     }
-    std::string name = text.substr(0, colon);
-    if (name.front() == '[' && name.back() == ']') {
-        name = name.substr(1, name.size() - 2);
-    }
-    uint16_t number = 0;
-    if (name.empty() || !parseNumber<uint16_t>(text.substr(colon + 1), number, 0, 65535)) {
-        return false;
-    }
-    host = name;
-    port = number;
+    host = address->host;
+    port = address->port;
     return true;
 }
 

@@ -18,26 +18,9 @@ bool parse(std::vector<const char*> args, LaunchOptions& options, std::string& e
 TEST(LaunchOptionsTest, GoodCommandLines) {
     LaunchOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--headless",
-                       "--frame",
-                       "540x960",
-                       "--platform",
-                       "ios",
-                       "--window-scale=0.5",
-                       "--writable",
-                       "/tmp/w",
-                       "--resources",
-                       "res",
-                       "--scene",
-                       "TrophyScene",
-                       "--script",
-                       "-",
-                       "--tournament-server",
-                       "localhost:7000",
-                       "--player-name",
-                       "Ann",
-                       "--frame-stats",
-                       "/tmp/stats.txt"},
+    ASSERT_TRUE(parse({"--headless", "--frame", "540x960", "--platform", "ios", "--window-scale=0.5",
+                       "--writable", "/tmp/w", "--resources", "res", "--scene", "TrophyScene", "--script",
+                       "-", "--frame-stats", "/tmp/stats.txt"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -49,8 +32,6 @@ TEST(LaunchOptionsTest, GoodCommandLines) {
     EXPECT_EQ(options.resourcesDir, "res");
     EXPECT_EQ(options.sceneName, "TrophyScene");
     EXPECT_EQ(options.scriptPath, "-");
-    EXPECT_EQ(options.tournamentServer, "localhost:7000");
-    EXPECT_EQ(options.playerName, "Ann");
     EXPECT_EQ(options.frameStatsPath, "/tmp/stats.txt");
 
     LaunchOptions defaults;
@@ -70,7 +51,6 @@ TEST(LaunchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {"--frame", "12x34x"},
         {"--platform", "wii"},
         {"--window-scale", "x"},
-        {"--tournament-server", "nohost"},
         {"--scene", ""},
         {"--frame-stats"},
         {"--headless=yes"},
@@ -86,9 +66,31 @@ TEST(LaunchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
 
 TEST(LaunchOptionsTest, HelpListsEveryOption) {
     const std::string help = LaunchOptions::helpText();
-    for (const char* option :
-         {"--headless", "--frame", "--platform", "--window-scale", "--writable", "--resources", "--scene",
-          "--script", "--tournament-server", "--player-name", "--frame-stats", "--help"}) {
+    for (const char* option : {"--headless", "--frame", "--platform", "--window-scale", "--writable",
+                               "--resources", "--scene", "--script", "--frame-stats", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+}
+
+// A program's own option: parsed beside the engine's, its check's reason given back, listed in
+// the help; not given, it has no value.
+TEST(LaunchOptionsTest, AnAddedOptionIsParsedCheckedAndListed) {
+    LaunchOptions::addOption(
+        {"--colour", "NAME", "the colour of the test's choice", [](const std::string& value) -> std::string {
+             return value == "red" || value == "blue" ? "" : "bad colour '" + value + "'";
+         }});
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--colour", "red"}, options, error)) << error;
+    EXPECT_EQ(options.valueOf("--colour"), "red");
+    EXPECT_TRUE(options.headless);
+    ASSERT_TRUE(parse({"--colour=blue"}, options, error)) << error;
+    EXPECT_EQ(options.valueOf("--colour"), "blue");
+    EXPECT_FALSE(parse({"--colour", "green"}, options, error));
+    EXPECT_EQ(error, "bad colour 'green'");
+    EXPECT_FALSE(parse({"--colour"}, options, error));
+    LaunchOptions none;
+    ASSERT_TRUE(parse({}, none, error));
+    EXPECT_EQ(none.valueOf("--colour"), "");
+    EXPECT_NE(LaunchOptions::helpText().find("--colour NAME"), std::string::npos);
 }

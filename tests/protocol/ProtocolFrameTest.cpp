@@ -1,6 +1,7 @@
 #include "protocol/ClientMessages.h"
 #include "protocol/Codec.h"
 #include "protocol/FrameBuffer.h"
+#include "protocol/HostPort.h"
 #include "protocol/Limits.h"
 #include "protocol/PeerUpdate.h"
 #include "protocol/ServerMessages.h"
@@ -238,4 +239,36 @@ TEST(FrameBuffer, stopsWhenAskedAndAFaultSticks) {
     EXPECT_EQ(buffer.feed(huge, sizeof huge, takeOne), DecodeError::FRAME_TOO_LARGE);
     EXPECT_EQ(buffer.feed(second.data(), second.size(), takeOne), DecodeError::FRAME_TOO_LARGE);
     EXPECT_EQ(seen, 2);
+}
+
+TEST(HostPort, namesAddressesAndBracketedIpv6AreReadAndTheRestRefused) {
+    const struct {
+        const char* text;
+        bool ok;
+        const char* host;
+        uint16_t port;
+    } cases[] = {
+        {"localhost:7477", true, "localhost", 7477},
+        {"127.0.0.1:0", true, "127.0.0.1", 0},
+        {"[::1]:65535", true, "::1", 65535},
+        {"example.org:80", true, "example.org", 80},
+        {"host", false, "", 0},
+        {":80", false, "", 0},
+        {"host:", false, "", 0},
+        {"host:65536", false, "", 0},
+        {"host:-1", false, "", 0},
+        {"host:80x", false, "", 0},
+        {"::1:80", false, "", 0},
+        {"[]:80", false, "", 0},
+        {"[::1:80", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseHostPort(c.text);
+        ASSERT_EQ(parsed.has_value(), c.ok) << c.text;
+        if (parsed) {
+            EXPECT_EQ(parsed->host, c.host) << c.text;
+            EXPECT_EQ(parsed->port, c.port) << c.text;
+        }
+    }
 }

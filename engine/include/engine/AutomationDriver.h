@@ -19,6 +19,11 @@ public:
 
     static AutomationDriver& getInstance();
     void registerCommand(const std::string& name, Command command);
+    // A line of the help for a command: usage as "spell WORD" (the same usage again replaces its
+    // line), help what it does.
+    void describeCommand(const std::string& usage, const std::string& help);
+    // The described commands, one line each, in the order described.
+    std::string helpText() const;
 
     // Executes one line; "" on success or a message. Blank and comment lines succeed.
     std::string execute(const std::string& line, std::ostream& out);
@@ -44,6 +49,7 @@ public:
 private:
     AutomationDriver();
     std::vector<std::pair<std::string, Command>> mCommands;
+    std::vector<std::pair<std::string, std::string>> mHelp;
 };
 
 } // namespace engine

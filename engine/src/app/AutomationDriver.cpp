@@ -194,7 +194,38 @@ void AutomationDriver::registerCommand(const std::string& name, Command command)
     mCommands.emplace_back(name, std::move(command));
 }
 
+void AutomationDriver::describeCommand(const std::string& usage, const std::string& help) {
+    for (auto& [existing, text] : mHelp) {
+        if (existing == usage) {
+            text = help;
+            return;
+        }
+    }
+    mHelp.emplace_back(usage, help);
+}
+
+std::string AutomationDriver::helpText() const {
+    std::string text;
+    for (const auto& [usage, help] : mHelp) {
+        std::string left = "  " + usage;
+        left.resize(std::max<size_t>(left.size() + 1, 20), ' ');
+        text += left + help + "\n";
+    }
+    return text;
+}
+
 AutomationDriver::AutomationDriver() {
+    describeCommand("wait S", "advance S seconds of game time");
+    describeCommand("sleep S", "run S seconds of real time at the frame rate");
+    describeCommand("tap NAME", "tap the first visible node NAME");
+    describeCommand("tap @SELECTOR", "tap the first visible menu item bound to SELECTOR");
+    describeCommand("touch X Y", "tap the frame point (X, Y), origin bottom left");
+    describeCommand("drag NAME DX DY", "press on NAME, move by (DX, DY), release");
+    describeCommand("key NAME", "a key: back, backspace, enter, space or a letter a..z");
+    describeCommand("shot FILE", "write the current frame as a PNG");
+    describeCommand("dump FILE|-", "the running screen's node tree as JSON");
+    describeCommand("settings FILE|-", "the settings store as JSON");
+    describeCommand("stats FILE", "with --frame-stats: write the figures so far, start afresh");
     registerCommand("wait", [this](const std::vector<std::string>& args, std::ostream&) -> std::string {
         double seconds = 0;
         if (args.size() != 1 || !parseNumber(args[0], seconds) || seconds < 0) {

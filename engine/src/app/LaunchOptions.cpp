@@ -1,5 +1,8 @@
 #include "engine/LaunchOptions.h"
 
+#include "engine/AutomationDriver.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -25,14 +28,25 @@ const std::vector<OptionHelp>& optionHelp() {
          "resource folder (default: resources next to the binary, or $QUILLORY_RESOURCES)"},
         {"--scene", "NAME", "start on the named screen instead of the main menu"},
         {"--script", "FILE|-", "run automation commands from FILE, or from standard input with -"},
-        {"--tournament-server", "HOST:PORT",
-         "play versus through the tournament server there (default: the game's own service and a robot)"},
-        {"--player-name", "NAME", "the name versus opponents see (default: the profile's name)"},
         {"--version", "", "show the version and the word database's content hash, and exit"},
         {"--frame-stats", "FILE", "at exit, write frames drawn, busy time per frame and CPU to FILE"},
         {"--help", "", "show this help and exit"},
     };
     return help;
+}
+
+std::vector<LaunchOption>& addedOptions() {
+    static std::vector<LaunchOption> options;
+    return options;
+}
+
+const LaunchOption* addedOption(const std::string& name) {
+    for (const LaunchOption& option : addedOptions()) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
 }
 
 bool parseFrame(const std::string& text, int& width, int& height) {
@@ -131,27 +145,21 @@ bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& out,
             if (!takeValue(options.scriptPath)) {
                 return false;
             }
-        } else if (arg == "--tournament-server") {
-            if (!takeValue(text)) {
-                return false;
-            }
-            const size_t colon = text.rfind(':');
-            char* end = nullptr;
-            const long port =
-                colon == std::string::npos ? 0 : std::strtol(text.c_str() + colon + 1, &end, 10);
-            if (colon == 0 || colon == std::string::npos || *end != '\0' || port <= 0 || port > 65535) {
-                error = "bad tournament server '" + text + "' (expected HOST:PORT)";
-                return false;
-            }
-            options.tournamentServer = text;
         } else if (arg == "--frame-stats") {
             if (!takeValue(options.frameStatsPath)) {
                 return false;
             }
-        } else if (arg == "--player-name") {
-            if (!takeValue(options.playerName)) {
+        } else if (const LaunchOption* added = addedOption(arg)) {
+            if (!takeValue(text)) {
                 return false;
             }
+            if (added->check) {
+                if (std::string why = added->check(text); !why.empty()) {
+                    error = why;
+                    return false;
+                }
+            }
+            options.added[arg] = text;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
@@ -167,33 +175,41 @@ bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& out,
     return true;
 }
 
+std::string LaunchOptions::valueOf(const std::string& name) const {
+    const auto found = added.find(name);
+    return found == added.end() ? std::string() : found->second;
+}
+
+void LaunchOptions::addOption(LaunchOption option) {
+    std::vector<LaunchOption>& options = addedOptions();
+    options.erase(std::remove_if(options.begin(), options.end(),
+                                 [&](const LaunchOption& known) { return known.name == option.name; }),
+                  options.end());
+    options.push_back(std::move(option));
+}
+
 std::string LaunchOptions::helpText() {
     std::string text = "Usage: quillory [options]\n\nOptions:\n";
-    for (const OptionHelp& option : optionHelp()) {
-        std::string left = std::string("  ") + option.name;
-        if (*option.argument) {
-            left += std::string(" ") + option.argument;
+    const auto line = [&text](const std::string& name, const std::string& argument, const std::string& help) {
+        std::string left = "  " + name;
+        if (!argument.empty()) {
+            left += " " + argument;
         }
         if (left.size() < 34) {
             left.resize(34, ' ');
         } else {
             left += "  ";
         }
-        text += left + option.text + "\n";
+        text += left + help + "\n";
+    };
+    for (const OptionHelp& option : optionHelp()) {
+        line(option.name, option.argument, option.text);
     }
-    text += "\nAutomation commands (--script), one per line, '#' starts a comment:\n"
-            "  wait S            advance S seconds of game time\n"
-            "  sleep S           run S seconds of real time at the frame rate\n"
-            "  tap NAME          tap the first visible node NAME\n"
-            "  tap @SELECTOR     tap the first visible menu item bound to SELECTOR\n"
-            "  touch X Y         tap the frame point (X, Y), origin bottom left\n"
-            "  drag NAME DX DY   press on NAME, move by (DX, DY), release\n"
-            "  spell WORD        tap the letter tiles that spell WORD\n"
-            "  key NAME          a key: back, backspace, enter, space or a letter a..z\n"
-            "  shot FILE         write the current frame as a PNG\n"
-            "  dump FILE|-       the running screen's node tree as JSON\n"
-            "  settings FILE|-   the settings store as JSON\n"
-            "  stats FILE        with --frame-stats: write the figures so far, start afresh\n";
+    for (const LaunchOption& option : addedOptions()) {
+        line(option.name, option.argument, option.help);
+    }
+    text += "\nAutomation commands (--script), one per line, '#' starts a comment:\n";
+    text += AutomationDriver::getInstance().helpText();
     return text;
 }
 
