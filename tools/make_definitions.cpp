@@ -6,6 +6,9 @@
 // Usage: make_definitions WORDDB OUT.db
 #include <wn.h>
 
+#include "sql/Connection.h"
+#include "sql/Transaction.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -93,66 +96,61 @@ std::vector<Sense> sensesOf(const std::string& word) {
     return senses;
 }
 
-bool exec(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "make_definitions: %s: %s\n", sql, error ? error : "failed");
-        sqlite3_free(error);
+bool exec(sql::Connection& db, const char* sql) {
+    if (db.exec(sql) != SQLITE_OK) {
+        std::fprintf(stderr, "make_definitions: %s: %s\n", sql, db.errorMessage().c_str());
         return false;
     }
     return true;
 }
 
 bool readWords(const char* path, std::set<std::string>& words) {
-    sqlite3* db = nullptr;
-    bool read = sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    sqlite3_stmt* select = nullptr;
+    sql::Connection db;
+    db.open(path, SQLITE_OPEN_READONLY);
     // Bank words and bonus words alike: both are shown as played words.
-    read = read && sqlite3_prepare_v2(
-                       db, "SELECT lower(Word) FROM WordCombos UNION SELECT lower(Word) FROM BonusWords", -1,
-                       &select, nullptr) == SQLITE_OK;
-    while (read && sqlite3_step(select) == SQLITE_ROW)
-        words.insert(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
-    if (!read)
-        std::fprintf(stderr, "make_definitions: cannot read the words of %s: %s\n", path, sqlite3_errmsg(db));
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return read && !words.empty();
+    sql::Statement select =
+        db.prepare("SELECT lower(Word) FROM WordCombos UNION SELECT lower(Word) FROM BonusWords");
+    int result = SQLITE_ROW;
+    while ((result = select.step()) == SQLITE_ROW)
+        words.insert(select.columnText(0));
+    if (result != SQLITE_DONE) {
+        std::fprintf(stderr, "make_definitions: cannot read the words of %s: %s\n", path,
+                     db.errorMessage().c_str());
+        return false;
+    }
+    return !words.empty();
 }
 
 bool writeDefinitions(const char* path, const std::set<std::string>& words, size_t& defined) {
     std::remove(path);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path, &db) != SQLITE_OK) {
+    sql::Connection db;
+    if (db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
         std::fprintf(stderr, "make_definitions: cannot create %s\n", path);
-        sqlite3_close(db);
         return false;
     }
     bool written = exec(db, "PRAGMA journal_mode=OFF") && exec(db, "PRAGMA page_size=4096") &&
                    exec(db, "CREATE TABLE Senses (Word TEXT NOT NULL, Ordinal INTEGER NOT NULL, "
                             "PartOfSpeech TEXT NOT NULL, BaseForm TEXT NOT NULL, Gloss TEXT NOT NULL, "
-                            "PRIMARY KEY (Word, Ordinal)) WITHOUT ROWID") &&
-                   exec(db, "BEGIN");
-    sqlite3_stmt* insert = nullptr;
-    written = written && sqlite3_prepare_v2(db, "INSERT INTO Senses VALUES (?1, ?2, ?3, ?4, ?5)", -1, &insert,
-                                            nullptr) == SQLITE_OK;
-    defined = 0;
-    for (auto word = words.begin(); written && word != words.end(); ++word) {
-        const std::vector<Sense> senses = sensesOf(*word);
-        defined += senses.empty() ? 0 : 1;
-        for (size_t i = 0; written && i < senses.size(); ++i) {
-            sqlite3_bind_text(insert, 1, word->c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(insert, 2, static_cast<int>(i));
-            sqlite3_bind_text(insert, 3, senses[i].partOfSpeech.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 4, senses[i].baseForm.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 5, senses[i].gloss.c_str(), -1, SQLITE_TRANSIENT);
-            written = sqlite3_step(insert) == SQLITE_DONE;
-            sqlite3_reset(insert);
+                            "PRIMARY KEY (Word, Ordinal)) WITHOUT ROWID");
+    {
+        sql::Transaction all(db);
+        sql::Statement insert = db.prepare("INSERT INTO Senses VALUES (?1, ?2, ?3, ?4, ?5)");
+        written = written && all.isActive() && insert.isValid();
+        defined = 0;
+        for (auto word = words.begin(); written && word != words.end(); ++word) {
+            const std::vector<Sense> senses = sensesOf(*word);
+            defined += senses.empty() ? 0 : 1;
+            for (size_t i = 0; written && i < senses.size(); ++i) {
+                insert.reset();
+                insert.bindAll({*word, static_cast<int64_t>(i), senses[i].partOfSpeech, senses[i].baseForm,
+                                senses[i].gloss});
+                written = insert.step() == SQLITE_DONE;
+            }
         }
+        written = written && all.commit() == SQLITE_OK;
     }
-    sqlite3_finalize(insert);
-    written = written && exec(db, "COMMIT") && exec(db, "VACUUM");
-    sqlite3_close(db);
+    written = written && exec(db, "VACUUM");
+    db.close();
     if (!written)
         std::remove(path);
     return written;

@@ -2,6 +2,8 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "sql/Connection.h"
+#include "sql/Transaction.h"
 
 #include <sqlite3.h>
 
@@ -16,29 +18,13 @@ namespace {
 // How long the refresh waits for another process's write before it leaves the copy alone.
 constexpr int BUSY_MS = 250;
 
-class Connection {
-public:
-    Connection(const std::string& path, int flags) {
-        if (sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(mDb);
-            mDb = nullptr;
-            return;
-        }
-        sqlite3_busy_timeout(mDb, BUSY_MS);
+sql::Connection openWaiting(const std::string& path, int flags) {
+    sql::Connection db;
+    if (db.open(path, flags) == SQLITE_OK) {
+        db.setBusyTimeout(BUSY_MS);
     }
-    ~Connection() { sqlite3_close_v2(mDb); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    explicit operator bool() const { return mDb != nullptr; }
-    sqlite3* get() const { return mDb; }
-    bool run(const char* sql) {
-        return mDb != nullptr && sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-private:
-    sqlite3* mDb = nullptr;
-};
+    return db;
+}
 
 // The letters of a bank sorted: the same bank whatever order its tiles are shown in.
 std::string bankKey(std::string letters) {
@@ -49,72 +35,54 @@ std::string bankKey(std::string letters) {
 // Every bank's TimesUsed above 0 by its sorted letters; false when the file cannot be read.
 bool readCounts(const std::string& path, std::map<std::string, int64_t>& counts) {
     // Read-write, so a write-ahead log left by the last run is played back and cleared on close.
-    Connection db(path, SQLITE_OPEN_READWRITE);
-    sqlite3_stmt* statement = nullptr;
-    if (!db ||
-        sqlite3_prepare_v2(db.get(), "select BankLetters, TimesUsed from LetterBank where TimesUsed > 0", -1,
-                           &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return false;
-    }
+    sql::Connection db = openWaiting(path, SQLITE_OPEN_READWRITE);
+    sql::Statement statement =
+        db.prepare("select BankLetters, TimesUsed from LetterBank where TimesUsed > 0");
     int result = SQLITE_ROW;
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto* letters = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        if (letters != nullptr) {
+    while ((result = statement.step()) == SQLITE_ROW) {
+        if (const char* letters = statement.columnRawText(0)) {
             int64_t& count = counts[bankKey(letters)];
-            count = std::max<int64_t>(count, sqlite3_column_int64(statement, 1));
+            count = std::max<int64_t>(count, statement.columnInteger(1));
         }
     }
-    sqlite3_finalize(statement);
     return result == SQLITE_DONE;
 }
 
 // Sets the counts on the banks of the file at path that hold the same letters; the number carried.
 bool applyCounts(const std::string& path, const std::map<std::string, int64_t>& counts, size_t& carried) {
-    Connection db(path, SQLITE_OPEN_READWRITE);
-    if (!db || !db.run("BEGIN")) {
+    sql::Connection db = openWaiting(path, SQLITE_OPEN_READWRITE);
+    sql::Transaction carry(db);
+    if (!carry.isActive()) {
         return false;
     }
     std::vector<std::pair<std::string, int64_t>> updates;
-    sqlite3_stmt* select = nullptr;
-    bool ok =
-        sqlite3_prepare_v2(db.get(), "select BankLetters from LetterBank", -1, &select, nullptr) == SQLITE_OK;
-    int result = SQLITE_DONE;
-    while (ok && (result = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* letters = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    sql::Statement select = db.prepare("select BankLetters from LetterBank");
+    int result = SQLITE_ROW;
+    while ((result = select.step()) == SQLITE_ROW) {
+        const char* letters = select.columnRawText(0);
         const auto it = letters != nullptr ? counts.find(bankKey(letters)) : counts.end();
         if (it != counts.end()) {
             updates.emplace_back(letters, it->second);
         }
     }
-    sqlite3_finalize(select);
-    ok = ok && result == SQLITE_DONE;
-    sqlite3_stmt* update = nullptr;
-    ok = ok && sqlite3_prepare_v2(db.get(), "update LetterBank set TimesUsed = ?1 where BankLetters = ?2", -1,
-                                  &update, nullptr) == SQLITE_OK;
+    bool ok = result == SQLITE_DONE;
+    sql::Statement update = db.prepare("update LetterBank set TimesUsed = ?1 where BankLetters = ?2");
     for (size_t i = 0; ok && i < updates.size(); ++i) {
-        sqlite3_bind_int64(update, 1, updates[i].second);
-        sqlite3_bind_text(update, 2, updates[i].first.c_str(), -1, SQLITE_TRANSIENT);
-        ok = sqlite3_step(update) == SQLITE_DONE;
-        sqlite3_reset(update);
+        update.reset();
+        update.bindAll({updates[i].second, updates[i].first});
+        ok = update.step() == SQLITE_DONE;
     }
-    sqlite3_finalize(update);
     carried = updates.size();
-    return ok && db.run("COMMIT");
+    return ok && carry.commit() == SQLITE_OK;
 }
 
 } // namespace
 
 int32_t WordDatabaseRefresh::stampOf(const std::string& path) {
-    Connection db(path, SQLITE_OPEN_READONLY);
-    sqlite3_stmt* statement = nullptr;
-    int32_t stamp = 0;
-    if (db && sqlite3_prepare_v2(db.get(), "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        stamp = sqlite3_column_int(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return stamp;
+    sql::Connection db = openWaiting(path, SQLITE_OPEN_READONLY);
+    int64_t stamp = 0;
+    db.queryInteger("PRAGMA user_version", stamp);
+    return static_cast<int32_t>(stamp);
 }
 
 bool WordDatabaseRefresh::isOutdated(const std::string& copy, const std::string& shipped) {

@@ -2,7 +2,9 @@
 
 #include "LetterCounts.h"
 
-#include "SqliteHandles.h"
+#include "sql/Connection.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
@@ -12,28 +14,20 @@
 
 namespace {
 
-SqliteDatabase openReadOnly(const std::string& path, std::string& error) {
-    sqlite3* raw = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    SqliteDatabase db(raw);
-    if (result != SQLITE_OK) {
-        error = "cannot open " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
-        db.reset();
+bool openReadOnly(sql::Connection& db, const std::string& path, std::string& error) {
+    if (db.open(path, SQLITE_OPEN_READONLY) != SQLITE_OK) {
+        error = "cannot open " + path + ": " + db.errorMessage();
+        return false;
     }
-    return db;
+    return true;
 }
 
-SqliteStatement prepare(sqlite3* db, const char* sql, std::string& error) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
+sql::Statement prepare(const sql::Connection& db, const char* sql, std::string& error) {
+    sql::Statement statement = db.prepare(sql);
+    if (!statement.isValid()) {
+        error = db.errorMessage();
     }
-    return SqliteStatement(statement);
-}
-
-std::string textColumn(sqlite3_stmt* statement, int column) {
-    const auto* text = sqlite3_column_text(statement, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
+    return statement;
 }
 
 std::string lowerCase(std::string text) {
@@ -65,49 +59,49 @@ bool WordDatabaseCheck::load(const std::string& path, std::string& error) {
     mBanks.clear();
     mOrphanRows = 0;
     mOrphanBonusRows = 0;
-    auto db = openReadOnly(path, error);
-    if (!db) {
+    sql::Connection db;
+    if (!openReadOnly(db, path, error)) {
         return false;
     }
     auto banks =
-        prepare(db.get(), "SELECT BankLetters, TimesUsed, Difficulty FROM LetterBank ORDER BY rowid", error);
+        prepare(db, "SELECT BankLetters, TimesUsed, Difficulty FROM LetterBank ORDER BY rowid", error);
     auto words = prepare(
-        db.get(), "SELECT BankLetters, RequiredWord, Word, Difficulty FROM WordCombos ORDER BY rowid", error);
-    auto bonus = prepare(db.get(), "SELECT BankLetters, Word FROM BonusWords ORDER BY rowid", error);
-    if (!banks || !words || !bonus) {
+        db, "SELECT BankLetters, RequiredWord, Word, Difficulty FROM WordCombos ORDER BY rowid", error);
+    auto bonus = prepare(db, "SELECT BankLetters, Word FROM BonusWords ORDER BY rowid", error);
+    if (!banks.isValid() || !words.isValid() || !bonus.isValid()) {
         error = path + ": " + error;
         return false;
     }
     std::map<std::string, std::size_t> byLetters;
-    while (sqlite3_step(banks.get()) == SQLITE_ROW) {
+    while (banks.step() == SQLITE_ROW) {
         StoredBank bank;
-        bank.letters = textColumn(banks.get(), 0);
-        bank.timesUsed = sqlite3_column_int64(banks.get(), 1);
-        bank.difficulty = sqlite3_column_int(banks.get(), 2);
+        bank.letters = banks.columnText(0);
+        bank.timesUsed = banks.columnInteger(1);
+        bank.difficulty = static_cast<int>(banks.columnInteger(2));
         byLetters.emplace(bank.letters, mBanks.size());
         mBanks.push_back(std::move(bank));
     }
-    while (sqlite3_step(words.get()) == SQLITE_ROW) {
-        const auto it = byLetters.find(textColumn(words.get(), 0));
+    while (words.step() == SQLITE_ROW) {
+        const auto it = byLetters.find(words.columnText(0));
         if (it == byLetters.end()) {
             ++mOrphanRows;
             continue;
         }
         auto& bank = mBanks[it->second];
-        const std::string word = textColumn(words.get(), 2);
+        const std::string word = words.columnText(2);
         bank.words.push_back(word);
-        if (textColumn(words.get(), 1) == "1") {
+        if (words.columnText(1) == "1") {
             bank.requiredWords.push_back(word);
         }
-        bank.difficulties.push_back(sqlite3_column_int(words.get(), 3));
+        bank.difficulties.push_back(static_cast<int>(words.columnInteger(3)));
     }
-    while (sqlite3_step(bonus.get()) == SQLITE_ROW) {
-        const auto it = byLetters.find(textColumn(bonus.get(), 0));
+    while (bonus.step() == SQLITE_ROW) {
+        const auto it = byLetters.find(bonus.columnText(0));
         if (it == byLetters.end()) {
             ++mOrphanBonusRows;
             continue;
         }
-        mBanks[it->second].bonusWords.push_back(textColumn(bonus.get(), 1));
+        mBanks[it->second].bonusWords.push_back(bonus.columnText(1));
     }
     return true;
 }
@@ -195,28 +189,28 @@ WordDatabaseFigures WordDatabaseCheck::figures() const {
 }
 
 std::size_t WordDatabaseCheck::positionsInOrder(std::size_t count, std::string& error) const {
-    auto db = openReadOnly(mPath, error);
-    if (!db) {
+    sql::Connection db;
+    if (!openReadOnly(db, mPath, error)) {
         return 0;
     }
     // The game formats the offset into the text; a bound offset runs the same plan.
-    auto query = prepare(db.get(),
+    auto query = prepare(db,
                          "select WordCombos.BankLetters, WordCombos.RequiredWord, WordCombos.Word, "
                          "WordCombos.Difficulty from WordCombos where WordCombos.BankLetters = (select "
                          "LetterBank.BankLetters from LetterBank LIMIT 1 OFFSET ?)",
                          error);
-    if (!query) {
+    if (!query.isValid()) {
         return 0;
     }
     for (std::size_t offset = 0; offset < count; ++offset) {
-        sqlite3_bind_int64(query.get(), 1, static_cast<sqlite3_int64>(offset));
+        query.reset();
+        query.bind(1, static_cast<int64_t>(offset));
         std::vector<std::string> words;
         std::string letters;
-        while (sqlite3_step(query.get()) == SQLITE_ROW) {
-            letters = textColumn(query.get(), 0);
-            words.push_back(textColumn(query.get(), 2));
+        while (query.step() == SQLITE_ROW) {
+            letters = query.columnText(0);
+            words.push_back(query.columnText(2));
         }
-        sqlite3_reset(query.get());
         if (offset >= mBanks.size() || letters != mBanks[offset].letters || words != mBanks[offset].words) {
             return offset;
         }

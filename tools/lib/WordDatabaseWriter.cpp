@@ -1,6 +1,8 @@
 #include "WordDatabaseWriter.h"
 
-#include "SqliteHandles.h"
+#include "sql/Connection.h"
+
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -50,72 +52,54 @@ std::string upperCase(std::string text) {
 
 class Session {
 public:
-    explicit Session(sqlite3* db) : mDb(db) {}
+    explicit Session(sql::Connection& db) : mDb(db) {}
 
-    bool run(const std::string& sql) {
-        char* message = nullptr;
-        if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) {
-            return true;
-        }
-        mError = message ? message : sqlite3_errmsg(mDb);
-        sqlite3_free(message);
-        return false;
+    bool run(const std::string& sql) { return kept(mDb.exec(sql) == SQLITE_OK); }
+
+    sql::Statement prepare(const char* sql) {
+        sql::Statement statement = mDb.prepare(sql);
+        kept(statement.isValid());
+        return statement;
     }
 
-    SqliteStatement prepare(const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(mDb, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            mError = sqlite3_errmsg(mDb);
-        }
-        return SqliteStatement(statement);
-    }
-
-    bool step(sqlite3_stmt* statement) {
-        const bool done = sqlite3_step(statement) == SQLITE_DONE;
-        if (!done) {
-            mError = sqlite3_errmsg(mDb);
-        }
-        sqlite3_reset(statement);
-        return done;
+    bool step(sql::Statement& statement, const std::vector<sql::Value>& values) {
+        statement.reset();
+        return kept(statement.bindAll(values) == SQLITE_OK && statement.step() == SQLITE_DONE);
     }
 
     const std::string& error() const { return mError; }
 
 private:
-    sqlite3* mDb;
+    bool kept(bool ok) {
+        if (!ok) {
+            mError = mDb.errorMessage();
+        }
+        return ok;
+    }
+
+    sql::Connection& mDb;
     std::string mError;
 };
 
 struct Statements {
-    SqliteStatement bank;
-    SqliteStatement word;
-    SqliteStatement bonus;
+    sql::Statement bank;
+    sql::Statement word;
+    sql::Statement bonus;
 };
 
 bool insertBank(Session& session, Statements& statements, const Bank& bank) {
-    sqlite3_stmt* bankRow = statements.bank.get();
-    sqlite3_stmt* wordRow = statements.word.get();
-    sqlite3_stmt* bonusRow = statements.bonus.get();
-    sqlite3_bind_text(bankRow, 1, bank.letters.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(bankRow, 2, bank.difficulty);
-    if (!session.step(bankRow)) {
+    if (!session.step(statements.bank, {bank.letters, int64_t{bank.difficulty}})) {
         return false;
     }
     for (std::size_t i = 0; i < bank.words.size(); ++i) {
-        const std::string word = upperCase(bank.words[i].text);
-        sqlite3_bind_text(wordRow, 1, bank.letters.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(wordRow, 2, i == bank.requiredIndex ? "1" : "0", -1, SQLITE_STATIC);
-        sqlite3_bind_text(wordRow, 3, word.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(wordRow, 4, bank.difficulty);
-        if (!session.step(wordRow)) {
+        const std::string required = i == bank.requiredIndex ? "1" : "0";
+        if (!session.step(statements.word, {bank.letters, required, upperCase(bank.words[i].text),
+                                            int64_t{bank.difficulty}})) {
             return false;
         }
     }
     for (const auto& bonus : bank.bonusWords) {
-        const std::string word = upperCase(bonus.text);
-        sqlite3_bind_text(bonusRow, 1, bank.letters.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(bonusRow, 2, word.c_str(), -1, SQLITE_TRANSIENT);
-        if (!session.step(bonusRow)) {
+        if (!session.step(statements.bonus, {bank.letters, upperCase(bonus.text)})) {
             return false;
         }
     }
@@ -133,7 +117,7 @@ bool fill(Session& session, const std::vector<Bank>& banks) {
         session.prepare(
             "INSERT INTO WordCombos (BankLetters, RequiredWord, Word, Difficulty) VALUES (?, ?, ?, ?)"),
         session.prepare("INSERT INTO BonusWords (BankLetters, Word) VALUES (?, ?)")};
-    if (!statements.bank || !statements.word || !statements.bonus) {
+    if (!statements.bank.isValid() || !statements.word.isValid() || !statements.bonus.isValid()) {
         return false;
     }
     for (const auto& bank : banks) {
@@ -177,17 +161,14 @@ bool WordDatabaseWriter::write(const std::vector<Bank>& banks, const std::string
                                std::string& error) const {
     const std::string temporary = path + ".tmp";
     std::remove(temporary.c_str());
-    sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    SqliteDatabase db(raw);
-    if (opened != SQLITE_OK) {
-        error = "cannot create " + temporary + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
+    sql::Connection db;
+    if (db.open(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
+        error = "cannot create " + temporary + ": " + db.errorMessage();
         return false;
     }
-    Session session(db.get());
+    Session session(db);
     const bool filled = fill(session, banks);
-    db.reset();
+    db.close();
     if (!filled) {
         error = "writing " + temporary + " failed: " + session.error();
         std::remove(temporary.c_str());
