@@ -2,18 +2,20 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+class TournamentLoop;
+
 // The leaderboards of a quillory-server (--tournament-server HOST:PORT): scores are submitted and
-// the top 20 fetched on a thread of its own, one short connection per request (hello, request,
-// answer), so the game never waits on the network. Answers come back on the main thread. A server
-// that cannot be reached or refuses is logged, and the request dropped.
+// the top 20 fetched over the tournament client's own link and session (TcpTournamentLink,
+// ServerSession: the same hello), one short connection per request, on a network thread of its
+// own, so the game never waits on the network. Answers come back on the main thread. A server
+// that cannot be reached, refuses or does not answer in time is logged, and the request dropped.
 class RemoteLeaderboards {
 public:
     struct Entry {
@@ -38,19 +40,19 @@ public:
     const std::string& address() const { return mAddress; }
 
 private:
-    class Connection;
-    void enqueue(std::function<void()> job);
-    void run();
+    class Request;
+    void start(std::shared_ptr<Request> request);
+    void finished(uint64_t id);
 
     std::string mAddress;
     std::string mBankDatabase;
+    std::unique_ptr<TournamentLoop> mLoop;
+    // On the loop: the requests under way, by number.
+    std::map<uint64_t, std::shared_ptr<Request>> mRequests;
+    uint64_t mNextRequest = 1;
     std::mutex mMutex;
-    std::condition_variable mWake;
     std::condition_variable mIdle;
-    std::deque<std::function<void()>> mJobs;
-    bool mBusy = false;
-    bool mStopping = false;
+    int mOutstanding = 0;
     // Cleared when this object goes, so an answer arriving later is dropped.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
-    std::thread mWorker;
 };

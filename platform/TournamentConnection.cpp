@@ -1,5 +1,6 @@
 #include "TournamentConnection.h"
 
+#include "ServerSession.h"
 #include "TournamentLink.h"
 #include "TournamentLoop.h"
 
@@ -38,9 +39,10 @@ std::string refusalText(const protocol::Refused& refused) {
 } // namespace
 
 // Everything of the loop: the link, the protocol's state and the ping timer.
-class TournamentConnection::Network : private TournamentLink::Handler {
+class TournamentConnection::Network : private ServerSession::Owner {
 public:
-    Network(TournamentConnection& owner, TournamentLoop& loop) : mOwner(owner), mLoop(loop) {}
+    Network(TournamentConnection& owner, TournamentLoop& loop)
+        : mOwner(owner), mLoop(loop), mSession(*this) {}
 
     void beginSearch(uint64_t search, const std::string& playerName) {
         finish();
@@ -56,7 +58,7 @@ public:
             return;
         }
         mPhase = Phase::CONNECTING;
-        mLink->open(*this, *mBankHash);
+        mSession.open(*mLink, protocol::Hello{mPlayerName, mOwner.mConfig.clientVersion, *mBankHash});
     }
 
     void cancel() { finish(); }
@@ -106,52 +108,31 @@ private:
         return mBankHash;
     }
 
-    void linkOpened() override {
+    void sessionOpened() override {
         mPhase = Phase::GREETING;
-        send(protocol::Hello{mPlayerName, mOwner.mConfig.clientVersion, *mBankHash});
         mOpenedAt = mLastHeard = mLastPing = mLoop.now();
         watch();
     }
 
-    void linkReceived(const uint8_t* data, size_t size) override {
-        mLastHeard = mLoop.now();
-        mPending.insert(mPending.end(), data, data + size);
-        size_t used = 0;
-        const uint64_t opening = mOpening;
-        while (opening == mOpening) {
-            const protocol::FrameView frame =
-                protocol::parseFrame(mPending.data() + used, mPending.size() - used);
-            if (frame.status == protocol::FrameView::Status::INCOMPLETE)
-                break;
-            if (frame.status == protocol::FrameView::Status::ERROR) {
-                lose(std::string("the server sent bytes this game cannot read (") +
-                     protocol::describe(frame.error) + ")");
-                return;
-            }
-            used += frame.frameSize;
-            handle(frame);
-        }
-        if (opening == mOpening)
-            mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(used));
+    void sessionHeard() override { mLastHeard = mLoop.now(); }
+
+    void sessionLost(const std::string& reason) override { lose(reason); }
+
+    void sessionWelcomed(const protocol::Welcome& welcome) override {
+        if (mPhase != Phase::GREETING)
+            return;
+        mPlayerId = welcome.playerId;
+        mPhase = Phase::QUEUED;
+        send(protocol::FindMatch{});
     }
 
-    void linkClosed(const std::string& reason) override { lose(reason); }
+    void sessionRefused(const protocol::Refused& refused) override {
+        log("Tournament: refused by " + mLink->describe() + ": " + refused.message);
+        lose(refusalText(refused), true);
+    }
 
-    void handle(const protocol::FrameView& frame) {
+    void sessionFrame(const protocol::FrameView& frame) override {
         switch (frame.type) {
-        case MessageType::WELCOME:
-            if (auto welcome = decoded<protocol::Welcome>(frame); welcome && mPhase == Phase::GREETING) {
-                mPlayerId = welcome->playerId;
-                mPhase = Phase::QUEUED;
-                send(protocol::FindMatch{});
-            }
-            break;
-        case MessageType::REFUSED:
-            if (auto refused = decoded<protocol::Refused>(frame)) {
-                log("Tournament: refused by " + mLink->describe() + ": " + refused->message);
-                lose(refusalText(*refused), true);
-            }
-            break;
         case MessageType::MATCH_QUEUED:
             if (auto queued = decoded<protocol::MatchQueued>(frame); queued && mPhase == Phase::QUEUED) {
                 TournamentEvent event;
@@ -250,11 +231,9 @@ private:
 
     // Back to no connection; nothing of the old one is reported any more.
     void finish() {
-        if (mLink)
-            mLink->close();
+        mSession.close();
         ++mOpening;
         mPhase = Phase::IDLE;
-        mPending.clear();
         mForfeited = false;
         mLoop.cancel(mPing);
         mPing = 0;
@@ -287,10 +266,7 @@ private:
         });
     }
 
-    template <typename Message> void send(const Message& message) {
-        if (mLink)
-            mLink->send(protocol::encode(message));
-    }
+    template <typename Message> void send(const Message& message) { mSession.send(message); }
 
     void emit(TournamentEvent event) {
         event.search = mSearch;
@@ -309,6 +285,7 @@ private:
     TournamentLoop& mLoop;
     TournamentLoop::TimerId mPing = 0;
     std::unique_ptr<TournamentLink> mLink;
+    ServerSession mSession;
     std::optional<protocol::Sha256Digest> mBankHash;
     Phase mPhase = Phase::IDLE;
     uint64_t mOpening = 0; // counts link openings, so late callbacks of an old one are told apart
@@ -321,7 +298,6 @@ private:
     std::string mPlayerName;
     std::string mPlayerId;
     std::string mTournamentId;
-    std::vector<uint8_t> mPending;
 };
 
 TournamentConnection::TournamentConnection(Config config, EventSink sink)
