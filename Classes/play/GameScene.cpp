@@ -44,13 +44,6 @@
 
 using namespace engine;
 
-// One named node of the layout and where it goes.
-struct GameScene::Binding {
-    std::string name;
-    std::function<bool(Node*)> assign; // false: the node is of the wrong kind
-    Node* node = nullptr;
-};
-
 GameScene* GameScene::sharedInstance = nullptr;
 RefPtr<nextpeer::TournamentStartData> GameScene::sStartData;
 GameScene::Entry GameScene::sEntry = GameScene::Entry::PLAY;
@@ -88,18 +81,6 @@ constexpr const char* WAITING_FOR_OPPONENT = "Awesome job! Let's wait for your o
 const char* const LEADERBOARD_SCORE = GamesCatalog::id(GamesCatalog::TOTAL_SCORE);
 const char* const LEADERBOARD_LEVEL = GamesCatalog::id(GamesCatalog::LEVEL_REACHED);
 
-// Fractions of the letter box width for the letters of an n-letter word.
-const std::array<std::vector<float>, 8> LETTER_BOX_FRACTIONS = {{
-    {},
-    {0.496f},
-    {0.36f, 0.496f},
-    {0.36f, 0.496f, 0.633f},
-    {0.225f, 0.36f, 0.496f, 0.633f},
-    {0.225f, 0.36f, 0.496f, 0.633f, 0.769f},
-    {0.09f, 0.225f, 0.36f, 0.496f, 0.633f, 0.769f},
-    {0.09f, 0.225f, 0.36f, 0.496f, 0.633f, 0.769f, 0.905f},
-}};
-
 void playSound(MusicManager::SoundEffect effect) {
     MusicManager::getInstance()->playSoundEffect(effect);
 }
@@ -131,25 +112,6 @@ std::string formatTwoDigits(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02i", value);
     return text;
-}
-
-template <class T> std::function<bool(Node*)> assignTo(T*& slot) {
-    return [&slot](Node* node) {
-        T* typed = dynamic_cast<T*>(node);
-        if (!typed)
-            return false;
-        slot = typed;
-        return true;
-    };
-}
-
-// For nodes that one of the screen's parts drives: found later by name, checked for their kind now.
-template <class T> std::function<bool(Node*)> kindOf() {
-    return [](Node* node) { return dynamic_cast<T*>(node) != nullptr; };
-}
-
-std::string numbered(const char* prefix, int n, const char* suffix = "") {
-    return prefix + std::to_string(n) + suffix;
 }
 
 // A rectangle scaled about its centre.
@@ -222,7 +184,6 @@ std::string GameScene::spellByTouch(const std::string& word) {
 bool GameScene::init() {
     if (!Layer::init())
         return false;
-    buildBindingTable();
     mClock.attach(this, [this](float dt) { gameTimer(dt); });
 
     mKeyListener = EventListenerKeyboard::create();
@@ -288,34 +249,32 @@ void GameScene::onEnter() {
             mAnimationManager->setDelegate(this);
     }
 
-    hide(mMissedWord);
+    hide(mUi.missedWord);
     mDialogOpen = false;
     NativeUtils::hideAd();
-    hide(mNextPeerTimer);
-    hide(mNextPeerIcon);
-    mScaleX = ScreenLayout::scaleX();
-    mScaleY = ScreenLayout::scaleY();
-    mFontScaleX = ScreenLayout::fontScaleX();
-    enableItem(mConfirmButton, true);
-    enableItem(mPauseButton, true);
-    hide(mConfirmButton);
-    hide(mPauseButton);
-    hide(mMainMenuButton);
+    hide(mUi.nextPeerTimer);
+    hide(mUi.nextPeerIcon);
+    mLayout.readDisplayFactors();
+    enableItem(mUi.confirmButton, true);
+    enableItem(mUi.pauseButton, true);
+    hide(mUi.confirmButton);
+    hide(mUi.pauseButton);
+    hide(mUi.mainMenuButton);
     resizeImages();
     resizeFonts();
     attachParts();
     if (std::find(mCurseWords.begin(), mCurseWords.end(), "SHIT") == mCurseWords.end())
         mCurseWords.emplace_back("SHIT");
-    show(mResumeBG);
+    show(mUi.resumeBG);
     mRound.forgetRequiredWord();
     openDatabases();
 
     if (isVersus()) {
-        hide(mLevel);
+        hide(mUi.level);
         setTimeLimit(VERSUS_TIME_LIMIT);
         startTournament();
     } else {
-        show(mLevel);
+        show(mUi.level);
         setTimeLimit(SOLO_TIME_LIMIT);
         readSavedGame();
         hidePlayerTwo();
@@ -328,7 +287,7 @@ void GameScene::onEnter() {
     if (mLevelBonusLabel && !mLevelBonusLabel->getParent())
         addChild(mLevelBonusLabel, BONUS_Z);
     if (!UserDefault::getInstance().getBoolForKey("CLICK_ME", true))
-        hide(mClickMe);
+        hide(mUi.clickMe);
 }
 
 void GameScene::onEnterTransitionDidFinish() {
@@ -349,10 +308,8 @@ void GameScene::onExit() {
     closeDatabases();
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     dispatcher->removeEventListenersForTarget(this);
-    for (const Binding& binding : mBindings) {
-        if (binding.node)
-            dispatcher->removeEventListenersForTarget(binding.node);
-    }
+    for (Node* node : mLayout.boundNodes())
+        dispatcher->removeEventListenersForTarget(node);
     if (sharedInstance == this)
         sharedInstance = nullptr;
     Layer::onExit();
@@ -381,129 +338,10 @@ void GameScene::readSavedGame() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Layout binding
-
-void GameScene::buildBindingTable() {
-    mBindings.clear();
-    auto bind = [this](std::string name, std::function<bool(Node*)> assign) {
-        mBindings.push_back(Binding{std::move(name), std::move(assign), nullptr});
-    };
-    for (int i = 0; i < NUM_TILES; ++i) {
-        const int n = i + 1;
-        bind(numbered("tile", n), assignTo(mTileImages[i]));
-        bind(numbered("tile", n, "Letter"), assignTo(mTileLetters[i]));
-        bind(numbered("tile", n, "Number"), assignTo(mTileNumbers[i]));
-        bind(numbered("tile", n, "Multiplier"), assignTo(mTileMultipliers[i]));
-        bind(numbered("edge", n), assignTo(mEdges[i]));
-        bind(numbered("edge", n, "b"), assignTo(mEdgesB[i]));
-        bind(numbered("star", n), kindOf<Sprite>());
-    }
-    for (int i = 0; i < NUM_USED_WORD_SLOTS; ++i)
-        bind(numbered("word", i + 1), assignTo(mWordLabels[i]));
-    bind("bus", kindOf<Sprite>());
-    bind("strike1", assignTo(mStrike1));
-    bind("strike2", assignTo(mStrike2));
-    bind("strike3", assignTo(mStrike3));
-    bind("strike1_2", assignTo(mStrike1_2));
-    bind("strike2_2", assignTo(mStrike2_2));
-    bind("strike3_2", assignTo(mStrike3_2));
-    bind("bigX", assignTo(mBigX));
-    bind("bigXUsed", assignTo(mBigXUsed));
-    bind("bigXInvalid", assignTo(mBigXInvalid));
-    bind("bigXRequired", assignTo(mBigXRequired));
-    bind("bigXTwo", assignTo(mBigXTwo));
-    bind("gameTimer", assignTo(mGameTimer));
-    bind("nextPeerTimer", assignTo(mNextPeerTimer));
-    bind("bonusTimer", kindOf<Label>());
-    bind("dragLettersMsg", assignTo(mDragLettersMsg));
-    bind("missedWord", assignTo(mMissedWord));
-    bind("helpMessage", assignTo(mHelpMessage));
-    bind("hintCount", assignTo(mHintCount));
-    bind("level", assignTo(mLevel));
-    bind("bank", assignTo(mBank));
-    bind("clickMe", assignTo(mClickMe));
-    bind("nextPeerIcon", assignTo(mNextPeerIcon));
-    bind("player1", assignTo(mPlayer1));
-    bind("player2", assignTo(mPlayer2));
-    bind("p1Score", assignTo(mP1Score));
-    bind("p2Score", assignTo(mP2Score));
-    bind("usedWordsBox", assignTo(mUsedWordsBox));
-    bind("letterBox", assignTo(mLetterBox));
-    bind("locker", kindOf<Sprite>());
-    bind("lockerSprite", assignTo(mLockerSprite));
-    bind("lockerMessage", kindOf<Label>());
-    bind("starCounter", kindOf<Sprite>());
-    bind("appleCounter", kindOf<Sprite>());
-    bind("useStarsButton", kindOf<CustomSprite>());
-    bind("useApplesButton", kindOf<CustomSprite>());
-    bind("numberStars", kindOf<Label>());
-    bind("numberApples", kindOf<Label>());
-    bind("star", kindOf<Sprite>());
-    bind("apple", kindOf<Sprite>());
-    bind("sLabel", assignTo(mSLabel));
-    bind("aLabel", assignTo(mALabel));
-    bind("starLabel", assignTo(mStarLabel));
-    bind("appleLabel", assignTo(mAppleLabel));
-    bind("tag", kindOf<Sprite>());
-    bind("hintTile", kindOf<CustomSprite>());
-    bind("tutorTile", kindOf<CustomSprite>());
-    bind("bellTile", kindOf<CustomSprite>());
-    bind("shuffleTile", kindOf<CustomSprite>());
-    bind("eraserTile", kindOf<CustomSprite>());
-    bind("busTile", kindOf<CustomSprite>());
-    bind("bookTile", kindOf<CustomSprite>());
-    bind("helpTile", assignTo(mHelpTile));
-    bind("hintIconCount", kindOf<Label>());
-    bind("tutorCount", kindOf<Label>());
-    bind("bellCount", kindOf<Label>());
-    bind("shuffleCount", kindOf<Label>());
-    bind("eraserCount", kindOf<Label>());
-    bind("busCount", kindOf<Label>());
-    bind("bookCount", kindOf<Label>());
-    bind("hintIconCountHelp", kindOf<Label>());
-    bind("tutorCountHelp", kindOf<Label>());
-    bind("bellCountHelp", kindOf<Label>());
-    bind("shuffleCountHelp", kindOf<Label>());
-    bind("eraserCountHelp", kindOf<Label>());
-    bind("busCountHelp", kindOf<Label>());
-    bind("bookCountHelp", kindOf<Label>());
-    bind("usedWordsBoxHelp", assignTo(mUsedWordsBoxHelp));
-    bind("usedWordsHintMsg", kindOf<Label>());
-    bind("hintTileHelp", kindOf<CustomSprite>());
-    bind("tutorTileHelp", kindOf<CustomSprite>());
-    bind("bellTileHelp", kindOf<CustomSprite>());
-    bind("shuffleTileHelp", kindOf<CustomSprite>());
-    bind("eraserTileHelp", kindOf<CustomSprite>());
-    bind("busTileHelp", kindOf<CustomSprite>());
-    bind("bookTileHelp", kindOf<CustomSprite>());
-    bind("closeIconHelp", kindOf<CustomSprite>());
-    bind("resumeBG", assignTo(mResumeBG));
-    bind("topRectangle", assignTo(mTopRectangle));
-    bind("bottomGrid", assignTo(mBottomGrid));
-    bind("background", assignTo(mBackground));
-    bind("confirmButton", assignTo(mConfirmButton));
-    bind("resumeButton", assignTo(mResumeButton));
-    bind("newGameButton", assignTo(mNewGameButton));
-    bind("continueButton", assignTo(mContinueButton));
-    bind("pauseButton", assignTo(mPauseButton));
-    bind("mainMenuButton", assignTo(mMainMenuButton));
-}
+// Layout binding (the table and the scaling are the layout's)
 
 bool GameScene::onAssignCCBMemberVariable(Ref* /*target*/, const char* memberVariableName, Node* node) {
-    if (!memberVariableName)
-        return false;
-    for (Binding& binding : mBindings) {
-        if (binding.name != memberVariableName)
-            continue;
-        if (!binding.assign(node)) {
-            log("onAssignCCBMemberVariable: %s is a %s, not the kind the play screen binds",
-                memberVariableName, node ? node->getClassName() : "null node");
-            return false;
-        }
-        binding.node = node;
-        return true;
-    }
-    return false;
+    return mLayout.assign(memberVariableName, node);
 }
 
 bool GameScene::onAssignCCBCustomProperty(Ref* /*target*/, const char* /*name*/,
@@ -536,162 +374,36 @@ Control::Handler GameScene::onResolveCCBCCControlSelector(Ref* /*target*/, const
 }
 
 void GameScene::onNodeLoaded(Node* /*node*/, NodeLoader* /*loader*/) {
-    for (const Binding& binding : mBindings) {
-        if (!binding.node)
-            log("onAssignCCBMemberVariable: GameScene.ccbi holds no node named %s", binding.name.c_str());
-    }
+    mLayout.reportMissingNodes();
     mAnimationManager = AnimationManager::fromNode(this);
     if (mAnimationManager)
         mAnimationManager->setDelegate(this);
-}
-
-Node* GameScene::getBoundNode(const std::string& name) const {
-    for (const Binding& binding : mBindings) {
-        if (binding.name == name)
-            return binding.node;
-    }
-    return nullptr;
 }
 
 Letter* GameScene::getTile(int index) const {
     return index >= 0 && index < NUM_TILES ? mTiles[static_cast<size_t>(index)].get() : nullptr;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Scaling
-
-int GameScene::fontScaleClass() const {
-    const View* view = Director::getInstance()->getOpenGLView();
-    const Size frame = view ? view->getFrameSize() : Director::getInstance()->getWinSize();
-    const DisplayClassifier::Family family = DisplayClassifier::familyOf(DatabaseHelper::currentPlatform());
-    return DisplayClassifier::classify(family, frame.width, frame.height).phoneType;
-}
-
-float GameScene::tileScaleFactor() const {
-    switch (fontScaleClass()) {
-    case 0:
-    case 1:
-        return 0.7f;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-        return 0.75f;
-    default:
-        // Leaves the power-up columns room beside the used-words box on the 3:4 displays.
-        return 0.85f;
-    }
+Node* GameScene::getBoundNode(const std::string& name) const {
+    return mLayout.node(name);
 }
 
 void GameScene::resizeFonts() {
-    float factor = mFontScaleX;
-    switch (fontScaleClass()) {
-    case 0:
-    case 1:
-        factor = 2.0f;
-        break;
-    case 2:
-    case 3:
-        factor = 1.7f;
-        break;
-    case 4:
-    case 6:
-    case 8:
-    case 10:
-        factor = 1.6f;
-        break;
-    case 5:
-        factor = 1.5f;
-        break;
-    case 9:
-        factor = 0.9f;
-        break;
-    default:
-        log("***********mFontScaleX = %f", mFontScaleX);
-        break;
-    }
-    // The factor is the size on screen: a label inside a scaled picture takes that scale back out.
-    for (const Binding& binding : mBindings) {
-        auto* label = dynamic_cast<Label*>(binding.node);
-        if (!label)
-            continue;
-        float parentX = 1.0f;
-        float parentY = 1.0f;
-        for (const Node* p = label->getParent(); p && p != this; p = p->getParent()) {
-            parentX *= p->getScaleX();
-            parentY *= p->getScaleY();
-        }
-        const float shown = ScreenLayout::readableScale(label, factor);
-        label->setScale(parentX != 0 ? shown / parentX : shown, parentY != 0 ? shown / parentY : shown);
-    }
+    mLayout.resizeFonts(this);
     if (mAppleBonusLabel)
         mAppleBonusLabel->setScale(1.0f);
-    auto* helpMessage = dynamic_cast<Label*>(getBoundNode("usedWordsHintMsg"));
-    if (mUsedWordsBoxHelp && helpMessage)
-        scaleTextToBox(Size(mUsedWordsBoxHelp->getContentSize().width * 0.6f,
-                            mUsedWordsBoxHelp->getContentSize().height * 0.6f),
-                       helpMessage, 2.0f);
-    Node* locker = getBoundNode("locker");
-    auto* lockerMessage = dynamic_cast<Label*>(getBoundNode("lockerMessage"));
-    if (locker && lockerMessage) {
-        scaleTextToBox(Size(locker->getContentSize().width * 0.5f, locker->getContentSize().height * 0.5f),
-                       lockerMessage, factor);
-        if (Node* tag = getBoundNode("tag"))
-            lockerMessage->setPositionY(tag->getPositionY());
-    }
-}
-
-void GameScene::scaleTextToBox(const Size& box, Label* label, float startScale) {
-    if (label)
-        ScreenLayout::fitTextToBox(label, label->getString(), box, startScale);
 }
 
 void GameScene::resizeImages() {
-    // The layout's own scales are kept and multiplied once by the display factors.
-    if (mDesignScales.empty()) {
-        for (Node* child : getChildren()) {
-            if (dynamic_cast<Sprite*>(child))
-                mDesignScales.emplace_back(child, Vec2(child->getScaleX(), child->getScaleY()));
-            else if (dynamic_cast<Menu*>(child)) {
-                for (Node* item : child->getChildren())
-                    mDesignScales.emplace_back(item, Vec2(item->getScaleX(), item->getScaleY()));
-            }
-        }
-    }
-    // Pictures on the screen itself take the display factors; pictures inside them inherit. The
-    // used-words box takes its share of the horizontal factor both ways, so that its ruled rows keep
-    // room for the words on displays whose factors differ.
-    for (const auto& [node, design] : mDesignScales) {
-        if (node == mUsedWordsBox || node == mUsedWordsBoxHelp) {
-            const float uniform = mScaleX * tileScaleFactor();
-            node->setScale(design.x * uniform, design.y * uniform);
-        } else {
-            ScreenLayout::scalePicture(node, design.x, design.y);
-        }
-    }
-    ScreenLayout::coverScreen(mBackground);
-    // Tiles stay square on screen (the tray may be scaled unevenly), fit their slots in the letter
-    // box and stand in it above its chalk line.
-    const float squareY = mBottomGrid && mBottomGrid->getScaleY() > 0
-                              ? mBottomGrid->getScaleX() / mBottomGrid->getScaleY()
-                              : 1.0f;
-    float tileScale = tileScaleFactor();
-    if (mLetterBox && mLetterBox->getParent() == mBottomGrid) {
-        const float slot = mLetterBox->getContentSize().width * mLetterBox->getScaleX() *
-                           (LETTER_BOX_FRACTIONS[2][1] - LETTER_BOX_FRACTIONS[2][0]);
-        const float boxHeight = mLetterBox->getContentSize().height * mLetterBox->getScaleY();
-        for (Sprite* tile : mTileImages) {
-            const Size size = tile ? tile->getContentSize() : Size();
-            if (size.width > 0)
-                tileScale = std::min(tileScale, 0.95f * slot / size.width);
-            if (size.height > 0)
-                tileScale = std::min(tileScale, 0.8f * boxHeight / (size.height * squareY));
-        }
-    }
-    for (Sprite* tile : mTileImages) {
-        if (tile)
-            tile->setScale(tileScale, tileScale * squareY);
-    }
+    mLayout.resizeImages(this);
+}
+
+void GameScene::scaleTextToBox(const Size& box, Label* label, float startScale) {
+    PlayLayout::scaleTextToBox(box, label, startScale);
+}
+
+int GameScene::fontScaleClass() const {
+    return PlayLayout::fontScaleClass();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -707,7 +419,7 @@ bool GameScene::isSoloFreePlay() const {
 
 bool GameScene::isStrikeShown() const {
     // A layout without its X still has the strike's pending end.
-    return mBigX ? isShown(mBigX) : isScheduled(&GameScene::strikeTimer);
+    return mUi.bigX ? isShown(mUi.bigX) : isScheduled(&GameScene::strikeTimer);
 }
 
 void GameScene::initialize() {
@@ -715,7 +427,7 @@ void GameScene::initialize() {
     mTouchedTile = NO_TILE;
     createLetterBank();
     createUsedWordBank();
-    show(mHelpMessage);
+    show(mUi.helpMessage);
     refreshConsumables();
     mBankRows.reset();
 
@@ -769,7 +481,7 @@ void GameScene::startNewGame(int offset) {
     record.configureForNewGame();
     resetRoundState();
     updateMessage(WORDS_TO_GO);
-    hide(mResumeBG);
+    hide(mUi.resumeBG);
     takeFirstWordAsRequired();
     mLevelApples.start(mBankLetters);
     updateLevelResults();
@@ -793,7 +505,7 @@ void GameScene::resumeFromLevelCleared() {
     updateMessage(WORDS_TO_GO);
     resetRoundState();
     updateMessage(WORDS_TO_GO);
-    hide(mResumeBG);
+    hide(mUi.resumeBG);
     mSharedGameData.setInProgress(1);
     startLevelTimer();
 }
@@ -811,19 +523,19 @@ void GameScene::showNoBankMessage() {
     mRound.setTimeRemaining(0);
     hideLetters();
     showResumeNewScreen(false);
-    hide(mConfirmButton);
-    hide(mPauseButton);
-    hide(mDragLettersMsg);
-    setText(mHelpMessage, NO_BANK_MESSAGE);
-    show(mHelpMessage);
-    ScreenLayout::showItem(mMainMenuButton, true);
+    hide(mUi.confirmButton);
+    hide(mUi.pauseButton);
+    hide(mUi.dragLettersMsg);
+    setText(mUi.helpMessage, NO_BANK_MESSAGE);
+    show(mUi.helpMessage);
+    ScreenLayout::showItem(mUi.mainMenuButton, true);
 }
 
 void GameScene::showResumeNewScreen(bool shown) {
-    ScreenLayout::show(mResumeBG, shown);
-    ScreenLayout::showItem(mResumeButton, shown);
-    ScreenLayout::showItem(mNewGameButton, shown);
-    ScreenLayout::showItem(mContinueButton, shown);
+    ScreenLayout::show(mUi.resumeBG, shown);
+    ScreenLayout::showItem(mUi.resumeButton, shown);
+    ScreenLayout::showItem(mUi.newGameButton, shown);
+    ScreenLayout::showItem(mUi.continueButton, shown);
     if (mTouchListener)
         mTouchListener->setEnabled(!shown);
     if (shown)
@@ -839,7 +551,7 @@ void GameScene::startOver() {
     mSharedGameData.setLevel(0);
     showResumeNewScreen(false);
     mSharedGameData.setInProgress(0);
-    setText(mLevel, "LEVEL 1");
+    setText(mUi.level, "LEVEL 1");
     initialize();
 }
 
@@ -872,7 +584,7 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
     showResumeNewScreen(false);
     if (mTouchListener)
         mTouchListener->setEnabled(true);
-    hide(mGameTimer);
+    hide(mUi.gameTimer);
     if (!mPaused) {
         if (!resumeSavedLevel())
             return;
@@ -886,14 +598,14 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
         mRound.setTimeRemaining(tournamentTimeLeftForRound());
         log("Time left in tournament = %d, gameTimer = %d", mRound.timeRemaining(), before);
     }
-    hide(mNextPeerTimer);
-    hide(mNextPeerIcon);
+    hide(mUi.nextPeerTimer);
+    hide(mUi.nextPeerIcon);
     unschedule(&GameScene::nextPeerTimer);
     if (mRound.timeRemaining() > 0) {
         if (!mPowerUps.getBell().isShowing()) {
             resumeTimer();
         } else {
-            show(mGameTimer);
+            show(mUi.gameTimer);
             resumeBonusTimer();
         }
         showPlayControls();
@@ -936,30 +648,30 @@ bool GameScene::resumeSavedLevel() {
 
 void GameScene::showPlayControls() {
     refreshPauseButton();
-    show(mMainMenuButton);
+    show(mUi.mainMenuButton);
 }
 
 void GameScene::refreshPauseButton() {
     // Shown exactly when pausing does something: a level runs, no word is being spelled, and
     // neither the locker, the help, a strike nor the pause panel is up (each holds the clock).
     const bool usable = mBankLoaded && mRound.timeRemaining() > 0 && !mPaused && !mLeaving &&
-                        !isStrikeShown() && !isShown(mConfirmButton) && !isLockerOpen() && !isHelpShown() &&
-                        !isShown(mResumeBG);
-    ScreenLayout::showItem(mPauseButton, usable);
+                        !isStrikeShown() && !isShown(mUi.confirmButton) && !isLockerOpen() &&
+                        !isHelpShown() && !isShown(mUi.resumeBG);
+    ScreenLayout::showItem(mUi.pauseButton, usable);
 }
 
 void GameScene::showBoard(bool shown) {
     // The tiles carry their letters, numbers and edges as children: hiding the tile keeps their
     // state for when the board comes back.
-    for (Sprite* tile : mTileImages)
+    for (Sprite* tile : mUi.tileImages)
         ScreenLayout::show(tile, shown);
     const size_t words = std::min(mRound.foundWords().size(), static_cast<size_t>(NUM_USED_WORD_SLOTS));
     for (size_t i = 0; i < words; ++i)
-        ScreenLayout::show(mWordLabels[i], shown);
+        ScreenLayout::show(mUi.wordLabels[i], shown);
 }
 
 void GameScene::refreshLevelLabel() {
-    setText(mLevel, "LEVEL " + std::to_string(mSharedGameData.getLevel() + 1));
+    setText(mUi.level, "LEVEL " + std::to_string(mSharedGameData.getLevel() + 1));
 }
 
 void GameScene::onPauseSelected(Ref* /*sender*/) {
@@ -973,14 +685,14 @@ void GameScene::onPauseSelected(Ref* /*sender*/) {
     pauseBonusTimer();
     mPaused = true;
     showBoard(false); // no thinking time under the panel
-    ScreenLayout::showItem(mPauseButton, false);
-    ScreenLayout::showItem(mNewGameButton, false);
-    ScreenLayout::showItem(mContinueButton, false);
-    show(mResumeBG);
-    ScreenLayout::showItem(mResumeButton, true);
+    ScreenLayout::showItem(mUi.pauseButton, false);
+    ScreenLayout::showItem(mUi.newGameButton, false);
+    ScreenLayout::showItem(mUi.continueButton, false);
+    show(mUi.resumeBG);
+    ScreenLayout::showItem(mUi.resumeButton, true);
     if (isTournamentRunning())
         schedule(&GameScene::nextPeerTimer, 2.0f);
-    ScreenLayout::showItem(mMainMenuButton, true);
+    ScreenLayout::showItem(mUi.mainMenuButton, true);
     NativeUtils::showAd();
     showRules();
     mPowerUps.getHallPass().showBook(false);
@@ -999,8 +711,8 @@ void GameScene::onBackSelected(Ref* /*sender*/) {
     playSound(MusicManager::CLICK);
     nextpeer::TournamentService& service = nextpeer::TournamentService::getInstance();
     if (isTournamentRunning() && service.timeLeftInTournament() <= 0) {
-        hide(mNextPeerTimer);
-        hide(mNextPeerIcon);
+        hide(mUi.nextPeerTimer);
+        hide(mUi.nextPeerIcon);
         service.reportForfeitForCurrentTournament();
         return;
     }
@@ -1009,8 +721,8 @@ void GameScene::onBackSelected(Ref* /*sender*/) {
     pauseTimer();
     saveLevelInPlay();
     if (isTournamentRunning()) {
-        hide(mNextPeerTimer);
-        hide(mNextPeerIcon);
+        hide(mUi.nextPeerTimer);
+        hide(mUi.nextPeerIcon);
         service.reportForfeitForCurrentTournament();
     }
     unhookEvents();
@@ -1065,12 +777,12 @@ void GameScene::gameTimer(float /*dt*/) {
 
 void GameScene::refreshTimer() {
     const bool timeUp = mRound.tick();
-    setText(mGameTimer, formatTwoDigits(mRound.timeRemaining()));
-    show(mGameTimer);
+    setText(mUi.gameTimer, formatTwoDigits(mRound.timeRemaining()));
+    show(mUi.gameTimer);
     if (!timeUp)
         return;
     pauseTimer();
-    ScreenLayout::showItem(mConfirmButton, false);
+    ScreenLayout::showItem(mUi.confirmButton, false);
     refreshPauseButton();
     // The level's last save and its save as won land together.
     mDb.beginTransaction(DatabaseHelper::RESUME_DB);
@@ -1082,9 +794,9 @@ void GameScene::refreshTimer() {
         }
     } else {
         updateMessage(YOU_MISSED);
-        show(mBigXRequired);
-        setText(mMissedWord, mRound.requiredWord());
-        show(mMissedWord);
+        show(mUi.bigXRequired);
+        setText(mUi.missedWord, mRound.requiredWord());
+        show(mUi.missedWord);
         addStrike(static_cast<float>(MISSED_REQUIRED_STRIKE_SECONDS));
         // The level ends after this strike, on the results or (third strike) on game over.
         if (isSoloFreePlay() && mSharedGameData.isInProgress())
@@ -1266,7 +978,7 @@ void GameScene::populateLetterBank(const std::string& letters) {
         mLetterBank.add(tile);
     }
     mLetterBank.reset();
-    setText(mBank, letters);
+    setText(mUi.bank, letters);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1280,11 +992,12 @@ void GameScene::createLetterBank() {
         if (mTiles[slot])
             mTiles[slot]->resetLocation();
         // Tiles live on whole-number positions, so a tile sent home lands where it started.
-        if (Sprite* image = mTileImages[slot])
+        if (Sprite* image = mUi.tileImages[slot])
             image->setPosition(static_cast<float>(static_cast<int>(image->getPositionX())),
                                static_cast<float>(static_cast<int>(image->getPositionY())));
-        mTiles[slot] = std::make_unique<Letter>(mTileImages[slot], mTileLetters[slot], mTileNumbers[slot],
-                                                mTileMultipliers[slot], mEdges[slot], mEdgesB[slot]);
+        mTiles[slot] =
+            std::make_unique<Letter>(mUi.tileImages[slot], mUi.tileLetters[slot], mUi.tileNumbers[slot],
+                                     mUi.tileMultipliers[slot], mUi.edges[slot], mUi.edgesB[slot]);
         mTiles[slot]->show();
     }
 }
@@ -1299,7 +1012,7 @@ void GameScene::installTouchListeners() {
         installItemListener(node);
     for (Node* node : mHelpOverlay.touchTargets())
         installItemListener(node);
-    for (Node* node : std::initializer_list<Node*>{mHelpTile, mBigX, mLockerSprite})
+    for (Node* node : std::initializer_list<Node*>{mUi.helpTile, mUi.bigX, mUi.lockerSprite})
         installItemListener(node);
 }
 
@@ -1332,13 +1045,13 @@ void GameScene::onItemTouchEnded(Touch* touch, Event* event) {
 }
 
 void GameScene::handleItemTouch(Node* node) {
-    if (node == mBigX) {
+    if (node == mUi.bigX) {
         playSound(MusicManager::CLICK);
         strikeTimer(0.0f);
-    } else if (node == mLockerSprite) {
-        if (mLockerSprite->getColor() == TileColor::WHITE)
+    } else if (node == mUi.lockerSprite) {
+        if (mUi.lockerSprite->getColor() == TileColor::WHITE)
             onLockerSelected(node);
-    } else if (node == mHelpTile) {
+    } else if (node == mUi.helpTile) {
         if (mPowerUps.canUsePowerUps()) {
             playSound(MusicManager::CLICK);
             mHelpOverlay.show();
@@ -1349,7 +1062,7 @@ void GameScene::handleItemTouch(Node* node) {
 }
 
 bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
-    if (!touch || mLeaving || isShown(mResumeBG))
+    if (!touch || mLeaving || isShown(mUi.resumeBG))
         return false;
     if (mActiveTouchId != -1 && touch->getId() != mActiveTouchId)
         return false; // one finger spells at a time
@@ -1358,12 +1071,12 @@ bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
     mTouchedTile = NO_TILE;
     if (isLockerOpen())
         return true;
-    if (mBottomGrid) {
-        const Vec2 point = mBottomGrid->convertToNodeSpace(world);
+    if (mUi.bottomGrid) {
+        const Vec2 point = mUi.bottomGrid->convertToNodeSpace(world);
         for (int i = 0; i < NUM_TILES; ++i) {
             Letter* tile = mTiles[static_cast<size_t>(i)].get();
             Sprite* image = tile ? tile->getTileImage() : nullptr;
-            if (!image || !image->isVisible() || image->getParent() != mBottomGrid)
+            if (!image || !image->isVisible() || image->getParent() != mUi.bottomGrid)
                 continue;
             // The hit area is the tile as drawn.
             if (scaledAboutCentre(tile->getRect(), image->getScaleX(), image->getScaleY())
@@ -1373,11 +1086,11 @@ bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
             }
         }
     }
-    if (mUsedWordsBox) {
-        const Vec2 point = mUsedWordsBox->convertToNodeSpace(world);
+    if (mUi.usedWordsBox) {
+        const Vec2 point = mUi.usedWordsBox->convertToNodeSpace(world);
         for (int i = 0; i < NUM_USED_WORD_SLOTS; ++i) {
             UsedWord& slot = mUsedWordSlots[static_cast<size_t>(i)];
-            if (!slot.getLabel() || slot.getLabel()->getParent() != mUsedWordsBox ||
+            if (!slot.getLabel() || slot.getLabel()->getParent() != mUi.usedWordsBox ||
                 !slot.getRect().containsPoint(point))
                 continue;
             if (slot.isVisible())
@@ -1413,7 +1126,7 @@ void GameScene::onTouchEnded(Touch* touch, Event* /*event*/) {
     if (!isLockerOpen() && !isStrikeShown())
         processLetterTouch();
     mTouchedTile = NO_TILE;
-    ScreenLayout::show(mDragLettersMsg, mWord.size() == 0);
+    ScreenLayout::show(mUi.dragLettersMsg, mWord.size() == 0);
 }
 
 void GameScene::onTouchCancelled(Touch* touch, Event* /*event*/) {
@@ -1452,32 +1165,32 @@ void GameScene::processLetterTouch() {
 }
 
 void GameScene::positionLetters() {
-    tint(mHintCount, TileColor::DARK_GREY);
-    tint(mLockerSprite, TileColor::DARK_GREY);
-    hide(mPauseButton);
+    tint(mUi.hintCount, TileColor::DARK_GREY);
+    tint(mUi.lockerSprite, TileColor::DARK_GREY);
+    hide(mUi.pauseButton);
     const int n = std::min(mWord.size(), NUM_TILES);
     if (n == 0) {
-        hide(mConfirmButton);
+        hide(mUi.confirmButton);
         refreshPauseButton();
-        tint(mLockerSprite, TileColor::WHITE);
+        tint(mUi.lockerSprite, TileColor::WHITE);
         return;
     }
-    const std::vector<float>& fractions = LETTER_BOX_FRACTIONS[static_cast<size_t>(n)];
+    const std::vector<float>& fractions = PlayLayout::LETTER_BOX_FRACTIONS[static_cast<size_t>(n)];
     for (int i = 0; i < n; ++i)
         moveToPositionInLetterBox(mWord.getLetterAtIndex(i), fractions[static_cast<size_t>(i)]);
-    show(mConfirmButton);
+    show(mUi.confirmButton);
 }
 
 void GameScene::moveToPositionInLetterBox(Letter* tile, float fraction) {
-    if (!tile || !mLetterBox)
+    if (!tile || !mUi.letterBox)
         return;
-    const float width = mLetterBox->getContentSize().width * mLetterBox->getScaleX();
-    const float height = mLetterBox->getContentSize().height * mLetterBox->getScaleY();
-    Vec2 target(mLetterBox->getPositionX() - width / 2 + fraction * width,
-                mLetterBox->getPositionY() + height / 2);
+    const float width = mUi.letterBox->getContentSize().width * mUi.letterBox->getScaleX();
+    const float height = mUi.letterBox->getContentSize().height * mUi.letterBox->getScaleY();
+    Vec2 target(mUi.letterBox->getPositionX() - width / 2 + fraction * width,
+                mUi.letterBox->getPositionY() + height / 2);
     // The box and the tiles normally share a parent; otherwise carry the point across.
     Sprite* image = tile->getTileImage();
-    Node* boxParent = mLetterBox->getParent();
+    Node* boxParent = mUi.letterBox->getParent();
     Node* tileParent = image ? image->getParent() : nullptr;
     if (boxParent && tileParent && boxParent != tileParent)
         target = tileParent->convertToNodeSpace(boxParent->convertToWorldSpace(target));
@@ -1500,8 +1213,8 @@ void GameScene::showLetters() {
 
 bool GameScene::isPointInside(const Vec2& point, const Vec2& origin, const Rect& rect,
                               const Vec2& anchor) const {
-    const float width = rect.size.width * mScaleX;
-    const float height = rect.size.height * mScaleY;
+    const float width = rect.size.width * mLayout.scaleX();
+    const float height = rect.size.height * mLayout.scaleY();
     auto span = [](float from, float length, float a, float& low, float& high) {
         if (a <= 0.0f) {
             low = from;
@@ -1552,15 +1265,15 @@ void GameScene::onConfirmSelected(Ref* /*sender*/) {
     switch (PlayRound::verdictFor(flags, mWord.size())) {
     case PlayRound::Verdict::ALREADY_USED:
         addStrike(static_cast<float>(STRIKE_SECONDS));
-        show(mBigXUsed);
+        show(mUi.bigXUsed);
         break;
     case PlayRound::Verdict::INVALID:
         addStrike(static_cast<float>(STRIKE_SECONDS));
-        show(mBigXInvalid);
+        show(mUi.bigXInvalid);
         break;
     case PlayRound::Verdict::TOO_SHORT:
         addStrike(static_cast<float>(STRIKE_SECONDS));
-        show(mBigXTwo);
+        show(mUi.bigXTwo);
         break;
     case PlayRound::Verdict::ACCEPTED:
         judgeWord();
@@ -1585,7 +1298,7 @@ void GameScene::judgeWord() {
         playSound(MusicManager::ACCEPTED_WORD);
     }
     mLetterBank.setHintCount(0);
-    show(mDragLettersMsg);
+    show(mUi.dragLettersMsg);
     const bool levelCleared = accepted.bankCleared;
     if (levelCleared) {
         mWord.removeLetters();
@@ -1617,10 +1330,10 @@ void GameScene::clearWordAfterConfirm() {
     mWord.setTextColor(TileColor::WHITE);
     mLetterBank.reset();
     mWord.removeLetters();
-    hide(mConfirmButton);
+    hide(mUi.confirmButton);
     refreshPauseButton();
-    tint(mLockerSprite, TileColor::WHITE);
-    show(mDragLettersMsg);
+    tint(mUi.lockerSprite, TileColor::WHITE);
+    show(mUi.dragLettersMsg);
     mPowerUps.resetHintTile();
     mPowerUps.resetTutorTile();
     mPowerUps.resetShuffleTile();
@@ -1629,10 +1342,10 @@ void GameScene::clearWordAfterConfirm() {
 void GameScene::addStrike(float seconds) {
     pauseTimer();
     mRound.addStrike(isHallPassEnabled(), isVersus());
-    show(mBigX);
+    show(mUi.bigX);
     // Pausing and leaving wait for the X's end: their buttons go with it.
-    ScreenLayout::showItem(mPauseButton, false);
-    ScreenLayout::showItem(mMainMenuButton, false);
+    ScreenLayout::showItem(mUi.pauseButton, false);
+    ScreenLayout::showItem(mUi.mainMenuButton, false);
     refreshStrikes();
     updateLevelResults();
     scheduleOnce(&GameScene::strikeTimer, seconds);
@@ -1640,16 +1353,16 @@ void GameScene::addStrike(float seconds) {
 }
 
 void GameScene::refreshStrikes() {
-    hide(mStrike1);
-    hide(mStrike2);
-    hide(mStrike3);
+    hide(mUi.strike1);
+    hide(mUi.strike2);
+    hide(mUi.strike3);
     const int strikes = mRound.strikes();
     if (strikes >= 1 && strikes <= 3)
-        show(mStrike1);
+        show(mUi.strike1);
     if (strikes >= 2 && strikes <= 3)
-        show(mStrike2);
+        show(mUi.strike2);
     if (strikes == 3)
-        show(mStrike3);
+        show(mUi.strike3);
     if (isVersus())
         updatePlayerStrikes();
 }
@@ -1660,7 +1373,7 @@ void GameScene::strikeTimer(float /*dt*/) {
         return;
     if (isVersus()) {
         mRound.setTimeRemaining(tournamentTimeLeftForRound());
-        setText(mGameTimer, formatTwoDigits(mRound.timeRemaining()));
+        setText(mUi.gameTimer, formatTwoDigits(mRound.timeRemaining()));
     }
     if (isHallPassEnabled()) {
         runHallPassAnimation();
@@ -1676,7 +1389,7 @@ void GameScene::strikeTimer(float /*dt*/) {
     }
     hideStrikeCross();
     if (mRound.timeRemaining() > 0) {
-        hide(mHelpMessage);
+        hide(mUi.helpMessage);
         resumeTimer();
         showPlayControls();
         updateMessage(WORDS_TO_GO);
@@ -1709,8 +1422,8 @@ void GameScene::updateMessage(InfoMessage message) {
     } else {
         mMessageStream << getInfoMessage();
     }
-    setText(mHelpMessage, mMessageStream.str());
-    show(mHelpMessage);
+    setText(mUi.helpMessage, mMessageStream.str());
+    show(mUi.helpMessage);
 }
 
 void GameScene::updateWordCount(float /*dt*/) {
@@ -1722,7 +1435,7 @@ void GameScene::updateWordCount(float /*dt*/) {
 
 void GameScene::createUsedWordBank() {
     for (int i = 0; i < NUM_USED_WORD_SLOTS; ++i) {
-        Label* label = mWordLabels[static_cast<size_t>(i)];
+        Label* label = mUi.wordLabels[static_cast<size_t>(i)];
         if (label)
             label->disableShadow();
         mUsedWordSlots[static_cast<size_t>(i)].addLabel(label);
@@ -1730,7 +1443,7 @@ void GameScene::createUsedWordBank() {
 }
 
 void GameScene::resetUsedWordBank() {
-    for (Label* label : mWordLabels)
+    for (Label* label : mUi.wordLabels)
         hide(label);
     mRound.clearFoundWords();
 }
@@ -1742,7 +1455,7 @@ void GameScene::storeUsedWord(const std::string& word) {
 
 void GameScene::showUsedWord(size_t count) {
     // A 19th and later word is counted but has no slot.
-    Label* label = count >= 1 && count <= NUM_USED_WORD_SLOTS ? mWordLabels[count - 1] : nullptr;
+    Label* label = count >= 1 && count <= NUM_USED_WORD_SLOTS ? mUi.wordLabels[count - 1] : nullptr;
     if (!label)
         return;
     const std::string& word = mRound.foundWords().at(count - 1);
@@ -1778,7 +1491,7 @@ void GameScene::unlockScoreAchievements(int basePoints) {
 }
 
 void GameScene::refreshScore() {
-    setText(mP1Score, mSharedGameData.getTotalScore());
+    setText(mUi.p1Score, mSharedGameData.getTotalScore());
     if (isVersus())
         updatePlayerScore();
 }
@@ -1786,12 +1499,12 @@ void GameScene::refreshScore() {
 void GameScene::processBonus(bool levelCleared) {
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const Vec2 lockerPoint = convertToNodeSpace(ScreenLayout::worldPosition(mLockerSprite));
+    const Vec2 lockerPoint = convertToNodeSpace(ScreenLayout::worldPosition(mUi.lockerSprite));
     if (mAppleBonus > 0)
         payAppleBonus();
     if (mAppleBonus > 0 && mAppleBonusImage) {
-        const size_t n = mRound.foundWords().size();
-        Node* from = n >= 1 && n <= NUM_USED_WORD_SLOTS ? mWordLabels[n - 1] : mWordLabels[0];
+        const size_t n = mRound.usedWords().size();
+        Node* from = n >= 1 && n <= NUM_USED_WORD_SLOTS ? mUi.wordLabels[n - 1] : mUi.wordLabels[0];
         setText(mAppleBonusLabel, (std::to_string(mAppleBonus) + "x").substr(0, 3));
         mAppleBonusImage->stopAllActions();
         mAppleBonusImage->setScale(1.0f);
@@ -1870,17 +1583,18 @@ void GameScene::runHallPassAnimation() {
 }
 
 void GameScene::hideStrikeCross() {
-    for (Node* node : std::initializer_list<Node*>{mBigX, mBigXRequired, mBigXUsed, mBigXInvalid, mBigXTwo})
+    for (Node* node :
+         std::initializer_list<Node*>{mUi.bigX, mUi.bigXRequired, mUi.bigXUsed, mUi.bigXInvalid, mUi.bigXTwo})
         hide(node);
 }
 
 void GameScene::endForgivenStrike() {
     hideStrikeCross();
-    hide(mHelpMessage);
+    hide(mUi.helpMessage);
     updateMessage(WORDS_TO_GO);
     if (isVersus()) {
         mRound.setTimeRemaining(tournamentTimeLeftForRound());
-        setText(mGameTimer, formatTwoDigits(mRound.timeRemaining()));
+        setText(mUi.gameTimer, formatTwoDigits(mRound.timeRemaining()));
     }
     if (mRound.timeRemaining() > 0) {
         resumeTimer();
@@ -1894,17 +1608,17 @@ void GameScene::endForgivenStrike() {
 void GameScene::refreshConsumables() {
     const std::string apples = std::to_string(mConsumables.getApples(Consumables::ALL));
     const std::string stars = std::to_string(mConsumables.getStars(Consumables::ALL));
-    setText(mALabel, apples);
-    setText(mAppleLabel, apples);
-    setText(mSLabel, stars);
-    setText(mStarLabel, stars);
+    setText(mUi.aLabel, apples);
+    setText(mUi.appleLabel, apples);
+    setText(mUi.sLabel, stars);
+    setText(mUi.starLabel, stars);
     mConsumables.writeToDisk();
 }
 
 void GameScene::clearWord() {
     mWord.removeLetters();
     positionLetters();
-    show(mDragLettersMsg);
+    show(mUi.dragLettersMsg);
 }
 
 void GameScene::showLetters(bool shown) {
@@ -1955,8 +1669,8 @@ void GameScene::showWaitingDialog(const char* text) {
 
 void GameScene::startTournament() {
     mVersusRound = std::make_unique<VersusRound>(
-        VersusRound::Nodes{mPlayer1, mPlayer2, mP1Score, mP2Score, mStrike1_2, mStrike2_2, mStrike3_2,
-                           mNextPeerTimer, mNextPeerIcon, mGameTimer});
+        VersusRound::Nodes{mUi.player1, mUi.player2, mUi.p1Score, mUi.p2Score, mUi.strike1_2, mUi.strike2_2,
+                           mUi.strike3_2, mUi.nextPeerTimer, mUi.nextPeerIcon, mUi.gameTimer});
     registerForEvents();
     int limit = mRound.timeLimit();
     const std::string why = mVersusRound->start(sStartData.get(), mSharedGameData, limit);
@@ -2026,7 +1740,8 @@ void GameScene::updatePlayerStrikes() {
 }
 
 void GameScene::hidePlayerTwo() {
-    for (Node* node : std::initializer_list<Node*>{mPlayer2, mP2Score, mStrike1_2, mStrike2_2, mStrike3_2})
+    for (Node* node :
+         std::initializer_list<Node*>{mUi.player2, mUi.p2Score, mUi.strike1_2, mUi.strike2_2, mUi.strike3_2})
         hide(node);
 }
 

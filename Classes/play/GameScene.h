@@ -14,6 +14,8 @@
 #include "model/Word.h"
 #include "play/KeyboardPlay.h"
 #include "play/LevelClock.h"
+#include "play/PlayLayout.h"
+#include "play/PlayNodes.h"
 #include "play/PlayScreenHost.h"
 #include "powerups/Locker.h"
 #include "powerups/PowerUps.h"
@@ -292,12 +294,10 @@ protected:
     ~GameScene() override;
 
 private:
-    struct Binding;
     static GameScene* sharedInstance;
     static engine::RefPtr<nextpeer::TournamentStartData> sStartData;
     static Entry sEntry;
 
-    void buildBindingTable();
     void attachParts();
     void hideStrikeCross();
     void createBonusNodes();
@@ -342,13 +342,7 @@ private:
     void submitLeaderboards();
     void unlockScoreAchievements(int basePoints);
     int fontScaleClass() const;
-    float tileScaleFactor() const;
     bool isSoloFreePlay() const;
-
-    // Display factors
-    float mScaleX = 1.0f;
-    float mScaleY = 1.0f;
-    float mFontScaleX = 1.0f;
 
     KeyboardPlay mKeyboardPlay{*this};
 
@@ -393,58 +387,8 @@ private:
     engine::RefPtr<engine::EventListenerTouchOneByOne> mItemListener;
     engine::RefPtr<engine::EventListenerKeyboard> mKeyListener;
 
-    // Bound from the layout (owned by the scene graph)
-    std::array<engine::Sprite*, NUM_TILES> mTileImages{};
-    std::array<engine::Label*, NUM_TILES> mTileLetters{};
-    std::array<engine::Label*, NUM_TILES> mTileNumbers{};
-    std::array<engine::Label*, NUM_TILES> mTileMultipliers{};
-    std::array<engine::Sprite*, NUM_TILES> mEdges{};
-    std::array<engine::Sprite*, NUM_TILES> mEdgesB{};
-    std::array<engine::Label*, NUM_USED_WORD_SLOTS> mWordLabels{};
-    engine::Sprite* mStrike1 = nullptr;
-    engine::Sprite* mStrike2 = nullptr;
-    engine::Sprite* mStrike3 = nullptr;
-    engine::Sprite* mStrike1_2 = nullptr;
-    engine::Sprite* mStrike2_2 = nullptr;
-    engine::Sprite* mStrike3_2 = nullptr;
-    CustomSprite* mBigX = nullptr;
-    engine::Sprite* mBigXUsed = nullptr;
-    engine::Sprite* mBigXInvalid = nullptr;
-    engine::Sprite* mBigXRequired = nullptr;
-    engine::Sprite* mBigXTwo = nullptr;
-    engine::Label* mGameTimer = nullptr;
-    engine::Label* mNextPeerTimer = nullptr;
-    engine::Label* mDragLettersMsg = nullptr;
-    engine::Label* mMissedWord = nullptr;
-    engine::Label* mHelpMessage = nullptr;
-    engine::Label* mHintCount = nullptr;
-    engine::Label* mLevel = nullptr;
-    engine::Label* mBank = nullptr;
-    engine::Label* mClickMe = nullptr;
-    engine::Sprite* mNextPeerIcon = nullptr;
-    engine::Label* mPlayer1 = nullptr;
-    engine::Label* mPlayer2 = nullptr;
-    engine::Label* mP1Score = nullptr;
-    engine::Label* mP2Score = nullptr;
-    engine::Sprite* mUsedWordsBox = nullptr;
-    engine::Node* mLetterBox = nullptr;
-    CustomSprite* mLockerSprite = nullptr;
-    engine::Label* mSLabel = nullptr;
-    engine::Label* mALabel = nullptr;
-    engine::Label* mStarLabel = nullptr;
-    engine::Label* mAppleLabel = nullptr;
-    CustomSprite* mHelpTile = nullptr;
-    engine::Sprite* mUsedWordsBoxHelp = nullptr;
-    engine::Sprite* mResumeBG = nullptr;
-    engine::Sprite* mTopRectangle = nullptr;
-    engine::Sprite* mBottomGrid = nullptr;
-    engine::Sprite* mBackground = nullptr;
-    engine::MenuItem* mConfirmButton = nullptr;
-    engine::MenuItem* mResumeButton = nullptr;
-    engine::MenuItem* mNewGameButton = nullptr;
-    engine::MenuItem* mContinueButton = nullptr;
-    engine::MenuItem* mPauseButton = nullptr;
-    engine::MenuItem* mMainMenuButton = nullptr;
+    PlayNodes mUi; // bound from the layout (owned by the scene graph)
+    PlayLayout mLayout{mUi};
 
     // The screen's parts; each keeps a reference to the screen as its host.
     PowerUps mPowerUps{*this};
@@ -455,7 +399,4 @@ private:
     RulesPages mRules;
     VersusDialogs mVersusDialogs{*this};
     std::unique_ptr<VersusRound> mVersusRound; // versus games only
-
-    std::vector<Binding> mBindings;
-    std::vector<std::pair<engine::Node*, engine::Vec2>> mDesignScales; // children of the screen
 };
