@@ -114,12 +114,6 @@ std::string formatTwoDigits(int value) {
     return text;
 }
 
-// A rectangle scaled about its centre.
-Rect scaledAboutCentre(const Rect& rect, float sx, float sy) {
-    const float width = rect.size.width * sx;
-    const float height = rect.size.height * sy;
-    return Rect(rect.getMidX() - width / 2, rect.getMidY() - height / 2, width, height);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -160,25 +154,6 @@ void GameScene::registerScreen() {
                 return "no play screen is running";
             return screen->spellByTouch(args[0]);
         });
-}
-
-std::string GameScene::spellByTouch(const std::string& word) {
-    AutomationDriver& driver = AutomationDriver::getInstance();
-    for (char c : word) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        Letter* tile = nullptr;
-        for (const auto& candidate : mTiles) {
-            if (candidate && candidate->getLetter() == letter && !candidate->isPartOfWord() &&
-                candidate->getTileImage() && candidate->getTileImage()->isEffectivelyVisible()) {
-                tile = candidate.get();
-                break;
-            }
-        }
-        if (!tile)
-            return std::string("no visible tile left for the letter ") + letter;
-        driver.tapNode(tile->getTileImage());
-    }
-    return "";
 }
 
 bool GameScene::init() {
@@ -381,7 +356,7 @@ void GameScene::onNodeLoaded(Node* /*node*/, NodeLoader* /*loader*/) {
 }
 
 Letter* GameScene::getTile(int index) const {
-    return index >= 0 && index < NUM_TILES ? mTiles[static_cast<size_t>(index)].get() : nullptr;
+    return mEntry.tile(index);
 }
 
 Node* GameScene::getBoundNode(const std::string& name) const {
@@ -424,7 +399,6 @@ bool GameScene::isStrikeShown() const {
 
 void GameScene::initialize() {
     mInitializedThisEntry = true;
-    mTouchedTile = NO_TILE;
     createLetterBank();
     createUsedWordBank();
     show(mUi.helpMessage);
@@ -610,7 +584,7 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
         }
         showPlayControls();
     }
-    if (mLetterBank.getSize() > 0)
+    if (mEntry.letterBank().getSize() > 0)
         takeFirstWordAsRequired();
     NativeUtils::hideAd();
     hideRules();
@@ -886,8 +860,7 @@ void GameScene::handleGameOver() {
 void GameScene::beginBankLoad() {
     mBankRows.reset();
     mRound.setBankWords({});
-    mRound.setBonusWords({});
-    mLetterBank.clear();
+    mEntry.letterBank().clear();
     mBankLoaded = false;
 }
 
@@ -899,7 +872,7 @@ bool GameScene::runBankQuery(int offset, const std::string& letters) {
         WordDatabase::selectBankByLetters(mDb, letters, onRow);
     else
         WordDatabase::selectLetterBank(mDb, offset, onRow, DifficultyCurve::wantedFor(mSharedGameData));
-    return mLetterBank.getSize() > 0 && !mRound.bankWords().empty();
+    return mEntry.letterBank().getSize() > 0 && !mRound.bankWords().empty();
 }
 
 bool GameScene::loadLetterBank(int offset, const std::string& letters) {
@@ -911,7 +884,7 @@ bool GameScene::loadLetterBank(int offset, const std::string& letters) {
         beginBankLoad();
         if (!runBankQuery(offset, letters)) {
             log("Aborting");
-            mLetterBank.clear();
+            mEntry.letterBank().clear();
             return false;
         }
     }
@@ -968,39 +941,8 @@ void GameScene::readTimesUsed() {
     mSharedGameData.setTimesUsed(timesUsed);
 }
 
-void GameScene::populateLetterBank(const std::string& letters) {
-    mLetterBank.clear();
-    for (int i = 0; i < NUM_TILES; ++i) {
-        Letter* tile = mTiles[static_cast<size_t>(i)].get();
-        if (!tile)
-            continue;
-        tile->setLetter(static_cast<size_t>(i) < letters.size() ? letters[static_cast<size_t>(i)] : ' ');
-        mLetterBank.add(tile);
-    }
-    mLetterBank.reset();
-    setText(mUi.bank, letters);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Word entry by touch
-
-void GameScene::createLetterBank() {
-    mWord.removeLetters();
-    mLetterBank.clear();
-    for (int i = 0; i < NUM_TILES; ++i) {
-        const auto slot = static_cast<size_t>(i);
-        if (mTiles[slot])
-            mTiles[slot]->resetLocation();
-        // Tiles live on whole-number positions, so a tile sent home lands where it started.
-        if (Sprite* image = mUi.tileImages[slot])
-            image->setPosition(static_cast<float>(static_cast<int>(image->getPositionX())),
-                               static_cast<float>(static_cast<int>(image->getPositionY())));
-        mTiles[slot] =
-            std::make_unique<Letter>(mUi.tileImages[slot], mUi.tileLetters[slot], mUi.tileNumbers[slot],
-                                     mUi.tileMultipliers[slot], mUi.edges[slot], mUi.edgesB[slot]);
-        mTiles[slot]->show();
-    }
-}
 
 void GameScene::installTouchListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
@@ -1061,191 +1003,76 @@ void GameScene::handleItemTouch(Node* node) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Word entry by touch (the tiles and the word are the entry's)
+
+std::string GameScene::spellByTouch(const std::string& word) {
+    return mEntry.spellByTouch(word);
+}
+
+void GameScene::populateLetterBank(const std::string& letters) {
+    mEntry.populate(letters);
+}
+
+void GameScene::createLetterBank() {
+    mEntry.createTiles();
+}
+
+void GameScene::createUsedWordBank() {
+    mEntry.bindUsedWordSlots();
+}
+
 bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
     if (!touch || mLeaving || isShown(mUi.resumeBG))
         return false;
-    if (mActiveTouchId != -1 && touch->getId() != mActiveTouchId)
-        return false; // one finger spells at a time
-    mActiveTouchId = touch->getId();
-    const Vec2 world = touch->getLocation();
-    mTouchedTile = NO_TILE;
-    if (isLockerOpen())
-        return true;
-    if (mUi.bottomGrid) {
-        const Vec2 point = mUi.bottomGrid->convertToNodeSpace(world);
-        for (int i = 0; i < NUM_TILES; ++i) {
-            Letter* tile = mTiles[static_cast<size_t>(i)].get();
-            Sprite* image = tile ? tile->getTileImage() : nullptr;
-            if (!image || !image->isVisible() || image->getParent() != mUi.bottomGrid)
-                continue;
-            // The hit area is the tile as drawn.
-            if (scaledAboutCentre(tile->getRect(), image->getScaleX(), image->getScaleY())
-                    .containsPoint(point)) {
-                mTouchedTile = i;
-                return true;
-            }
-        }
-    }
-    if (mUi.usedWordsBox) {
-        const Vec2 point = mUi.usedWordsBox->convertToNodeSpace(world);
-        for (int i = 0; i < NUM_USED_WORD_SLOTS; ++i) {
-            UsedWord& slot = mUsedWordSlots[static_cast<size_t>(i)];
-            if (!slot.getLabel() || slot.getLabel()->getParent() != mUi.usedWordsBox ||
-                !slot.getRect().containsPoint(point))
-                continue;
-            if (slot.isVisible())
-                seedFromUsedWord(i);
-            break;
-        }
-    }
-    return true;
-}
-
-void GameScene::seedFromUsedWord(int slot) {
-    // Like tile touches, seeding waits while the X shows and ends with the level's time.
-    if (isStrikeShown() || mRound.isTimeUp())
-        return;
-    mSharedGameData.addAchievement(GameData::WORD_DISPLAY_TOUCHED);
-    mWord.removeLetters();
-    for (char letter : mUsedWordSlots[static_cast<size_t>(slot)].getString()) {
-        Letter* tile = mLetterBank.getLetter(letter);
-        if (!tile)
-            continue;
-        mWord.add(tile);
-        positionLetters();
-        mWord.setColor(isValidWord() ? TileColor::GREEN : TileColor::WHITE);
-    }
+    return mEntry.touchBegan(*touch);
 }
 
 void GameScene::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
 
 void GameScene::onTouchEnded(Touch* touch, Event* /*event*/) {
-    if (!touch || touch->getId() != mActiveTouchId)
-        return;
-    mActiveTouchId = -1;
-    if (!isLockerOpen() && !isStrikeShown())
-        processLetterTouch();
-    mTouchedTile = NO_TILE;
-    ScreenLayout::show(mUi.dragLettersMsg, mWord.size() == 0);
+    if (touch)
+        mEntry.touchEnded(*touch);
 }
 
 void GameScene::onTouchCancelled(Touch* touch, Event* /*event*/) {
-    if (touch && touch->getId() == mActiveTouchId)
-        mActiveTouchId = -1;
-    mTouchedTile = NO_TILE;
+    mEntry.touchCancelled(touch);
 }
 
 void GameScene::processLetterTouch() {
-    if (mRound.isTimeUp())
-        return;
-    Letter* tile = getTile(mTouchedTile);
-    if (tile) {
-        if (tile->isPartOfWord()) {
-            mWord.removeLetter(tile);
-            mSharedGameData.addAchievement(GameData::LETTER_TAKEN_BACK);
-        } else {
-            mWord.add(tile);
-        }
-    }
-    positionLetters();
-    const bool valid = isValidWord();
-    mWord.setValid(valid);
-    if (valid) {
-        mWord.setColor(TileColor::GREEN);
-    } else {
-        mWord.setColor(TileColor::WHITE);
-        mWord.setTextColor(TileColor::DARK_GREY);
-    }
-    mWord.setUsed(isUsedWord());
-    mWord.showMarks();
-    const bool special = isSpecialWord();
-    mWord.setSpecialWord(special);
-    mWord.setTextColor(special ? TileColor::WHITE : TileColor::DARK_GREY);
-    mTouchedTile = NO_TILE;
+    mEntry.processLetterTouch();
 }
 
 void GameScene::positionLetters() {
-    tint(mUi.hintCount, TileColor::DARK_GREY);
-    tint(mUi.lockerSprite, TileColor::DARK_GREY);
-    hide(mUi.pauseButton);
-    const int n = std::min(mWord.size(), NUM_TILES);
-    if (n == 0) {
-        hide(mUi.confirmButton);
-        refreshPauseButton();
-        tint(mUi.lockerSprite, TileColor::WHITE);
-        return;
-    }
-    const std::vector<float>& fractions = PlayLayout::LETTER_BOX_FRACTIONS[static_cast<size_t>(n)];
-    for (int i = 0; i < n; ++i)
-        moveToPositionInLetterBox(mWord.getLetterAtIndex(i), fractions[static_cast<size_t>(i)]);
-    show(mUi.confirmButton);
-}
-
-void GameScene::moveToPositionInLetterBox(Letter* tile, float fraction) {
-    if (!tile || !mUi.letterBox)
-        return;
-    const float width = mUi.letterBox->getContentSize().width * mUi.letterBox->getScaleX();
-    const float height = mUi.letterBox->getContentSize().height * mUi.letterBox->getScaleY();
-    Vec2 target(mUi.letterBox->getPositionX() - width / 2 + fraction * width,
-                mUi.letterBox->getPositionY() + height / 2);
-    // The box and the tiles normally share a parent; otherwise carry the point across.
-    Sprite* image = tile->getTileImage();
-    Node* boxParent = mUi.letterBox->getParent();
-    Node* tileParent = image ? image->getParent() : nullptr;
-    if (boxParent && tileParent && boxParent != tileParent)
-        target = tileParent->convertToNodeSpace(boxParent->convertToWorldSpace(target));
-    tile->moveTo(static_cast<int>(target.x), static_cast<int>(target.y));
-}
-
-void GameScene::hideLetters() {
-    for (auto& tile : mTiles) {
-        if (tile)
-            tile->hide();
-    }
-}
-
-void GameScene::showLetters() {
-    for (auto& tile : mTiles) {
-        if (tile)
-            tile->show();
-    }
+    mEntry.positionLetters();
 }
 
 bool GameScene::isPointInside(const Vec2& point, const Vec2& origin, const Rect& rect,
                               const Vec2& anchor) const {
-    const float width = rect.size.width * mLayout.scaleX();
-    const float height = rect.size.height * mLayout.scaleY();
-    auto span = [](float from, float length, float a, float& low, float& high) {
-        if (a <= 0.0f) {
-            low = from;
-            high = from + length;
-        } else if (a <= 0.5f) {
-            low = from - length / 2;
-            high = from + length / 2;
-        } else {
-            low = from - length;
-            high = from;
-        }
-    };
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    span(origin.x, width, anchor.x, minX, maxX);
-    span(origin.y, height, anchor.y, minY, maxY);
-    return point.x >= minX && point.x <= maxX && point.y >= minY && point.y <= maxY;
+    return mLayout.isPointInside(point, origin, rect, anchor);
+}
+
+void GameScene::hideLetters() {
+    mEntry.showLetters(false);
+}
+
+void GameScene::showLetters() {
+    mEntry.showLetters(true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Judgement, strikes and messages
 
 bool GameScene::isValidWord() const {
-    return mRound.isAcceptedWord(mWord.getWordString());
+    return mRound.isBankWord(mEntry.word().getWordString());
 }
 
 bool GameScene::isUsedWord() const {
-    return mRound.isUsedWord(mWord.getWordString());
+    return mRound.isUsedWord(mEntry.word().getWordString());
 }
 
 bool GameScene::isSpecialWord() const {
-    return mRound.isRequiredWord(mWord.getWordString());
+    return mRound.isRequiredWord(mEntry.word().getWordString());
 }
 
 bool GameScene::wasRequiredWordFound() const {
@@ -1253,7 +1080,7 @@ bool GameScene::wasRequiredWordFound() const {
 }
 
 bool GameScene::isCurseWord() const {
-    const std::string word = mWord.getWordString();
+    const std::string word = mEntry.word().getWordString();
     return std::find(mCurseWords.begin(), mCurseWords.end(), word) != mCurseWords.end();
 }
 
@@ -1261,8 +1088,9 @@ void GameScene::onConfirmSelected(Ref* /*sender*/) {
     playSound(MusicManager::CLICK);
     if (isStrikeShown() || mLeaving)
         return;
-    const PlayRound::Flags flags{mWord.isValid(), mWord.isUsed(), mWord.isSpecialWord()};
-    switch (PlayRound::verdictFor(flags, mWord.size())) {
+    const PlayRound::Flags flags{mEntry.word().isValid(), mEntry.word().isUsed(),
+                                 mEntry.word().isSpecialWord()};
+    switch (PlayRound::verdictFor(flags, mEntry.word().size())) {
     case PlayRound::Verdict::ALREADY_USED:
         addStrike(static_cast<float>(STRIKE_SECONDS));
         show(mUi.bigXUsed);
@@ -1283,8 +1111,8 @@ void GameScene::onConfirmSelected(Ref* /*sender*/) {
 }
 
 void GameScene::judgeWord() {
-    const PlayRound::Accepted accepted =
-        mRound.acceptWord(mWord.getWordString(), mWord.calculateMultiplier(), isSoloFreePlay(), isVersus());
+    const PlayRound::Accepted accepted = mRound.acceptWord(
+        mEntry.word().getWordString(), mEntry.word().calculateMultiplier(), isSoloFreePlay(), isVersus());
     showUsedWord(accepted.count);
     updateMessage(WORDS_TO_GO);
     mAppleBonus = accepted.apples;
@@ -1297,11 +1125,11 @@ void GameScene::judgeWord() {
     } else {
         playSound(MusicManager::ACCEPTED_WORD);
     }
-    mLetterBank.setHintCount(0);
+    mEntry.letterBank().setHintCount(0);
     show(mUi.dragLettersMsg);
     const bool levelCleared = accepted.bankCleared;
     if (levelCleared) {
-        mWord.removeLetters();
+        mEntry.word().removeLetters();
         updateScore(); // with no letters: the level-cleared bonus
     }
     // The word and its points reach the saved game before its apples are paid (processBonus); the
@@ -1326,10 +1154,10 @@ void GameScene::judgeWord() {
 }
 
 void GameScene::clearWordAfterConfirm() {
-    mWord.setColor(TileColor::WHITE);
-    mWord.setTextColor(TileColor::WHITE);
-    mLetterBank.reset();
-    mWord.removeLetters();
+    mEntry.word().setColor(TileColor::WHITE);
+    mEntry.word().setTextColor(TileColor::WHITE);
+    mEntry.letterBank().reset();
+    mEntry.word().removeLetters();
     hide(mUi.confirmButton);
     refreshPauseButton();
     tint(mUi.lockerSprite, TileColor::WHITE);
@@ -1433,15 +1261,6 @@ void GameScene::updateWordCount(float /*dt*/) {
 // ---------------------------------------------------------------------------------------------
 // Scoring, bonuses and the used-words bank
 
-void GameScene::createUsedWordBank() {
-    for (int i = 0; i < NUM_USED_WORD_SLOTS; ++i) {
-        Label* label = mUi.wordLabels[static_cast<size_t>(i)];
-        if (label)
-            label->disableShadow();
-        mUsedWordSlots[static_cast<size_t>(i)].addLabel(label);
-    }
-}
-
 void GameScene::resetUsedWordBank() {
     for (Label* label : mUi.wordLabels)
         hide(label);
@@ -1473,11 +1292,11 @@ void GameScene::showUsedWord(size_t count) {
 }
 
 void GameScene::updateScore() {
-    const int letters = mWord.size();
+    const int letters = mEntry.word().size();
     const int apples = PlayRound::applesForLength(letters);
     if (apples >= 0)
         mAppleBonus = apples;
-    mRound.scoreWord(letters, mWord.calculateMultiplier());
+    mRound.scoreWord(letters, mEntry.word().calculateMultiplier());
     unlockScoreAchievements(PlayRound::basePointsFor(letters));
     refreshScore();
 }
@@ -1616,7 +1435,7 @@ void GameScene::refreshConsumables() {
 }
 
 void GameScene::clearWord() {
-    mWord.removeLetters();
+    mEntry.word().removeLetters();
     positionLetters();
     show(mUi.dragLettersMsg);
 }

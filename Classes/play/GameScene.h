@@ -17,6 +17,7 @@
 #include "play/PlayLayout.h"
 #include "play/PlayNodes.h"
 #include "play/PlayScreenHost.h"
+#include "play/WordEntry.h"
 #include "powerups/Locker.h"
 #include "powerups/PowerUps.h"
 #include "store/DatabaseHelper.h"
@@ -167,7 +168,6 @@ public:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event);
     void processLetterTouch();
     void positionLetters();
-    void moveToPositionInLetterBox(Letter* tile, float fraction);
     void hideLetters();
     void showLetters();
     bool isPointInside(const engine::Vec2& point, const engine::Vec2& origin, const engine::Rect& rect,
@@ -234,8 +234,8 @@ public:
     void endForgivenStrike() override;
     void showLevelMessage() override { updateMessage(WORDS_TO_GO); }
     void showLockerMessage() override { updateMessage(YOUR_LOCKER); }
-    LetterBank& letterBank() override { return mLetterBank; }
-    const Word& word() const override { return mWord; }
+    LetterBank& letterBank() override { return mEntry.letterBank(); }
+    const Word& word() const override { return mEntry.word(); }
     void clearWord() override;
     const std::vector<std::string>& bankWords() const override { return mRound.bankWords(); }
     const std::vector<std::string>& usedWords() const override { return mRound.usedWords(); }
@@ -279,8 +279,8 @@ public:
     const std::string& getRequiredWord() const { return mRound.requiredWord(); }
     const std::string& getBankLetters() const { return mBankLetters; }
     int getAppleBonus() const { return mAppleBonus; }
-    const Word& getWord() const { return mWord; }
-    const LetterBank& getLetterBank() const { return mLetterBank; }
+    const Word& getWord() const { return mEntry.word(); }
+    const LetterBank& getLetterBank() const { return mEntry.letterBank(); }
     Letter* getTile(int index) const;
     const Consumables& getConsumables() const { return mConsumables; }
     const GameData::GameResults& getLevelResults() const { return mLevelResults; }
@@ -321,7 +321,6 @@ private:
     void resetRoundState();
     void judgeWord();
     void clearWordAfterConfirm();
-    void seedFromUsedWord(int slot);
     void payAppleBonus();
     // Shows the count-th word found in its slot of the used-words box.
     void showUsedWord(size_t count);
@@ -369,12 +368,6 @@ private:
     bool mLevelWonSaved = false; // the saved game already moved on to the next level
 
     // Tiles and words
-    std::array<std::unique_ptr<Letter>, NUM_TILES> mTiles;
-    LetterBank mLetterBank;
-    Word mWord;
-    std::array<UsedWord, NUM_USED_WORD_SLOTS> mUsedWordSlots;
-    int mTouchedTile = NO_TILE;
-    int mActiveTouchId = -1;
     int mAppleBonus = 0;
     InfoMessage mInfoMessage = NO_MESSAGE;
     std::ostringstream mMessageStream;
@@ -389,6 +382,7 @@ private:
 
     PlayNodes mUi; // bound from the layout (owned by the scene graph)
     PlayLayout mLayout{mUi};
+    WordEntry mEntry{*this, mUi, mRound}; // the tiles, the word being spelled, touches on them
 
     // The screen's parts; each keeps a reference to the screen as its host.
     PowerUps mPowerUps{*this};

@@ -337,3 +337,25 @@ void PlayLayout::resizeImages(Node* screen) {
             tile->setScale(tileScale, tileScale * squareY);
     }
 }
+
+bool PlayLayout::isPointInside(const Vec2& point, const Vec2& origin, const Rect& rect,
+                               const Vec2& anchor) const {
+    const float width = rect.size.width * mScaleX;
+    const float height = rect.size.height * mScaleY;
+    auto span = [](float from, float length, float a, float& low, float& high) {
+        if (a <= 0.0f) {
+            low = from;
+            high = from + length;
+        } else if (a <= 0.5f) {
+            low = from - length / 2;
+            high = from + length / 2;
+        } else {
+            low = from - length;
+            high = from;
+        }
+    };
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    span(origin.x, width, anchor.x, minX, maxX);
+    span(origin.y, height, anchor.y, minY, maxY);
+    return point.x >= minX && point.x <= maxX && point.y >= minY && point.y <= maxY;
+}

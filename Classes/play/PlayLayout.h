@@ -42,6 +42,9 @@ public:
     // The display class's font scale on every bound label of screen.
     void resizeFonts(const engine::Node* screen);
     void resizeImages(engine::Node* screen);
+    // Whether point lies in rect, scaled by the display factors and placed at origin by anchor.
+    bool isPointInside(const engine::Vec2& point, const engine::Vec2& origin, const engine::Rect& rect,
+                       const engine::Vec2& anchor) const;
     static void scaleTextToBox(const engine::Size& box, engine::Label* label, float startScale);
     // The device's display class (0 to 12).
     static int fontScaleClass();
