@@ -242,7 +242,7 @@ void GameScene::onEnter() {
         mCurseWords.emplace_back("SHIT");
     show(mUi.resumeBG);
     mRound.forgetRequiredWord();
-    openDatabases();
+    mStore.open();
 
     if (isVersus()) {
         hide(mUi.level);
@@ -280,7 +280,7 @@ void GameScene::onExit() {
     unschedule(&GameScene::strikeTimer);
     mLocker.flashLocker(false);
     hideRules();
-    closeDatabases();
+    mStore.close();
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     dispatcher->removeEventListenersForTarget(this);
     for (Node* node : mLayout.boundNodes())
@@ -290,26 +290,11 @@ void GameScene::onExit() {
     Layer::onExit();
 }
 
-void GameScene::openDatabases() {
-    mDb.openDB(DatabaseHelper::RESUME_DB);
-    mDb.openDB(DatabaseHelper::WORD_DB);
-}
-
-void GameScene::closeDatabases() {
-    mDb.closeDB(DatabaseHelper::WORD_DB);
-    mDb.closeDB(DatabaseHelper::RESUME_DB);
-}
-
 void GameScene::readSavedGame() {
-    mDb.executeDBStatement(DatabaseHelper::RESUME_DB, ResumeStore::sqlSelectResume, {},
-                           [this](int columns, char** values, char** names) {
-                               return dbCallbackResume(columns, values, names);
-                           });
-    // A store without its row (missing or damaged file) counts as no saved game.
-    if (!mInitializedThisEntry) {
-        log("No saved game could be read; starting from the game record as it is");
-        initialize();
-    }
+    // A store without its row (missing or damaged file) counts as no saved game; the game record
+    // stays as it is.
+    mStore.readSavedGame(mSharedGameData, mTimeLimitText);
+    initialize();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -403,7 +388,7 @@ void GameScene::initialize() {
     createUsedWordBank();
     show(mUi.helpMessage);
     refreshConsumables();
-    mBankRows.reset();
+    mStore.forgetBank();
 
     GameData& record = mSharedGameData;
     if (isVersus()) {
@@ -457,7 +442,7 @@ void GameScene::startNewGame(int offset) {
     updateMessage(WORDS_TO_GO);
     hide(mUi.resumeBG);
     takeFirstWordAsRequired();
-    mLevelApples.start(mBankLetters);
+    mStore.levelApples().start(mBankLetters);
     updateLevelResults();
     readTimesUsed();
     startLevelTimer();
@@ -465,17 +450,17 @@ void GameScene::startNewGame(int offset) {
 
 void GameScene::resumeFromLevelCleared() {
     resetUsedWordBank();
-    mDb.beginTransaction(DatabaseHelper::WORD_DB);
+    sql::Transaction words = mStore.db().transaction(DatabaseHelper::WORD_DB);
     const bool loaded = loadLetterBank(-1, "");
     if (loaded)
         readTimesUsed();
-    mDb.commitTransaction(DatabaseHelper::WORD_DB);
+    words.commit();
     if (!loaded) {
         showNoBankMessage();
         return;
     }
     takeFirstWordAsRequired();
-    mLevelApples.start(mBankLetters);
+    mStore.levelApples().start(mBankLetters);
     updateMessage(WORDS_TO_GO);
     resetRoundState();
     updateMessage(WORDS_TO_GO);
@@ -605,10 +590,10 @@ bool GameScene::resumeSavedLevel() {
         return false;
     }
     takeFirstWordAsRequired();
-    mDb.executeDBStatement(DatabaseHelper::RESUME_DB, ResumeStore::sqlSelectUsedWords, {},
-                           [this](int columns, char** values, char** names) {
-                               return dbCallbackUsedWords(columns, values, names);
-                           });
+    std::vector<std::string> found;
+    mStore.readUsedWords(found);
+    for (const std::string& word : found)
+        storeUsedWord(word);
     settleLevelApples();
     mRound.setTimeRemaining(record.getTimeRemainingInt());
     updateMessage(WORDS_TO_GO);
@@ -759,7 +744,7 @@ void GameScene::refreshTimer() {
     ScreenLayout::showItem(mUi.confirmButton, false);
     refreshPauseButton();
     // The level's last save and its save as won land together.
-    mDb.beginTransaction(DatabaseHelper::RESUME_DB);
+    sql::Transaction lastSave = mStore.db().transaction(DatabaseHelper::RESUME_DB);
     if (wasRequiredWordFound()) {
         updateLevelResults();
         if (!isVersus()) {
@@ -776,12 +761,12 @@ void GameScene::refreshTimer() {
         if (isSoloFreePlay() && mSharedGameData.isInProgress())
             saveLevelWon();
     }
-    mDb.commitTransaction(DatabaseHelper::RESUME_DB);
+    lastSave.commit();
     if (isVersus())
         showResultsDialog();
 }
 
-void GameScene::updateLevelResults() {
+void GameScene::fillLevelResults() {
     GameData& record = mSharedGameData;
     record.setTimeRemaining(mRound.timeRemaining());
     record.setUsedWordList(mRound.usedWords());
@@ -790,20 +775,19 @@ void GameScene::updateLevelResults() {
     if (mVersusRound)
         mRound.setOpponentScore(mVersusRound->getOpponentScore());
     record.setPlayer2Score(std::to_string(mRound.opponentScore()));
+}
+
+void GameScene::updateLevelResults() {
+    fillLevelResults();
     persistGameData();
 }
 
 void GameScene::persistGameData() {
-    if (mLevelWonSaved) // the saved game has moved on to the next level
-        return;
-    mSharedGameData.setTimeRemaining(mRound.timeRemaining());
-    ResumeStore::persistGameData(mDb, mSharedGameData, mRound.wordsToSave());
+    mStore.persist(mSharedGameData, mRound.timeRemaining(), mRound.usedWords());
 }
 
 void GameScene::saveLevelWon() {
-    // Saved as the results screen will save it, before the banner's wait: a stop in between
-    // resumes on the next level, never on the solved bank.
-    mLevelWonSaved = ResumeStore::persistLevelWon(mDb, mSharedGameData);
+    mStore.saveLevelWon(mSharedGameData);
 }
 
 void GameScene::saveLevelInPlay() {
@@ -857,88 +841,36 @@ void GameScene::handleGameOver() {
 // ---------------------------------------------------------------------------------------------
 // Letter bank loading
 
-void GameScene::beginBankLoad() {
-    mBankRows.reset();
-    mRound.setBankWords({});
-    mEntry.letterBank().clear();
-    mBankLoaded = false;
-}
-
-bool GameScene::runBankQuery(int offset, const std::string& letters) {
-    auto onRow = [this](int columns, char** values, char** names) {
-        return dbCallbackLetterBank(columns, values, names);
-    };
-    if (!letters.empty())
-        WordDatabase::selectBankByLetters(mDb, letters, onRow);
-    else
-        WordDatabase::selectLetterBank(mDb, offset, onRow, DifficultyCurve::wantedFor(mSharedGameData));
-    return mEntry.letterBank().getSize() > 0 && !mRound.bankWords().empty();
-}
-
 bool GameScene::loadLetterBank(int offset, const std::string& letters) {
-    // The query runs synchronously, so the tiles are either there when it returns or they will
-    // not come by waiting: check first, retry once, then give up.
-    beginBankLoad();
-    if (!runBankQuery(offset, letters)) {
-        log("No letter bank loaded; running the query once more");
-        beginBankLoad();
-        if (!runBankQuery(offset, letters)) {
-            log("Aborting");
-            mEntry.letterBank().clear();
-            return false;
+    mBankLoaded = false;
+    auto onRow = [this](const WordDatabase::BankRows& rows, bool started) {
+        if (started) {
+            mBankLetters = rows.letters;
+            mSharedGameData.setLetterBank(mBankLetters);
+            populateLetterBank(mBankLetters);
         }
-    }
-    mBankLoaded = true;
-    // Every other word the letters spell is a bonus word; a file without them plays without.
-    std::vector<std::string> bonusWords;
-    WordDatabase::selectBonusWords(mDb, mBankLetters, bonusWords);
-    mRound.setBonusWords(std::move(bonusWords));
-    return true;
-}
-
-int GameScene::dbCallbackLetterBank(int columns, char** values, char** names) {
-    if (mBankRows.complete)
-        return 0;
-    if (mBankRows.acceptRow(columns, values, names)) {
-        mBankLetters = mBankRows.letters;
-        mSharedGameData.setLetterBank(mBankLetters);
-        populateLetterBank(mBankLetters);
-    }
-    mRound.setBankWords(mBankRows.words);
-    if (!mBankRows.requiredWord.empty() && mBankRows.requiredWord != mRound.requiredWord())
-        mRound.setRequiredWord(mBankRows.requiredWord);
-    return 0;
-}
-
-int GameScene::dbCallbackTimesUsed(int columns, char** values, char** /*names*/) {
-    if (columns > 0 && values && values[0])
-        mSharedGameData.setTimesUsed(std::atoi(values[0]));
-    return 0;
-}
-
-int GameScene::dbCallbackResume(int columns, char** values, char** names) {
-    ResumeStore::applyResumeRow(mSharedGameData, columns, values, names, mTimeLimitText);
-    initialize();
-    return 0;
-}
-
-int GameScene::dbCallbackUsedWords(int columns, char** values, char** names) {
-    for (const std::string& word : ResumeStore::usedWordsFromRow(columns, values, names))
-        storeUsedWord(word);
-    updateMessage(WORDS_TO_GO);
-    return 0;
+        mRound.setBankWords(rows.words);
+        if (!rows.requiredWord.empty() && rows.requiredWord != mRound.requiredWord())
+            mRound.setRequiredWord(rows.requiredWord);
+    };
+    auto restart = [this] {
+        mRound.setBankWords({});
+        mEntry.letterBank().clear();
+    };
+    mBankLoaded = mStore.loadBank(offset, letters, onRow, restart) && mEntry.letterBank().getSize() > 0;
+    if (!mBankLoaded)
+        mEntry.letterBank().clear();
+    return mBankLoaded;
 }
 
 void GameScene::takeFirstWordAsRequired() {
     if (!mRound.requiredWord().empty() || !mBankLoaded)
         return;
-    mRound.setRequiredWord(mBankRows.requiredOrFirst(), mRound.isRequiredWordFound());
+    mRound.setRequiredWord(mStore.requiredOrFirst(), mRound.isRequiredWordFound());
 }
 
 void GameScene::readTimesUsed() {
-    int timesUsed = mSharedGameData.getTimesUsed();
-    WordDatabase::readTimesUsed(mDb, mBankLetters, timesUsed);
-    mSharedGameData.setTimesUsed(timesUsed);
+    mStore.readTimesUsed(mBankLetters, mSharedGameData);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1132,25 +1064,23 @@ void GameScene::judgeWord() {
         mEntry.word().removeLetters();
         updateScore(); // with no letters: the level-cleared bonus
     }
-    // The word and its points reach the saved game before its apples are paid (processBonus); the
-    // level's last word and the level's save as won land together.
-    mDb.beginTransaction(DatabaseHelper::RESUME_DB);
-    updateLevelResults();
     if (levelCleared) {
         if (isVersus()) {
             showWaitingDialog(WAITING_FOR_OPPONENT);
         } else {
             pauseTimer();
-            saveLevelWon();
             scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_DELAY);
         }
     }
-    processBonus(levelCleared);
-    // A won level resumes on the next level, where the last word's apples can no longer be
-    // settled: they reach the settings file before the level is saved as won.
-    if (levelCleared)
-        UserDefault::getInstance().flush();
-    mDb.commitTransaction(DatabaseHelper::RESUME_DB);
+    // The word and its points reach the saved game with its apples (a won level's made durable:
+    // it resumes on the next level, where they could no longer be settled), in one step.
+    fillLevelResults();
+    mStore.saveConfirmedWord(mSharedGameData, mRound.timeRemaining(), mRound.usedWords(),
+                             levelCleared && !isVersus(), [this, levelCleared] {
+                                 processBonus(levelCleared);
+                                 if (levelCleared)
+                                     UserDefault::getInstance().flush();
+                             });
 }
 
 void GameScene::clearWordAfterConfirm() {
@@ -1349,14 +1279,14 @@ void GameScene::processBonus(bool levelCleared) {
 
 void GameScene::payAppleBonus() {
     mConsumables.incrementApples(Consumables::FREE, mAppleBonus);
-    mLevelApples.add(mAppleBonus); // flushed with the inventory
+    mStore.levelApples().add(mAppleBonus); // flushed with the inventory
     refreshConsumables();
 }
 
 void GameScene::settleLevelApples() {
     const int paidBySavedWords =
         LevelApples::forWords(mRound.usedWords(), mRound.requiredWord(), mSharedGameData.getMode());
-    const int owed = mLevelApples.settle(mBankLetters, paidBySavedWords);
+    const int owed = mStore.levelApples().settle(mBankLetters, paidBySavedWords);
     if (owed < 0) // never below what the player holds
         mConsumables.decrementApples(Consumables::FREE,
                                      std::min(-owed, std::max(0, mConsumables.getApples(Consumables::FREE))));

@@ -14,6 +14,7 @@
 #include "model/Word.h"
 #include "play/KeyboardPlay.h"
 #include "play/LevelClock.h"
+#include "play/LevelStore.h"
 #include "play/PlayLayout.h"
 #include "play/PlayNodes.h"
 #include "play/PlayScreenHost.h"
@@ -143,6 +144,8 @@ public:
     void pauseBonusTimer();
     void resumeBonusTimer();
     void updateLevelResults();
+    // The level's state into the game record (time, words, the opponent's score), unsaved.
+    void fillLevelResults();
     void handleLevelComplete(float dt);
     void handleGameOver();
     void persistGameData();
@@ -153,11 +156,7 @@ public:
     // a strike is showing (it was saved when it was given).
     void saveBeforeQuit();
 
-    // --- letter bank loading (row callbacks of the word and resume databases)
-    int dbCallbackLetterBank(int columns, char** values, char** names);
-    int dbCallbackTimesUsed(int columns, char** values, char** names);
-    int dbCallbackResume(int columns, char** values, char** names);
-    int dbCallbackUsedWords(int columns, char** values, char** names);
+    // --- letter bank
     void populateLetterBank(const std::string& letters);
 
     // --- word entry by touch
@@ -307,13 +306,9 @@ private:
     void onItemTouchEnded(engine::Touch* touch, engine::Event* event);
     void handleItemTouch(engine::Node* node);
     void loadConsumables();
-    void openDatabases();
-    void closeDatabases();
     void readSavedGame();
     // Runs a bank query, retrying once when it gives no tiles; false when no bank came.
     bool loadLetterBank(int offset, const std::string& letters);
-    bool runBankQuery(int offset, const std::string& letters);
-    void beginBankLoad();
     void takeFirstWordAsRequired();
     void readTimesUsed();
     void showNoBankMessage();
@@ -353,19 +348,16 @@ private:
     bool mInitializedThisEntry = false;
     bool mLeaving = false;
     GameData::GameResults mLevelResults;
-    DatabaseHelper mDb;
+    LevelStore mStore; // the word database and the saved game
     Consumables mConsumables;
     LevelClock mClock;
-    LevelApples mLevelApples;
     SavedGameDialog mSavedGameDialog;
     std::vector<std::string> mCurseWords;
     engine::AnimationManager* mAnimationManager = nullptr; // lives on the layout's root
 
     // Bank
-    WordDatabase::BankRows mBankRows;
     std::string mBankLetters;
     bool mBankLoaded = false;
-    bool mLevelWonSaved = false; // the saved game already moved on to the next level
 
     // Tiles and words
     int mAppleBonus = 0;
