@@ -54,8 +54,6 @@ const std::array<const char*, GameScene::NUM_INFO_MESSAGES> GameScene::INFO_MESS
     "YOU MISSED ",           "YOUR LOCKER",   ""};
 
 namespace {
-constexpr const char* UI_FONT = "norwester.ttf";
-constexpr float BONUS_FONT_SIZE = 40.0f;
 // Above the play area, below the pause panel (z 30 in the layout) that hides the level.
 constexpr int BONUS_Z = 28;
 // Where the parts' own nodes go among the layout's (the locker panel is at 25, the pause veil 30).
@@ -179,7 +177,7 @@ bool GameScene::init() {
     mItemListener->onTouchBegan = [this](Touch* t, Event* e) { return onItemTouchBegan(t, e); };
     mItemListener->onTouchEnded = [this](Touch* t, Event* e) { onItemTouchEnded(t, e); };
 
-    createBonusNodes();
+    mBonus.create();
     mPowerUps.getHallPass().setHallPass(false);
     registerForEvents();
     return true;
@@ -187,30 +185,6 @@ bool GameScene::init() {
 
 void GameScene::loadConsumables() {
     mConsumables.grantIfUninitialized(SOLO_FREE_STARS, SOLO_FREE_APPLES);
-}
-
-void GameScene::createBonusNodes() {
-    mAppleBonusImage = Sprite::create("Assets/apple.png");
-    if (mAppleBonusImage) {
-        mAppleBonusImage->setName("appleBonus");
-        mAppleBonusImage->setVisible(false);
-        mAppleBonusImage->setOverlay(true); // flies over the screen for a moment
-        mAppleBonusLabel = Label::createWithTTF("2x", UI_FONT, BONUS_FONT_SIZE);
-        if (mAppleBonusLabel) {
-            const Size size = mAppleBonusImage->getContentSize();
-            mAppleBonusLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-            mAppleBonusLabel->setPosition(size.width / 2, size.height / 2);
-            mAppleBonusImage->addChild(mAppleBonusLabel);
-        }
-    }
-    mLevelBonusLabel = Label::createWithTTF("+5000", UI_FONT, BONUS_FONT_SIZE);
-    if (mLevelBonusLabel) {
-        mLevelBonusLabel->setName("levelBonus");
-        mLevelBonusLabel->setOverlay(true);
-        mLevelBonusLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-        mLevelBonusLabel->setTextColor(Color4B(255, 204, 51, 255));
-        mLevelBonusLabel->setVisible(false);
-    }
 }
 
 void GameScene::onEnter() {
@@ -257,10 +231,7 @@ void GameScene::onEnter() {
 
     mLocker.flashLocker(true);
     installTouchListeners();
-    if (mAppleBonusImage && !mAppleBonusImage->getParent())
-        addChild(mAppleBonusImage, BONUS_Z);
-    if (mLevelBonusLabel && !mLevelBonusLabel->getParent())
-        addChild(mLevelBonusLabel, BONUS_Z);
+    mBonus.addTo(this, BONUS_Z);
     if (!UserDefault::getInstance().getBoolForKey("CLICK_ME", true))
         hide(mUi.clickMe);
 }
@@ -300,10 +271,6 @@ void GameScene::readSavedGame() {
 // ---------------------------------------------------------------------------------------------
 // Layout binding (the table and the scaling are the layout's)
 
-bool GameScene::onAssignCCBMemberVariable(Ref* /*target*/, const char* memberVariableName, Node* node) {
-    return mLayout.assign(memberVariableName, node);
-}
-
 bool GameScene::onAssignCCBCustomProperty(Ref* /*target*/, const char* /*name*/,
                                           const LayoutValue& /*value*/) {
     return true; // custom properties carry nothing the play screen needs
@@ -340,30 +307,10 @@ void GameScene::onNodeLoaded(Node* /*node*/, NodeLoader* /*loader*/) {
         mAnimationManager->setDelegate(this);
 }
 
-Letter* GameScene::getTile(int index) const {
-    return mEntry.tile(index);
-}
-
-Node* GameScene::getBoundNode(const std::string& name) const {
-    return mLayout.node(name);
-}
-
 void GameScene::resizeFonts() {
     mLayout.resizeFonts(this);
-    if (mAppleBonusLabel)
-        mAppleBonusLabel->setScale(1.0f);
-}
-
-void GameScene::resizeImages() {
-    mLayout.resizeImages(this);
-}
-
-void GameScene::scaleTextToBox(const Size& box, Label* label, float startScale) {
-    PlayLayout::scaleTextToBox(box, label, startScale);
-}
-
-int GameScene::fontScaleClass() const {
-    return PlayLayout::fontScaleClass();
+    if (Label* count = mBonus.appleLabel())
+        count->setScale(1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -938,58 +885,20 @@ void GameScene::handleItemTouch(Node* node) {
 // ---------------------------------------------------------------------------------------------
 // Word entry by touch (the tiles and the word are the entry's)
 
-std::string GameScene::spellByTouch(const std::string& word) {
-    return mEntry.spellByTouch(word);
-}
-
-void GameScene::populateLetterBank(const std::string& letters) {
-    mEntry.populate(letters);
-}
-
-void GameScene::createLetterBank() {
-    mEntry.createTiles();
-}
-
-void GameScene::createUsedWordBank() {
-    mEntry.bindUsedWordSlots();
-}
-
 bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
     if (!touch || mLeaving || isShown(mUi.resumeBG))
         return false;
     return mEntry.touchBegan(*touch);
 }
 
-void GameScene::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
-
 void GameScene::onTouchEnded(Touch* touch, Event* /*event*/) {
     if (touch)
         mEntry.touchEnded(*touch);
 }
 
-void GameScene::onTouchCancelled(Touch* touch, Event* /*event*/) {
-    mEntry.touchCancelled(touch);
-}
-
-void GameScene::processLetterTouch() {
-    mEntry.processLetterTouch();
-}
-
-void GameScene::positionLetters() {
-    mEntry.positionLetters();
-}
-
 bool GameScene::isPointInside(const Vec2& point, const Vec2& origin, const Rect& rect,
                               const Vec2& anchor) const {
     return mLayout.isPointInside(point, origin, rect, anchor);
-}
-
-void GameScene::hideLetters() {
-    mEntry.showLetters(false);
-}
-
-void GameScene::showLetters() {
-    mEntry.showLetters(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1246,34 +1155,12 @@ void GameScene::refreshScore() {
 }
 
 void GameScene::processBonus(bool levelCleared) {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const Vec2 lockerPoint = convertToNodeSpace(ScreenLayout::worldPosition(mUi.lockerSprite));
-    if (mAppleBonus > 0)
+    if (mAppleBonus > 0) {
         payAppleBonus();
-    if (mAppleBonus > 0 && mAppleBonusImage) {
-        const size_t n = mRound.usedWords().size();
-        Node* from = n >= 1 && n <= NUM_USED_WORD_SLOTS ? mUi.wordLabels[n - 1] : mUi.wordLabels[0];
-        setText(mAppleBonusLabel, (std::to_string(mAppleBonus) + "x").substr(0, 3));
-        mAppleBonusImage->stopAllActions();
-        mAppleBonusImage->setScale(1.0f);
-        mAppleBonusImage->setPosition(convertToNodeSpace(ScreenLayout::worldPosition(from)));
-        const Vec2 centre = convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2));
-        mAppleBonusImage->runAction(Sequence::create(
-            Show::create(), Spawn::create(MoveTo::create(0.75f, centre), ScaleTo::create(0.75f, 2.5f)),
-            Spawn::create(MoveTo::create(0.5f, lockerPoint), ScaleTo::create(0.5f, 0.5f)),
-            CallFunc::create([this] { hideAppleBonus(); })));
+        mBonus.flyApples(mAppleBonus, mRound.usedWords().size());
     }
-    if (levelCleared && mLevelBonusLabel) {
-        mLevelBonusLabel->stopAllActions();
-        mLevelBonusLabel->setScale(1.0f);
-        mLevelBonusLabel->setPosition(lockerPoint);
-        mLevelBonusLabel->setVisible(true);
-        const Vec2 target = convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height * 0.6f));
-        mLevelBonusLabel->runAction(
-            Sequence::create(Spawn::create(MoveTo::create(1.0f, target), ScaleTo::create(1.0f, 3.0f)),
-                             CallFunc::create([this] { hideLevelBonus(); })));
-    }
+    if (levelCleared)
+        mBonus.riseLevelBonus();
     mAppleBonus = 0;
 }
 
@@ -1295,14 +1182,6 @@ void GameScene::settleLevelApples() {
     refreshConsumables();
 }
 
-void GameScene::hideAppleBonus() {
-    hide(mAppleBonusImage.get());
-}
-
-void GameScene::hideLevelBonus() {
-    hide(mLevelBonusLabel.get());
-}
-
 // ---------------------------------------------------------------------------------------------
 // The screen's parts: power-ups, locker, dialogs, help and rules
 
@@ -1313,22 +1192,6 @@ void GameScene::attachParts() {
     mHelpOverlay.bind();
     mRules.attach(this, RULES_Z);
     mMessageDialog.setOnClosed([this] { mLocker.onDialogClosed(); });
-}
-
-void GameScene::completedAnimationSequenceNamed(const char* name) {
-    mPowerUps.getTimelines().completedAnimationSequenceNamed(name);
-}
-
-void GameScene::pauseBonusTimer() {
-    mPowerUps.getBell().pause();
-}
-
-void GameScene::resumeBonusTimer() {
-    mPowerUps.getBell().resume();
-}
-
-void GameScene::runHallPassAnimation() {
-    mPowerUps.getHallPass().runHallPassAnimation();
 }
 
 void GameScene::hideStrikeCross() {
@@ -1370,13 +1233,6 @@ void GameScene::clearWord() {
     show(mUi.dragLettersMsg);
 }
 
-void GameScene::showLetters(bool shown) {
-    if (shown)
-        showLetters();
-    else
-        hideLetters();
-}
-
 void GameScene::setTouchEnabled(bool enabled) {
     if (mTouchListener)
         mTouchListener->setEnabled(enabled);
@@ -1387,10 +1243,6 @@ bool GameScene::isTimedTournament() const {
     return isVersus() && !(sStartData && sStartData->tournamentIsGameControlled);
 }
 
-void GameScene::onLockerSelected(Ref* /*sender*/) {
-    mLocker.onLockerSelected();
-}
-
 void GameScene::showLockerDialog(const std::string& text, const std::string& image) {
     if (mMessageDialog.isShown())
         return;
@@ -1398,19 +1250,11 @@ void GameScene::showLockerDialog(const std::string& text, const std::string& ima
     mMessageDialog.show(text, image);
 }
 
-void GameScene::showHintDialog() {
-    mTipDialog.show();
-}
-
 void GameScene::showResultsDialog() {
     mVersusDialogs.showResultsDialog();
     // Without a tournament nothing else ends the game; it ends here as a solo game would.
     if (isVersus() && !isTournamentRunning())
         handleGameOver();
-}
-
-void GameScene::showWaitingDialog(const char* text) {
-    mVersusDialogs.showWaitingDialog(text ? text : "");
 }
 
 // ---------------------------------------------------------------------------------------------

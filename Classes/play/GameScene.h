@@ -12,6 +12,7 @@
 #include "model/PlayRound.h"
 #include "model/UsedWord.h"
 #include "model/Word.h"
+#include "play/BonusFlights.h"
 #include "play/KeyboardPlay.h"
 #include "play/LevelClock.h"
 #include "play/LevelStore.h"
@@ -111,8 +112,10 @@ public:
     void onExit() override;
 
     // --- layout binding and scaling
-    bool onAssignCCBMemberVariable(engine::Ref* target, const char* memberVariableName,
-                                   engine::Node* node) override;
+    bool onAssignCCBMemberVariable(engine::Ref* /*target*/, const char* memberVariableName,
+                                   engine::Node* node) override {
+        return mLayout.assign(memberVariableName, node);
+    }
     bool onAssignCCBCustomProperty(engine::Ref* target, const char* name,
                                    const engine::LayoutValue& value) override;
     engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::Ref* target,
@@ -120,10 +123,14 @@ public:
     engine::Control::Handler onResolveCCBCCControlSelector(engine::Ref* target,
                                                            const char* selectorName) override;
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
-    void completedAnimationSequenceNamed(const char* name) override;
+    void completedAnimationSequenceNamed(const char* name) override {
+        mPowerUps.getTimelines().completedAnimationSequenceNamed(name);
+    }
     void resizeFonts();
-    void resizeImages();
-    void scaleTextToBox(const engine::Size& box, engine::Label* label, float startScale);
+    void resizeImages() { mLayout.resizeImages(this); }
+    void scaleTextToBox(const engine::Size& box, engine::Label* label, float startScale) {
+        PlayLayout::scaleTextToBox(box, label, startScale);
+    }
 
     // --- round lifecycle
     void initialize();
@@ -141,8 +148,8 @@ public:
     void refreshTimer();
     void pauseTimer();
     void resumeTimer();
-    void pauseBonusTimer();
-    void resumeBonusTimer();
+    void pauseBonusTimer() { mPowerUps.getBell().pause(); }
+    void resumeBonusTimer() { mPowerUps.getBell().resume(); }
     void updateLevelResults();
     // The level's state into the game record (time, words, the opponent's score), unsaved.
     void fillLevelResults();
@@ -157,18 +164,18 @@ public:
     void saveBeforeQuit();
 
     // --- letter bank
-    void populateLetterBank(const std::string& letters);
+    void populateLetterBank(const std::string& letters) { mEntry.populate(letters); }
 
     // --- word entry by touch
-    void createLetterBank();
+    void createLetterBank() { mEntry.createTiles(); }
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
-    void processLetterTouch();
-    void positionLetters();
-    void hideLetters();
-    void showLetters();
+    void onTouchCancelled(engine::Touch* touch, engine::Event* /*event*/) { mEntry.touchCancelled(touch); }
+    void processLetterTouch() { mEntry.processLetterTouch(); }
+    void positionLetters() { mEntry.positionLetters(); }
+    void hideLetters() { mEntry.showLetters(false); }
+    void showLetters() { mEntry.showLetters(true); }
     bool isPointInside(const engine::Vec2& point, const engine::Vec2& origin, const engine::Rect& rect,
                        const engine::Vec2& anchor) const;
 
@@ -195,23 +202,21 @@ public:
     void updateScore();
     void refreshScore();
     void processBonus(bool levelCleared);
-    void hideAppleBonus();
-    void hideLevelBonus();
-    void createUsedWordBank();
+    void createUsedWordBank() { mEntry.bindUsedWordSlots(); }
     void resetUsedWordBank();
 
     // --- power-ups, locker, dialogs, help and rules (each part in its own class)
     bool isHallPassEnabled() const { return mPowerUps.getHallPass().isHallPassEnabled(); }
-    void runHallPassAnimation();
+    void runHallPassAnimation() { mPowerUps.getHallPass().runHallPassAnimation(); }
     void refreshSupplies() { mPowerUps.refreshSupplies(); }
     void refreshConsumables() override;
-    void onLockerSelected(engine::Ref* sender);
+    void onLockerSelected(engine::Ref* /*sender*/) { mLocker.onLockerSelected(); }
     void showLockerDialog(const std::string& text, const std::string& image) override;
-    void showHintDialog();
+    void showHintDialog() { mTipDialog.show(); }
     void showRules() { mRules.show(); }
     void hideRules() { mRules.hide(); }
     void showResultsDialog();
-    void showWaitingDialog(const char* text);
+    void showWaitingDialog(const char* text) { mVersusDialogs.showWaitingDialog(text ? text : ""); }
     PowerUps& getPowerUps() { return mPowerUps; }
     Locker& getLocker() { return mLocker; }
     MessageDialog& getMessageDialog() { return mMessageDialog; }
@@ -241,7 +246,7 @@ public:
     const std::string& requiredWord() const override { return mRound.requiredWord(); }
     bool isRequiredWordFound() const override { return mRound.isRequiredWordFound(); }
     void rebuildLetterBank(const std::string& letters) override { populateLetterBank(letters); }
-    void showLetters(bool shown) override;
+    void showLetters(bool shown) override { mEntry.showLetters(shown); }
     // Shown exactly when pausing does something.
     void refreshPauseButton() override;
     Consumables& consumables() override { return mConsumables; }
@@ -280,14 +285,14 @@ public:
     int getAppleBonus() const { return mAppleBonus; }
     const Word& getWord() const { return mEntry.word(); }
     const LetterBank& getLetterBank() const { return mEntry.letterBank(); }
-    Letter* getTile(int index) const;
+    Letter* getTile(int index) const { return mEntry.tile(index); }
     const Consumables& getConsumables() const { return mConsumables; }
     const GameData::GameResults& getLevelResults() const { return mLevelResults; }
-    engine::Node* getBoundNode(const std::string& name) const;
-    engine::Sprite* getAppleBonusImage() const { return mAppleBonusImage.get(); }
-    engine::Label* getLevelBonusLabel() const { return mLevelBonusLabel.get(); }
+    engine::Node* getBoundNode(const std::string& name) const { return mLayout.node(name); }
+    engine::Sprite* getAppleBonusImage() const { return mBonus.appleImage(); }
+    engine::Label* getLevelBonusLabel() const { return mBonus.levelBonusLabel(); }
     // Spells word by touching visible tiles in order; "" on success, else why it could not.
-    std::string spellByTouch(const std::string& word);
+    std::string spellByTouch(const std::string& word) { return mEntry.spellByTouch(word); }
 
 protected:
     ~GameScene() override;
@@ -299,7 +304,6 @@ private:
 
     void attachParts();
     void hideStrikeCross();
-    void createBonusNodes();
     void installTouchListeners();
     void installItemListener(engine::Node* node);
     bool onItemTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -335,7 +339,7 @@ private:
     void leaveToMainMenu();
     void submitLeaderboards();
     void unlockScoreAchievements(int basePoints);
-    int fontScaleClass() const;
+    int fontScaleClass() const { return PlayLayout::fontScaleClass(); }
     bool isSoloFreePlay() const;
 
     KeyboardPlay mKeyboardPlay{*this};
@@ -365,9 +369,6 @@ private:
     std::ostringstream mMessageStream;
 
     // Nodes made by the screen itself
-    engine::RefPtr<engine::Sprite> mAppleBonusImage;
-    engine::Label* mAppleBonusLabel = nullptr; // child of the apple image
-    engine::RefPtr<engine::Label> mLevelBonusLabel;
     engine::RefPtr<engine::EventListenerTouchOneByOne> mTouchListener;
     engine::RefPtr<engine::EventListenerTouchOneByOne> mItemListener;
     engine::RefPtr<engine::EventListenerKeyboard> mKeyListener;
@@ -375,6 +376,7 @@ private:
     PlayNodes mUi; // bound from the layout (owned by the scene graph)
     PlayLayout mLayout{mUi};
     WordEntry mEntry{*this, mUi, mRound}; // the tiles, the word being spelled, touches on them
+    BonusFlights mBonus{mUi};
 
     // The screen's parts; each keeps a reference to the screen as its host.
     PowerUps mPowerUps{*this};
