@@ -1,7 +1,6 @@
 #include "model/PlayRound.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 constexpr int SECOND_FOUR_LETTER_WORD = 2;
@@ -32,6 +31,24 @@ constexpr std::array<ScoreBand, 7> SCORE_BANDS = {{{25000, GamesCatalog::SCORE_2
                                                    {2000, GamesCatalog::SCORE_2000},
                                                    {1000, GamesCatalog::SCORE_1000}}};
 } // namespace
+
+const std::array<const char*, PlayRound::NUM_INFO_MESSAGES> PlayRound::INFO_MESSAGE_TEXTS = {
+    "INVALID WORD!",         "ALREADY USED!", "DON'T SWEAR!",
+    "GAME OVER. TRY AGAIN!", " WORDS TO GO!", "REQUIRED WORD!",
+    "YOU MISSED ",           "YOUR LOCKER",   ""};
+
+const char* PlayRound::infoText(InfoMessage message) {
+    const auto index = static_cast<size_t>(message);
+    return index < INFO_MESSAGE_TEXTS.size() ? INFO_MESSAGE_TEXTS[index] : "";
+}
+
+std::string PlayRound::messageText(InfoMessage message) const {
+    if (message == WORDS_TO_GO)
+        return std::to_string(wordsLeft()) + infoText(message);
+    if (message == YOU_MISSED)
+        return infoText(message) + mRequiredWord;
+    return infoText(message);
+}
 
 bool PlayRound::contains(const std::vector<std::string>& words, const std::string& word) {
     return std::find(words.begin(), words.end(), word) != words.end();

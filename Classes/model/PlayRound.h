@@ -3,6 +3,7 @@
 #include "GamesCatalog.h"
 #include "model/GameData.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,21 @@ public:
     // A word needs three letters; a shorter one gets a strike with its own caption.
     static constexpr int SHORTEST_WORD = 3;
     static constexpr int REQUIRED_WORD_APPLES = 2;
+
+    // The line under the board.
+    enum InfoMessage {
+        INVALID_WORD = 0,
+        ALREADY_USED = 1,
+        DONT_SWEAR = 2,
+        GAME_OVER = 3,
+        WORDS_TO_GO = 4,
+        REQUIRED_WORD = 5,
+        YOU_MISSED = 6,
+        YOUR_LOCKER = 7,
+        NO_MESSAGE = 8,
+        NUM_INFO_MESSAGES = 9
+    };
+    static const std::array<const char*, NUM_INFO_MESSAGES> INFO_MESSAGE_TEXTS;
 
     // What the letters being spelled are, judged as each tile comes or goes.
     struct Flags {
@@ -119,6 +135,12 @@ public:
     // One second off; true when the time has just run out.
     bool tick();
     bool isTimeUp() const { return mTimeRemaining <= 0; }
+
+    // --- messages
+    // The table's text of message, "" for none.
+    static const char* infoText(InfoMessage message);
+    // The line as shown: the words left before WORDS_TO_GO, the required word after YOU_MISSED.
+    std::string messageText(InfoMessage message) const;
 
     // --- versus
     void setOpponentScore(int score) { mOpponentScore = score; }

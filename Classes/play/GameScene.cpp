@@ -48,11 +48,6 @@ GameScene* GameScene::sharedInstance = nullptr;
 RefPtr<nextpeer::TournamentStartData> GameScene::sStartData;
 GameScene::Entry GameScene::sEntry = GameScene::Entry::PLAY;
 
-const std::array<const char*, GameScene::NUM_INFO_MESSAGES> GameScene::INFO_MESSAGE_TEXTS = {
-    "INVALID WORD!",         "ALREADY USED!", "DON'T SWEAR!",
-    "GAME OVER. TRY AGAIN!", " WORDS TO GO!", "REQUIRED WORD!",
-    "YOU MISSED ",           "YOUR LOCKER",   ""};
-
 namespace {
 // Above the play area, below the pause panel (z 30 in the layout) that hides the level.
 constexpr int BONUS_Z = 28;
@@ -61,9 +56,6 @@ constexpr int BOOK_Z = 1;
 constexpr int LOCK_Z = 26;
 constexpr int CARRIER_Z = 27;
 constexpr int RULES_Z = 32;
-constexpr Color3B REQUIRED_WORD_INK(196, 52, 52);
-// Bonus words on the used-words board: blue ink, apart from the bank's own dark grey words.
-constexpr Color3B BONUS_WORD_INK(40, 100, 190);
 constexpr float WORD_ACCEPTED_DELAY = 2.0f;
 constexpr float LEVEL_COMPLETE_DELAY = 2.0f;
 constexpr float LEVEL_COMPLETE_AFTER_STRIKE_DELAY = 1.0f;
@@ -566,16 +558,6 @@ void GameScene::refreshPauseButton() {
     ScreenLayout::showItem(mUi.pauseButton, usable);
 }
 
-void GameScene::showBoard(bool shown) {
-    // The tiles carry their letters, numbers and edges as children: hiding the tile keeps their
-    // state for when the board comes back.
-    for (Sprite* tile : mUi.tileImages)
-        ScreenLayout::show(tile, shown);
-    const size_t words = std::min(mRound.foundWords().size(), static_cast<size_t>(NUM_USED_WORD_SLOTS));
-    for (size_t i = 0; i < words; ++i)
-        ScreenLayout::show(mUi.wordLabels[i], shown);
-}
-
 void GameScene::refreshLevelLabel() {
     setText(mUi.level, "LEVEL " + std::to_string(mSharedGameData.getLevel() + 1));
 }
@@ -1073,23 +1055,9 @@ void GameScene::removeStrike() {
     updateLevelResults();
 }
 
-const char* GameScene::getInfoMessage() const {
-    const auto index = static_cast<size_t>(mInfoMessage);
-    return index < INFO_MESSAGE_TEXTS.size() ? INFO_MESSAGE_TEXTS[index] : "";
-}
-
 void GameScene::updateMessage(InfoMessage message) {
     setInfoMessageID(message);
-    mMessageStream.str("");
-    mMessageStream.clear();
-    if (message == WORDS_TO_GO) {
-        mMessageStream << mRound.wordsLeft() << getInfoMessage();
-    } else if (message == YOU_MISSED) {
-        mMessageStream << getInfoMessage() << mRound.requiredWord();
-    } else {
-        mMessageStream << getInfoMessage();
-    }
-    setText(mUi.helpMessage, mMessageStream.str());
+    setText(mUi.helpMessage, mRound.messageText(message));
     show(mUi.helpMessage);
 }
 
@@ -1100,34 +1068,9 @@ void GameScene::updateWordCount(float /*dt*/) {
 // ---------------------------------------------------------------------------------------------
 // Scoring, bonuses and the used-words bank
 
-void GameScene::resetUsedWordBank() {
-    for (Label* label : mUi.wordLabels)
-        hide(label);
-    mRound.clearFoundWords();
-}
-
 void GameScene::storeUsedWord(const std::string& word) {
     mRound.storeUsedWord(word);
     showUsedWord(mRound.foundWords().size());
-}
-
-void GameScene::showUsedWord(size_t count) {
-    // A 19th and later word is counted but has no slot.
-    Label* label = count >= 1 && count <= NUM_USED_WORD_SLOTS ? mUi.wordLabels[count - 1] : nullptr;
-    if (!label)
-        return;
-    const std::string& word = mRound.foundWords().at(count - 1);
-    label->setString(word);
-    label->setVisible(true);
-    // The required word in the report's red (white, the tiles' text colour, would vanish on the
-    // paper), bonus words in blue, the bank's other words dark grey. Set each time: a slot may
-    // have held another word earlier in this screen's life.
-    Color3B ink = TileColor::DARK_GREY;
-    if (mRound.isBonusWord(word))
-        ink = BONUS_WORD_INK;
-    else if (word == mSharedGameData.getRequiredWord())
-        ink = REQUIRED_WORD_INK;
-    label->setTextColor(Color4B(ink, 255));
 }
 
 void GameScene::updateScore() {

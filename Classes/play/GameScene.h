@@ -66,18 +66,8 @@ class GameScene : public engine::Layer,
                   public engine::AnimationManagerDelegate,
                   public PlayScreenHost {
 public:
-    enum InfoMessage {
-        INVALID_WORD = 0,
-        ALREADY_USED = 1,
-        DONT_SWEAR = 2,
-        GAME_OVER = 3,
-        WORDS_TO_GO = 4,
-        REQUIRED_WORD = 5,
-        YOU_MISSED = 6,
-        YOUR_LOCKER = 7,
-        NO_MESSAGE = 8,
-        NUM_INFO_MESSAGES = 9
-    };
+    using InfoMessage = PlayRound::InfoMessage;
+    using enum PlayRound::InfoMessage;
     using Segments = Locker::Segments;
 
     static constexpr int NUM_TILES = 7;
@@ -88,7 +78,8 @@ public:
     static constexpr int STRIKE_SECONDS = 2;
     static constexpr int MISSED_REQUIRED_STRIKE_SECONDS = 4;
     static constexpr int LEVEL_CLEARED_BONUS = PlayRound::LEVEL_CLEARED_BONUS;
-    static const std::array<const char*, NUM_INFO_MESSAGES> INFO_MESSAGE_TEXTS;
+    static constexpr const std::array<const char*, NUM_INFO_MESSAGES>& INFO_MESSAGE_TEXTS =
+        PlayRound::INFO_MESSAGE_TEXTS;
 
     // How the player came: PLAY (start, next level) or RESUME (the main menu's resume choice,
     // which says so when nothing is saved).
@@ -192,7 +183,7 @@ public:
     void removeStrike() override;
     void setInfoMessageID(InfoMessage message) { mInfoMessage = message; }
     InfoMessage getInfoMessageID() const { return mInfoMessage; }
-    const char* getInfoMessage() const;
+    const char* getInfoMessage() const { return PlayRound::infoText(mInfoMessage); }
     void updateMessage(InfoMessage message);
     void updateWordCount(float dt);
 
@@ -203,7 +194,7 @@ public:
     void refreshScore();
     void processBonus(bool levelCleared);
     void createUsedWordBank() { mEntry.bindUsedWordSlots(); }
-    void resetUsedWordBank();
+    void resetUsedWordBank() { mEntry.clearUsedWords(); }
 
     // --- power-ups, locker, dialogs, help and rules (each part in its own class)
     bool isHallPassEnabled() const { return mPowerUps.getHallPass().isHallPassEnabled(); }
@@ -322,13 +313,13 @@ private:
     void clearWordAfterConfirm();
     void payAppleBonus();
     // Shows the count-th word found in its slot of the used-words box.
-    void showUsedWord(size_t count);
+    void showUsedWord(size_t count) { mEntry.showUsedWord(count); }
     // Restores the saved level (false when its bank could not be loaded).
     bool resumeSavedLevel();
     // The pause button (unless a word or the locker is up) and the main-menu button.
     void showPlayControls();
     // The tiles and the used words, hidden under the pause panel.
-    void showBoard(bool shown);
+    void showBoard(bool shown) { mEntry.showBoard(shown); }
     void refreshLevelLabel();
     // The resume panel's choices that throw the saved game away ask first.
     void askBeforeDiscarding(const char* buttonImage, std::function<void()> discard);
@@ -366,7 +357,6 @@ private:
     // Tiles and words
     int mAppleBonus = 0;
     InfoMessage mInfoMessage = NO_MESSAGE;
-    std::ostringstream mMessageStream;
 
     // Nodes made by the screen itself
     engine::RefPtr<engine::EventListenerTouchOneByOne> mTouchListener;

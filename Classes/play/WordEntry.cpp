@@ -19,6 +19,7 @@
 using namespace engine;
 
 namespace {
+constexpr Color3B REQUIRED_WORD_INK(196, 52, 52);
 void show(Node* node) {
     ScreenLayout::show(node, true);
 }
@@ -243,4 +244,35 @@ void WordEntry::bindUsedWordSlots() {
             label->disableShadow();
         mUsedWordSlots[static_cast<size_t>(i)].addLabel(label);
     }
+}
+
+void WordEntry::showBoard(bool shown) {
+    // The tiles carry their letters, numbers and edges as children: hiding the tile keeps their
+    // state for when the board comes back.
+    for (Sprite* tile : mNodes.tileImages)
+        ScreenLayout::show(tile, shown);
+    const size_t words =
+        std::min(mRound.usedWords().size(), static_cast<size_t>(PlayNodes::NUM_USED_WORD_SLOTS));
+    for (size_t i = 0; i < words; ++i)
+        ScreenLayout::show(mNodes.wordLabels[i], shown);
+}
+
+void WordEntry::clearUsedWords() {
+    for (Label* label : mNodes.wordLabels)
+        hide(label);
+    mRound.clearFoundWords();
+}
+
+void WordEntry::showUsedWord(size_t count) {
+    // A 19th and later word is counted but has no slot.
+    Label* label =
+        count >= 1 && count <= PlayNodes::NUM_USED_WORD_SLOTS ? mNodes.wordLabels[count - 1] : nullptr;
+    if (!label)
+        return;
+    const std::string& word = mRound.usedWords().at(count - 1);
+    label->setString(word);
+    label->setVisible(true);
+    // Marked in the report's red: white (the tiles' text colour) would vanish on the paper.
+    if (word == mSharedGameData.getRequiredWord())
+        label->setTextColor(Color4B(REQUIRED_WORD_INK, 255));
 }

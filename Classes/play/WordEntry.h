@@ -26,7 +26,7 @@ public:
     static constexpr int NUM_TILES = PlayNodes::NUM_TILES;
     static constexpr int NO_TILE = NUM_TILES;
 
-    WordEntry(PlayScreenHost& host, PlayNodes& nodes, const PlayRound& round)
+    WordEntry(PlayScreenHost& host, PlayNodes& nodes, PlayRound& round)
         : mHost(host), mNodes(nodes), mRound(round) {}
     WordEntry(const WordEntry&) = delete;
     WordEntry& operator=(const WordEntry&) = delete;
@@ -48,6 +48,13 @@ public:
     // Spells word by touching visible tiles in order; "" on success, else why it could not.
     std::string spellByTouch(const std::string& word) const;
 
+    // The count-th word found in its slot (a 19th and later has none).
+    void showUsedWord(size_t count);
+    // Empties the used-words box and the round's found words.
+    void clearUsedWords();
+    // The tiles and the found words, hidden under a panel and back.
+    void showBoard(bool shown);
+
     Letter* tile(int index) const;
     Word& word() { return mWord; }
     const Word& word() const { return mWord; }
@@ -60,7 +67,7 @@ private:
 
     PlayScreenHost& mHost;
     PlayNodes& mNodes;
-    const PlayRound& mRound;
+    PlayRound& mRound;
     std::array<std::unique_ptr<Letter>, NUM_TILES> mTiles;
     LetterBank mLetterBank;
     Word mWord;
