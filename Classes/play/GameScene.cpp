@@ -213,7 +213,7 @@ void GameScene::onEnter() {
     if (isVersus()) {
         hide(mUi.level);
         setTimeLimit(VERSUS_TIME_LIMIT);
-        startTournament();
+        mVersus.start(sStartData.get());
     } else {
         show(mUi.level);
         setTimeLimit(SOLO_TIME_LIMIT);
@@ -237,7 +237,7 @@ void GameScene::onEnterTransitionDidFinish() {
 }
 
 void GameScene::onExit() {
-    unschedule(&GameScene::nextPeerTimer);
+    mVersus.stopClock();
     mClock.stop();
     mClock.setPlayable(false);
     unschedule(&GameScene::strikeTimer);
@@ -498,7 +498,7 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
     }
     hide(mUi.nextPeerTimer);
     hide(mUi.nextPeerIcon);
-    unschedule(&GameScene::nextPeerTimer);
+    mVersus.stopClock();
     if (mRound.timeRemaining() > 0) {
         if (!mPowerUps.getBell().isShowing()) {
             resumeTimer();
@@ -579,7 +579,7 @@ void GameScene::onPauseSelected(Ref* /*sender*/) {
     show(mUi.resumeBG);
     ScreenLayout::showItem(mUi.resumeButton, true);
     if (isTournamentRunning())
-        schedule(&GameScene::nextPeerTimer, 2.0f);
+        mVersus.startClock();
     ScreenLayout::showItem(mUi.mainMenuButton, true);
     NativeUtils::showAd();
     showRules();
@@ -615,6 +615,13 @@ void GameScene::onBackSelected(Ref* /*sender*/) {
     }
     unhookEvents();
     leaveToMainMenu();
+}
+
+void GameScene::leaveFor(Scene* next) {
+    mLeaving = true;
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    ScreenLayout::pageTurnTo(next);
 }
 
 void GameScene::leaveToMainMenu() {
@@ -701,8 +708,7 @@ void GameScene::fillLevelResults() {
     record.setUsedWordList(mRound.usedWords());
     record.setBonusWordList(mRound.foundBonusWords());
     record.setWordList(mRound.bankWords());
-    if (mVersusRound)
-        mRound.setOpponentScore(mVersusRound->getOpponentScore());
+    mRound.setOpponentScore(mVersus.opponentScore());
     record.setPlayer2Score(std::to_string(mRound.opponentScore()));
 }
 
@@ -1198,105 +1204,4 @@ void GameScene::showResultsDialog() {
     // Without a tournament nothing else ends the game; it ends here as a solo game would.
     if (isVersus() && !isTournamentRunning())
         handleGameOver();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Versus play. The tournament flow arrives with its feature; a versus screen plays the drawn bank.
-
-void GameScene::startTournament() {
-    mVersusRound = std::make_unique<VersusRound>(
-        VersusRound::Nodes{mUi.player1, mUi.player2, mUi.p1Score, mUi.p2Score, mUi.strike1_2, mUi.strike2_2,
-                           mUi.strike3_2, mUi.nextPeerTimer, mUi.nextPeerIcon, mUi.gameTimer});
-    registerForEvents();
-    int limit = mRound.timeLimit();
-    const std::string why = mVersusRound->start(sStartData.get(), mSharedGameData, limit);
-    if (!why.empty()) {
-        showLockerDialog(why + " No game was started.", "error.png");
-        return;
-    }
-    setTimeLimit(limit);
-    initialize();
-    if (isTournamentRunning() && !mVersusRound->isGameControlled())
-        schedule(&GameScene::nextPeerTimer, 2.0f);
-}
-
-void GameScene::registerForEvents() {
-    unhookEvents();
-    if (!mVersusRound)
-        return;
-    mVersusRound->registerForEvents(
-        {[this](nextpeer::TournamentStartData* record) { nextpeerDidStartTournament(record); },
-         [this](Ref* end) { nextpeerDidEndTournament(end); }, [this] { nextpeerDashboardGone(); }});
-}
-
-void GameScene::unhookEvents() {
-    NotificationCenter::getInstance().removeAllObservers(this);
-    if (mVersusRound)
-        mVersusRound->unhookEvents();
-}
-
-void GameScene::nextpeerDidStartTournament(nextpeer::TournamentStartData* record) {
-    log("*************nextpeerDidStartTournament");
-    unhookEvents();
-    if (mLeaving)
-        return;
-    mLeaving = true;
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
-    ScreenLayout::pageTurnTo(GameScene::scene(record));
-}
-
-void GameScene::nextpeerDidEndTournament(Ref* endRecord) {
-    pauseTimer();
-    unschedule(&GameScene::nextPeerTimer);
-    if (mVersusRound)
-        mVersusRound->hideTournamentClock();
-    // Nothing else ends a versus game here: the results (or the wait) end with the tournament.
-    auto* end = dynamic_cast<nextpeer::TournamentEndData*>(endRecord);
-    const bool lost = end && end->connectionLost;
-    if (lost)
-        log("The tournament was lost mid-game: %s", end->message.c_str());
-    mLevelResults.result = lost ? 0 : GameData::GameResults::TOURNAMENT_OVER;
-    handleGameOver();
-}
-
-void GameScene::nextpeerDashboardGone() {
-    if (!isTournamentRunning())
-        handleGameOver();
-}
-
-void GameScene::updatePlayerScore() {
-    if (mVersusRound)
-        mVersusRound->sendScore(mSharedGameData.getTotalScoreInt());
-}
-
-void GameScene::updatePlayerStrikes() {
-    if (mVersusRound)
-        mVersusRound->sendStrikes(mSharedGameData.getNumStrikes());
-}
-
-void GameScene::hidePlayerTwo() {
-    for (Node* node :
-         std::initializer_list<Node*>{mUi.player2, mUi.p2Score, mUi.strike1_2, mUi.strike2_2, mUi.strike3_2})
-        hide(node);
-}
-
-void GameScene::nextPeerTimer(float /*dt*/) {
-    if (!mVersusRound || !isTournamentRunning())
-        return;
-    // The round keeps to the tournament's clock, which started while the dashboard still showed
-    // the opponent; at least a second is left for the round's own tick to end it.
-    if (mRound.timeRemaining() > 0 && !mVersusRound->isGameControlled())
-        mRound.setTimeRemaining(std::max(1, mVersusRound->timeLeftForRound()));
-    mVersusRound->showTournamentClock();
-}
-
-bool GameScene::isTournamentRunning() const {
-    return isVersus() && nextpeer::TournamentService::getInstance().isCurrentlyInTournament();
-}
-
-int GameScene::tournamentTimeLeftForRound() const {
-    if (!isTournamentRunning())
-        return mRound.timeRemaining();
-    return std::max(0, nextpeer::TournamentService::getInstance().timeLeftInTournament() - 10);
 }

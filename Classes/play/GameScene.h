@@ -19,6 +19,7 @@
 #include "play/PlayLayout.h"
 #include "play/PlayNodes.h"
 #include "play/PlayScreenHost.h"
+#include "play/VersusPlay.h"
 #include "play/WordEntry.h"
 #include "powerups/Locker.h"
 #include "powerups/PowerUps.h"
@@ -247,20 +248,19 @@ public:
     bool isLockerOpen() const override { return mLocker.isOpen(); }
     bool isHelpShown() const override { return mHelpOverlay.isShown(); }
 
-    // --- versus play
-    void startTournament();
-    void registerForEvents();
-    void unhookEvents();
-    void updatePlayerScore();
-    void updatePlayerStrikes();
-    void hidePlayerTwo();
-    void nextPeerTimer(float dt);
-    bool isTournamentRunning() const;
-    int tournamentTimeLeftForRound() const;
-    void nextpeerDidStartTournament(nextpeer::TournamentStartData* record);
-    void nextpeerDidEndTournament(engine::Ref* endRecord);
-    void nextpeerDashboardGone();
-    VersusRound* getVersusRound() const { return mVersusRound.get(); }
+    // --- versus play (the steps are VersusPlay's)
+    void registerForEvents() { mVersus.registerForEvents(); }
+    void unhookEvents() { mVersus.unhookEvents(); }
+    void updatePlayerScore() { mVersus.sendScore(mSharedGameData.getTotalScoreInt()); }
+    void updatePlayerStrikes() { mVersus.sendStrikes(mSharedGameData.getNumStrikes()); }
+    void hidePlayerTwo() { mVersus.hidePlayerTwo(); }
+    bool isTournamentRunning() const { return mVersus.isTournamentRunning(); }
+    int tournamentTimeLeftForRound() const { return mVersus.timeLeftForRound(); }
+    VersusRound* getVersusRound() const { return mVersus.versusRound(); }
+    // Leaving the screen for next (a page turn); the screen is no longer the shared one.
+    void leaveFor(engine::Scene* next);
+    bool isLeaving() const { return mLeaving; }
+    void setResultKind(int result) { mLevelResults.result = result; }
 
     // --- state read by tests and the automation driver
     int getTimeRemaining() const { return mRound.timeRemaining(); }
@@ -376,5 +376,5 @@ private:
     HelpOverlay mHelpOverlay{*this, mPowerUps.getBell()};
     RulesPages mRules;
     VersusDialogs mVersusDialogs{*this};
-    std::unique_ptr<VersusRound> mVersusRound; // versus games only
+    VersusPlay mVersus{*this, mUi, mRound};
 };
