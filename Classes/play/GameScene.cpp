@@ -164,11 +164,6 @@ bool GameScene::init() {
     mTouchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     mTouchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
 
-    mItemListener = EventListenerTouchOneByOne::create();
-    mItemListener->setSwallowTouches(true);
-    mItemListener->onTouchBegan = [this](Touch* t, Event* e) { return onItemTouchBegan(t, e); };
-    mItemListener->onTouchEnded = [this](Touch* t, Event* e) { onItemTouchEnded(t, e); };
-
     mBonus.create();
     mPowerUps.getHallPass().setHallPass(false);
     registerForEvents();
@@ -809,7 +804,7 @@ void GameScene::readTimesUsed() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Word entry by touch
+// Word entry by touch (the tiles and the word are the entry's)
 
 void GameScene::installTouchListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
@@ -817,61 +812,8 @@ void GameScene::installTouchListeners() {
         dispatcher->addEventListenerWithSceneGraphPriority(mTouchListener, this);
     if (mKeyListener && !mKeyListener->isRegistered())
         dispatcher->addEventListenerWithSceneGraphPriority(mKeyListener, this);
-    for (Node* node : mPowerUps.tileNodes())
-        installItemListener(node);
-    for (Node* node : mHelpOverlay.touchTargets())
-        installItemListener(node);
-    for (Node* node : std::initializer_list<Node*>{mUi.helpTile, mUi.bigX, mUi.lockerSprite})
-        installItemListener(node);
+    mItems.install();
 }
-
-void GameScene::installItemListener(Node* node) {
-    if (!node || !mItemListener)
-        return;
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->removeEventListenersForTarget(node);
-    EventListener* copy = mItemListener->clone();
-    if (copy)
-        dispatcher->addEventListenerWithSceneGraphPriority(copy, node);
-}
-
-bool GameScene::onItemTouchBegan(Touch* touch, Event* event) {
-    Node* node = event ? event->getCurrentTarget() : nullptr;
-    if (!node || !touch || mLeaving || !node->isEffectivelyVisible() || !node->getParent())
-        return false;
-    auto* sprite = dynamic_cast<CustomSprite*>(node);
-    if (!sprite)
-        return false;
-    const Vec2 local = node->getParent()->convertToNodeSpace(touch->getLocation());
-    return sprite->getRect().containsPoint(local);
-}
-
-void GameScene::onItemTouchEnded(Touch* touch, Event* event) {
-    Node* node = event ? event->getCurrentTarget() : nullptr;
-    if (!node || !touch || mLeaving || !node->isEffectivelyVisible() || !node->getParent())
-        return;
-    handleItemTouch(node);
-}
-
-void GameScene::handleItemTouch(Node* node) {
-    if (node == mUi.bigX) {
-        playSound(MusicManager::CLICK);
-        strikeTimer(0.0f);
-    } else if (node == mUi.lockerSprite) {
-        if (mUi.lockerSprite->getColor() == TileColor::WHITE)
-            onLockerSelected(node);
-    } else if (node == mUi.helpTile) {
-        if (mPowerUps.canUsePowerUps()) {
-            playSound(MusicManager::CLICK);
-            mHelpOverlay.show();
-        }
-    } else if (!mHelpOverlay.handleTouch(node)) {
-        mPowerUps.handleTouch(node);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Word entry by touch (the tiles and the word are the entry's)
 
 bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
     if (!touch || mLeaving || isShown(mUi.resumeBG))

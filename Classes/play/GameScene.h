@@ -13,6 +13,7 @@
 #include "model/UsedWord.h"
 #include "model/Word.h"
 #include "play/BonusFlights.h"
+#include "play/ItemTouches.h"
 #include "play/KeyboardPlay.h"
 #include "play/LevelClock.h"
 #include "play/LevelStore.h"
@@ -296,10 +297,6 @@ private:
     void attachParts();
     void hideStrikeCross();
     void installTouchListeners();
-    void installItemListener(engine::Node* node);
-    bool onItemTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onItemTouchEnded(engine::Touch* touch, engine::Event* event);
-    void handleItemTouch(engine::Node* node);
     void loadConsumables();
     void readSavedGame();
     // Runs a bank query, retrying once when it gives no tiles; false when no bank came.
@@ -360,7 +357,6 @@ private:
 
     // Nodes made by the screen itself
     engine::RefPtr<engine::EventListenerTouchOneByOne> mTouchListener;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> mItemListener;
     engine::RefPtr<engine::EventListenerKeyboard> mKeyListener;
 
     PlayNodes mUi; // bound from the layout (owned by the scene graph)
@@ -377,4 +373,5 @@ private:
     RulesPages mRules;
     VersusDialogs mVersusDialogs{*this};
     VersusPlay mVersus{*this, mUi, mRound};
+    ItemTouches mItems{*this, mUi};
 };
