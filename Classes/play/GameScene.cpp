@@ -58,12 +58,9 @@ constexpr int CARRIER_Z = 27;
 constexpr int RULES_Z = 32;
 constexpr float WORD_ACCEPTED_DELAY = 2.0f;
 constexpr float LEVEL_COMPLETE_DELAY = 2.0f;
-constexpr float LEVEL_COMPLETE_AFTER_STRIKE_DELAY = 1.0f;
 constexpr int SOLO_FREE_STARS = 4;
 constexpr int SOLO_FREE_APPLES = 20;
 constexpr int CURRENT_SCREEN_ID = 2;
-constexpr const char* NEW_GAME_BUTTON = "btn_new_game.png";
-constexpr const char* CONTINUE_BUTTON = "btn_continue.png";
 constexpr const char* NO_BANK_MESSAGE = "NO LETTER BANK COULD BE LOADED";
 constexpr const char* WAITING_FOR_OPPONENT = "Awesome job! Let's wait for your opponent to finish playing.";
 
@@ -235,7 +232,7 @@ void GameScene::onExit() {
     mVersus.stopClock();
     mClock.stop();
     mClock.setPlayable(false);
-    unschedule(&GameScene::strikeTimer);
+    mStrikes.cancel();
     mLocker.flashLocker(false);
     hideRules();
     mStore.close();
@@ -311,11 +308,6 @@ bool GameScene::isSoloFreePlay() const {
     return mSharedGameData.getMode() == GameData::FREE_PLAY_MODE;
 }
 
-bool GameScene::isStrikeShown() const {
-    // A layout without its X still has the strike's pending end.
-    return mUi.bigX ? isShown(mUi.bigX) : isScheduled(&GameScene::strikeTimer);
-}
-
 void GameScene::initialize() {
     mInitializedThisEntry = true;
     createLetterBank();
@@ -339,7 +331,7 @@ void GameScene::initialize() {
             resumeFromLevelCleared();
     } else if (isSoloFreePlay()) {
         if (std::exchange(sEntry, Entry::PLAY) == Entry::RESUME)
-            mSavedGameDialog.tellNothingSaved(this, [this] { startNewGame(-1); });
+            mChoices.tellNothingSaved();
         else
             startNewGame(-1);
     }
@@ -422,54 +414,6 @@ void GameScene::showNoBankMessage() {
     setText(mUi.helpMessage, NO_BANK_MESSAGE);
     show(mUi.helpMessage);
     ScreenLayout::showItem(mUi.mainMenuButton, true);
-}
-
-void GameScene::showResumeNewScreen(bool shown) {
-    ScreenLayout::show(mUi.resumeBG, shown);
-    ScreenLayout::showItem(mUi.resumeButton, shown);
-    ScreenLayout::showItem(mUi.newGameButton, shown);
-    ScreenLayout::showItem(mUi.continueButton, shown);
-    if (mTouchListener)
-        mTouchListener->setEnabled(!shown);
-    if (shown)
-        showRules();
-}
-
-void GameScene::onNewGameSelected(Ref* /*sender*/) {
-    playSound(MusicManager::CLICK);
-    askBeforeDiscarding(NEW_GAME_BUTTON, [this] { startOver(); });
-}
-
-void GameScene::startOver() {
-    mSharedGameData.setLevel(0);
-    showResumeNewScreen(false);
-    mSharedGameData.setInProgress(0);
-    setText(mUi.level, "LEVEL 1");
-    initialize();
-}
-
-void GameScene::onContinueSelected(Ref* /*sender*/) {
-    playSound(MusicManager::CLICK);
-    if (mSharedGameData.getLevel() > 0) {
-        showResumeNewScreen(false);
-        resumeFromLevelCleared();
-        return;
-    }
-    // On the first level there is no next level to go on with: continuing starts a new game.
-    askBeforeDiscarding(CONTINUE_BUTTON, [this] {
-        showResumeNewScreen(false);
-        startNewGame(-1);
-    });
-}
-
-void GameScene::askBeforeDiscarding(const char* buttonImage, std::function<void()> discard) {
-    const GameData& record = mSharedGameData;
-    if (record.isInProgress() != 1) {
-        discard();
-        return;
-    }
-    mSavedGameDialog.askBeforeDiscarding(this, record.getLevel() + 1, record.getTotalScore(), buttonImage,
-                                         std::move(discard));
 }
 
 void GameScene::onResumeSelected(Ref* /*sender*/) {
@@ -683,11 +627,7 @@ void GameScene::refreshTimer() {
             scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_DELAY);
         }
     } else {
-        updateMessage(YOU_MISSED);
-        show(mUi.bigXRequired);
-        setText(mUi.missedWord, mRound.requiredWord());
-        show(mUi.missedWord);
-        addStrike(static_cast<float>(MISSED_REQUIRED_STRIKE_SECONDS));
+        mStrikes.strikeMissedRequiredWord();
         // The level ends after this strike, on the results or (third strike) on game over.
         if (isSoloFreePlay() && mSharedGameData.isInProgress())
             saveLevelWon();
@@ -741,6 +681,10 @@ void GameScene::submitLeaderboards() {
         return;
     NativeUtils::submitScore(LEADERBOARD_SCORE, mSharedGameData.getTotalScoreInt());
     NativeUtils::submitScore(LEADERBOARD_LEVEL, mSharedGameData.getLevel() + 1);
+}
+
+void GameScene::scheduleLevelComplete(float delay) {
+    scheduleOnce(&GameScene::handleLevelComplete, delay);
 }
 
 void GameScene::handleLevelComplete(float /*dt*/) {
@@ -861,23 +805,11 @@ void GameScene::onConfirmSelected(Ref* /*sender*/) {
         return;
     const PlayRound::Flags flags{mEntry.word().isValid(), mEntry.word().isUsed(),
                                  mEntry.word().isSpecialWord()};
-    switch (PlayRound::verdictFor(flags, mEntry.word().size())) {
-    case PlayRound::Verdict::ALREADY_USED:
-        addStrike(static_cast<float>(STRIKE_SECONDS));
-        show(mUi.bigXUsed);
-        break;
-    case PlayRound::Verdict::INVALID:
-        addStrike(static_cast<float>(STRIKE_SECONDS));
-        show(mUi.bigXInvalid);
-        break;
-    case PlayRound::Verdict::TOO_SHORT:
-        addStrike(static_cast<float>(STRIKE_SECONDS));
-        show(mUi.bigXTwo);
-        break;
-    case PlayRound::Verdict::ACCEPTED:
+    const PlayRound::Verdict verdict = PlayRound::verdictFor(flags, mEntry.word().size());
+    if (verdict == PlayRound::Verdict::ACCEPTED)
         judgeWord();
-        break;
-    }
+    else
+        mStrikes.strikeWord(verdict);
     clearWordAfterConfirm();
 }
 
@@ -934,73 +866,6 @@ void GameScene::clearWordAfterConfirm() {
     mPowerUps.resetHintTile();
     mPowerUps.resetTutorTile();
     mPowerUps.resetShuffleTile();
-}
-
-void GameScene::addStrike(float seconds) {
-    pauseTimer();
-    mRound.addStrike(isHallPassEnabled(), isVersus());
-    show(mUi.bigX);
-    // Pausing and leaving wait for the X's end: their buttons go with it.
-    ScreenLayout::showItem(mUi.pauseButton, false);
-    ScreenLayout::showItem(mUi.mainMenuButton, false);
-    refreshStrikes();
-    updateLevelResults();
-    scheduleOnce(&GameScene::strikeTimer, seconds);
-    playSound(MusicManager::STRIKE);
-}
-
-void GameScene::refreshStrikes() {
-    hide(mUi.strike1);
-    hide(mUi.strike2);
-    hide(mUi.strike3);
-    const int strikes = mRound.strikes();
-    if (strikes >= 1 && strikes <= 3)
-        show(mUi.strike1);
-    if (strikes >= 2 && strikes <= 3)
-        show(mUi.strike2);
-    if (strikes == 3)
-        show(mUi.strike3);
-    if (isVersus())
-        updatePlayerStrikes();
-}
-
-void GameScene::strikeTimer(float /*dt*/) {
-    unschedule(&GameScene::strikeTimer);
-    if (mLeaving)
-        return;
-    if (isVersus()) {
-        mRound.setTimeRemaining(tournamentTimeLeftForRound());
-        setText(mUi.gameTimer, formatTwoDigits(mRound.timeRemaining()));
-    }
-    if (isHallPassEnabled()) {
-        runHallPassAnimation();
-        return;
-    }
-    if (mRound.isThirdStrike()) {
-        pauseTimer();
-        if (isVersus())
-            showResultsDialog();
-        else
-            handleGameOver();
-        return;
-    }
-    hideStrikeCross();
-    if (mRound.timeRemaining() > 0) {
-        hide(mUi.helpMessage);
-        resumeTimer();
-        showPlayControls();
-        updateMessage(WORDS_TO_GO);
-    } else {
-        pauseTimer();
-        if (isSoloFreePlay())
-            scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_AFTER_STRIKE_DELAY);
-    }
-}
-
-void GameScene::removeStrike() {
-    mRound.removeStrike();
-    refreshStrikes();
-    updateLevelResults();
 }
 
 void GameScene::updateMessage(InfoMessage message) {
@@ -1083,29 +948,6 @@ void GameScene::attachParts() {
     mHelpOverlay.bind();
     mRules.attach(this, RULES_Z);
     mMessageDialog.setOnClosed([this] { mLocker.onDialogClosed(); });
-}
-
-void GameScene::hideStrikeCross() {
-    for (Node* node :
-         std::initializer_list<Node*>{mUi.bigX, mUi.bigXRequired, mUi.bigXUsed, mUi.bigXInvalid, mUi.bigXTwo})
-        hide(node);
-}
-
-void GameScene::endForgivenStrike() {
-    hideStrikeCross();
-    hide(mUi.helpMessage);
-    updateMessage(WORDS_TO_GO);
-    if (isVersus()) {
-        mRound.setTimeRemaining(tournamentTimeLeftForRound());
-        setText(mUi.gameTimer, formatTwoDigits(mRound.timeRemaining()));
-    }
-    if (mRound.timeRemaining() > 0) {
-        resumeTimer();
-    } else {
-        pauseTimer();
-        if (isSoloFreePlay())
-            scheduleOnce(&GameScene::handleLevelComplete, LEVEL_COMPLETE_AFTER_STRIKE_DELAY);
-    }
 }
 
 void GameScene::refreshConsumables() {

@@ -20,6 +20,8 @@
 #include "play/PlayLayout.h"
 #include "play/PlayNodes.h"
 #include "play/PlayScreenHost.h"
+#include "play/ResumeChoices.h"
+#include "play/StrikeFlow.h"
 #include "play/VersusPlay.h"
 #include "play/WordEntry.h"
 #include "powerups/Locker.h"
@@ -77,8 +79,6 @@ public:
     static constexpr int NUM_USED_WORD_SLOTS = 18;
     static constexpr int SOLO_TIME_LIMIT = PlayRound::SOLO_TIME_LIMIT;
     static constexpr int VERSUS_TIME_LIMIT = PlayRound::VERSUS_TIME_LIMIT;
-    static constexpr int STRIKE_SECONDS = 2;
-    static constexpr int MISSED_REQUIRED_STRIKE_SECONDS = 4;
     static constexpr int LEVEL_CLEARED_BONUS = PlayRound::LEVEL_CLEARED_BONUS;
     static constexpr const std::array<const char*, NUM_INFO_MESSAGES>& INFO_MESSAGE_TEXTS =
         PlayRound::INFO_MESSAGE_TEXTS;
@@ -129,9 +129,9 @@ public:
     void initialize();
     void startNewGame(int offset);
     void resumeFromLevelCleared();
-    void showResumeNewScreen(bool show);
-    void onNewGameSelected(engine::Ref* sender);
-    void onContinueSelected(engine::Ref* sender);
+    void showResumeNewScreen(bool show) { mChoices.show(show); }
+    void onNewGameSelected(engine::Ref* /*sender*/) { mChoices.newGame(); }
+    void onContinueSelected(engine::Ref* /*sender*/) { mChoices.continueGame(); }
     void onResumeSelected(engine::Ref* sender);
     void onPauseSelected(engine::Ref* sender);
     void onBackSelected(engine::Ref* sender);
@@ -147,6 +147,7 @@ public:
     // The level's state into the game record (time, words, the opponent's score), unsaved.
     void fillLevelResults();
     void handleLevelComplete(float dt);
+    void scheduleLevelComplete(float delay);
     void handleGameOver();
     void persistGameData();
     // Saves the level being played, if any (leaving for the main menu).
@@ -179,10 +180,10 @@ public:
     bool isSpecialWord() const;
     bool wasRequiredWordFound() const;
     bool isCurseWord() const;
-    void addStrike(float seconds);
-    void refreshStrikes();
-    void strikeTimer(float dt);
-    void removeStrike() override;
+    void addStrike(float seconds) { mStrikes.add(seconds); }
+    void refreshStrikes() { mStrikes.refreshMarks(); }
+    void strikeTimer(float /*dt*/) { mStrikes.end(); }
+    void removeStrike() override { mStrikes.remove(); }
     void setInfoMessageID(InfoMessage message) { mInfoMessage = message; }
     InfoMessage getInfoMessageID() const { return mInfoMessage; }
     const char* getInfoMessage() const { return PlayRound::infoText(mInfoMessage); }
@@ -227,8 +228,8 @@ public:
     void resumeLevelTimer() override { resumeTimer(); }
     bool isVersus() const override;
     bool isTimedTournament() const override;
-    bool isStrikeShown() const override;
-    void endForgivenStrike() override;
+    bool isStrikeShown() const override { return mStrikes.isShown(); }
+    void endForgivenStrike() override { mStrikes.endForgiven(); }
     void showLevelMessage() override { updateMessage(WORDS_TO_GO); }
     void showLockerMessage() override { updateMessage(YOUR_LOCKER); }
     LetterBank& letterBank() override { return mEntry.letterBank(); }
@@ -262,6 +263,9 @@ public:
     void leaveFor(engine::Scene* next);
     bool isLeaving() const { return mLeaving; }
     void setResultKind(int result) { mLevelResults.result = result; }
+    // The pause button (unless a word or the locker is up) and the main-menu button.
+    void showPlayControls();
+    bool isSoloFreePlay() const;
 
     // --- state read by tests and the automation driver
     int getTimeRemaining() const { return mRound.timeRemaining(); }
@@ -295,7 +299,6 @@ private:
     static Entry sEntry;
 
     void attachParts();
-    void hideStrikeCross();
     void installTouchListeners();
     void loadConsumables();
     void readSavedGame();
@@ -313,14 +316,9 @@ private:
     void showUsedWord(size_t count) { mEntry.showUsedWord(count); }
     // Restores the saved level (false when its bank could not be loaded).
     bool resumeSavedLevel();
-    // The pause button (unless a word or the locker is up) and the main-menu button.
-    void showPlayControls();
     // The tiles and the used words, hidden under the pause panel.
     void showBoard(bool shown) { mEntry.showBoard(shown); }
     void refreshLevelLabel();
-    // The resume panel's choices that throw the saved game away ask first.
-    void askBeforeDiscarding(const char* buttonImage, std::function<void()> discard);
-    void startOver();
     // A resumed level: the inventory is settled against what its saved words paid.
     void settleLevelApples();
     void leaveToLevelCleared();
@@ -328,7 +326,6 @@ private:
     void submitLeaderboards();
     void unlockScoreAchievements(int basePoints);
     int fontScaleClass() const { return PlayLayout::fontScaleClass(); }
-    bool isSoloFreePlay() const;
 
     KeyboardPlay mKeyboardPlay{*this};
 
@@ -343,7 +340,6 @@ private:
     LevelStore mStore; // the word database and the saved game
     Consumables mConsumables;
     LevelClock mClock;
-    SavedGameDialog mSavedGameDialog;
     std::vector<std::string> mCurseWords;
     engine::AnimationManager* mAnimationManager = nullptr; // lives on the layout's root
 
@@ -374,4 +370,6 @@ private:
     VersusDialogs mVersusDialogs{*this};
     VersusPlay mVersus{*this, mUi, mRound};
     ItemTouches mItems{*this, mUi};
+    StrikeFlow mStrikes{*this, mUi, mRound};
+    ResumeChoices mChoices{*this, mUi};
 };

@@ -1,0 +1,72 @@
+#include "play/ResumeChoices.h"
+
+#include "app/MusicManager.h"
+#include "model/GameData.h"
+#include "play/GameScene.h"
+#include "ui/ScreenLayout.h"
+
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/Sprite.h"
+
+#include <utility>
+
+namespace {
+constexpr const char* NEW_GAME_BUTTON = "btn_new_game.png";
+constexpr const char* CONTINUE_BUTTON = "btn_continue.png";
+
+void playSound(MusicManager::SoundEffect effect) {
+    MusicManager::getInstance()->playSoundEffect(effect);
+}
+} // namespace
+
+void ResumeChoices::tellNothingSaved() {
+    mDialog.tellNothingSaved(&mScreen, [this] { mScreen.startNewGame(-1); });
+}
+
+void ResumeChoices::show(bool shown) {
+    ScreenLayout::show(mNodes.resumeBG, shown);
+    ScreenLayout::showItem(mNodes.resumeButton, shown);
+    ScreenLayout::showItem(mNodes.newGameButton, shown);
+    ScreenLayout::showItem(mNodes.continueButton, shown);
+    mScreen.setTouchEnabled(!shown);
+    if (shown)
+        mScreen.showRules();
+}
+
+void ResumeChoices::newGame() {
+    playSound(MusicManager::CLICK);
+    askBeforeDiscarding(NEW_GAME_BUTTON, [this] { startOver(); });
+}
+
+void ResumeChoices::startOver() {
+    mSharedGameData.setLevel(0);
+    show(false);
+    mSharedGameData.setInProgress(0);
+    ScreenLayout::setText(mNodes.level, "LEVEL 1");
+    mScreen.initialize();
+}
+
+void ResumeChoices::continueGame() {
+    playSound(MusicManager::CLICK);
+    if (mSharedGameData.getLevel() > 0) {
+        show(false);
+        mScreen.resumeFromLevelCleared();
+        return;
+    }
+    // On the first level there is no next level to go on with: continuing starts a new game.
+    askBeforeDiscarding(CONTINUE_BUTTON, [this] {
+        show(false);
+        mScreen.startNewGame(-1);
+    });
+}
+
+void ResumeChoices::askBeforeDiscarding(const char* buttonImage, std::function<void()> discard) {
+    const GameData& record = mSharedGameData;
+    if (record.isInProgress() != 1) {
+        discard();
+        return;
+    }
+    mDialog.askBeforeDiscarding(&mScreen, record.getLevel() + 1, record.getTotalScore(), buttonImage,
+                                std::move(discard));
+}
