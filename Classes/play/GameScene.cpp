@@ -653,7 +653,7 @@ void GameScene::updateLevelResults() {
 }
 
 void GameScene::persistGameData() {
-    mStore.persist(mSharedGameData, mRound.timeRemaining(), mRound.usedWords());
+    mStore.persist(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave());
 }
 
 void GameScene::saveLevelWon() {
@@ -729,12 +729,19 @@ bool GameScene::loadLetterBank(int offset, const std::string& letters) {
     };
     auto restart = [this] {
         mRound.setBankWords({});
+        mRound.setBonusWords({});
         mEntry.letterBank().clear();
     };
     mBankLoaded = mStore.loadBank(offset, letters, onRow, restart) && mEntry.letterBank().getSize() > 0;
-    if (!mBankLoaded)
+    if (!mBankLoaded) {
         mEntry.letterBank().clear();
-    return mBankLoaded;
+        return false;
+    }
+    // Every other word the letters spell is a bonus word; a file without them plays without.
+    std::vector<std::string> bonusWords;
+    WordDatabase::selectBonusWords(mStore.db(), mBankLetters, bonusWords);
+    mRound.setBonusWords(std::move(bonusWords));
+    return true;
 }
 
 void GameScene::takeFirstWordAsRequired() {
@@ -779,7 +786,7 @@ bool GameScene::isPointInside(const Vec2& point, const Vec2& origin, const Rect&
 // Judgement, strikes and messages
 
 bool GameScene::isValidWord() const {
-    return mRound.isBankWord(mEntry.word().getWordString());
+    return mRound.isAcceptedWord(mEntry.word().getWordString());
 }
 
 bool GameScene::isUsedWord() const {
@@ -846,7 +853,7 @@ void GameScene::judgeWord() {
     // The word and its points reach the saved game with its apples (a won level's made durable:
     // it resumes on the next level, where they could no longer be settled), in one step.
     fillLevelResults();
-    mStore.saveConfirmedWord(mSharedGameData, mRound.timeRemaining(), mRound.usedWords(),
+    mStore.saveConfirmedWord(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave(),
                              levelCleared && !isVersus(), [this, levelCleared] {
                                  processBonus(levelCleared);
                                  if (levelCleared)
@@ -913,7 +920,7 @@ void GameScene::refreshScore() {
 void GameScene::processBonus(bool levelCleared) {
     if (mAppleBonus > 0) {
         payAppleBonus();
-        mBonus.flyApples(mAppleBonus, mRound.usedWords().size());
+        mBonus.flyApples(mAppleBonus, mRound.foundWords().size());
     }
     if (levelCleared)
         mBonus.riseLevelBonus();

@@ -20,6 +20,8 @@ using namespace engine;
 
 namespace {
 constexpr Color3B REQUIRED_WORD_INK(196, 52, 52);
+// Bonus words on the used-words board: blue ink, apart from the bank's own dark grey words.
+constexpr Color3B BONUS_WORD_INK(40, 100, 190);
 void show(Node* node) {
     ScreenLayout::show(node, true);
 }
@@ -43,7 +45,7 @@ Letter* WordEntry::tile(int index) const {
 }
 
 bool WordEntry::isValidWord() const {
-    return mRound.isBankWord(mWord.getWordString());
+    return mRound.isAcceptedWord(mWord.getWordString());
 }
 
 std::string WordEntry::spellByTouch(const std::string& word) const {
@@ -252,7 +254,7 @@ void WordEntry::showBoard(bool shown) {
     for (Sprite* tile : mNodes.tileImages)
         ScreenLayout::show(tile, shown);
     const size_t words =
-        std::min(mRound.usedWords().size(), static_cast<size_t>(PlayNodes::NUM_USED_WORD_SLOTS));
+        std::min(mRound.foundWords().size(), static_cast<size_t>(PlayNodes::NUM_USED_WORD_SLOTS));
     for (size_t i = 0; i < words; ++i)
         ScreenLayout::show(mNodes.wordLabels[i], shown);
 }
@@ -269,10 +271,16 @@ void WordEntry::showUsedWord(size_t count) {
         count >= 1 && count <= PlayNodes::NUM_USED_WORD_SLOTS ? mNodes.wordLabels[count - 1] : nullptr;
     if (!label)
         return;
-    const std::string& word = mRound.usedWords().at(count - 1);
+    const std::string& word = mRound.foundWords().at(count - 1);
     label->setString(word);
     label->setVisible(true);
-    // Marked in the report's red: white (the tiles' text colour) would vanish on the paper.
-    if (word == mSharedGameData.getRequiredWord())
-        label->setTextColor(Color4B(REQUIRED_WORD_INK, 255));
+    // The required word in the report's red (white, the tiles' text colour, would vanish on the
+    // paper), bonus words in blue, the bank's other words dark grey. Set each time: a slot may
+    // have held another word earlier in this screen's life.
+    Color3B ink = TileColor::DARK_GREY;
+    if (mRound.isBonusWord(word))
+        ink = BONUS_WORD_INK;
+    else if (word == mSharedGameData.getRequiredWord())
+        ink = REQUIRED_WORD_INK;
+    label->setTextColor(Color4B(ink, 255));
 }
