@@ -8,12 +8,16 @@ void Hello::write(ByteWriter& out) const {
     out.string(playerName, MAX_PLAYER_NAME);
     out.string(clientVersion, MAX_VERSION_TEXT);
     out.raw(bankHash.data(), bankHash.size());
+    if (revision > 1) {
+        out.u16(revision);
+    }
 }
 
 void Hello::read(ByteReader& in) {
     playerName = in.string(MAX_PLAYER_NAME);
     clientVersion = in.string(MAX_VERSION_TEXT);
     in.raw(bankHash.data(), bankHash.size());
+    revision = in.atEnd() ? 1 : in.u16();
 }
 
 void SendPeerData::write(ByteWriter& out) const {

@@ -6,7 +6,7 @@ namespace protocol {
 
 bool isKnownType(uint16_t type) {
     return (type >= uint16_t(MessageType::HELLO) && type <= uint16_t(MessageType::PING)) ||
-           (type >= uint16_t(MessageType::WELCOME) && type <= uint16_t(MessageType::PONG));
+           (type >= uint16_t(MessageType::WELCOME) && type <= uint16_t(MessageType::OPPONENT_LEFT));
 }
 
 const char* describe(MessageType type) {
@@ -49,6 +49,8 @@ const char* describe(MessageType type) {
         return "leaderboard-top";
     case MessageType::PONG:
         return "pong";
+    case MessageType::OPPONENT_LEFT:
+        return "opponent-left";
     }
     return "unknown";
 }

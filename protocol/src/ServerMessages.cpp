@@ -77,6 +77,16 @@ void PeerData::read(ByteReader& in) {
     data = in.bytes(MAX_PEER_DATA);
 }
 
+void OpponentLeft::write(ByteWriter& out) const {
+    out.string(tournamentId, MAX_ID);
+    player.write(out);
+}
+
+void OpponentLeft::read(ByteReader& in) {
+    tournamentId = in.string(MAX_ID);
+    player.read(in);
+}
+
 void RankEntry::write(ByteWriter& out) const {
     out.string(playerId, MAX_ID);
     out.string(name, MAX_PLAYER_NAME);

@@ -173,6 +173,7 @@ public:
     void tournamentStarted(const protocol::TournamentStart& start) override { send(protocol::encode(start)); }
     void peerData(const protocol::PeerData& data) override { send(protocol::encode(data)); }
     void tournamentEnded(const protocol::TournamentEnd& end) override { send(protocol::encode(end)); }
+    void opponentLeft(const protocol::OpponentLeft& left) override { send(protocol::encode(left)); }
     void requestRefused(const protocol::Error& error) override { send(protocol::encode(error)); }
 
 private:
@@ -568,6 +569,13 @@ void RedisCluster::delivered(const std::string& fromServer, const std::string& p
     case protocol::MessageType::TOURNAMENT_END:
         if (auto end = protocol::decode<protocol::TournamentEnd>(view); end.ok()) {
             mLobby->remoteEnded(playerId, end.message);
+        }
+        return;
+    case protocol::MessageType::OPPONENT_LEFT:
+        if (auto left = protocol::decode<protocol::OpponentLeft>(view); left.ok()) {
+            if (Participant* player = mLobby->localParticipant(playerId)) {
+                player->opponentLeft(left.message);
+            }
         }
         return;
     case protocol::MessageType::ERROR:

@@ -198,6 +198,7 @@ void Connection::hello(const protocol::FrameView& frame) {
     }
     mPlayerId = mService.newPlayerId();
     mPlayerName = hello.playerName;
+    mRevision = hello.revision;
     Log::write(LogLevel::DEBUG, "connection " + mPeer + ": welcome " + mPlayerId + " '" + mPlayerName +
                                     "', client " + hello.clientVersion);
     mTransport.send(protocol::encode(protocol::Welcome{mPlayerId, mService.config().serverVersion}));
@@ -320,6 +321,13 @@ void Connection::peerData(const protocol::PeerData& data) {
 void Connection::tournamentEnded(const protocol::TournamentEnd& end) {
     mInTournament = false;
     mTransport.send(protocol::encode(end));
+}
+
+void Connection::opponentLeft(const protocol::OpponentLeft& left) {
+    // A client of revision 1 would take the unknown message for a broken stream.
+    if (mRevision >= 2) {
+        mTransport.send(protocol::encode(left));
+    }
 }
 
 void Connection::matchQueued(uint16_t botWaitSeconds) {

@@ -63,6 +63,7 @@ public:
     void tournamentStarted(const protocol::TournamentStart& start) override;
     void peerData(const protocol::PeerData& data) override;
     void tournamentEnded(const protocol::TournamentEnd& end) override;
+    void opponentLeft(const protocol::OpponentLeft& left) override;
     void matchQueued(uint16_t botWaitSeconds) override;
     void matchCancelled() override;
     void requestRefused(const protocol::Error& error) override;
@@ -82,6 +83,7 @@ private:
     std::string mPeer;
     std::string mPlayerId;
     std::string mPlayerName;
+    uint16_t mRevision = 1; // of the client's hello: what it can read
     protocol::FrameBuffer mFrames;
     RateLimiter mLimiter;
     TimePoint mOpenedAt;

@@ -12,6 +12,8 @@ public:
     virtual void tournamentStarted(const protocol::TournamentStart& start) = 0;
     virtual void peerData(const protocol::PeerData& data) = 0;
     virtual void tournamentEnded(const protocol::TournamentEnd& end) = 0;
+    // Another player forfeited, left or was lost; this one plays on.
+    virtual void opponentLeft(const protocol::OpponentLeft& /*left*/) {}
     // Answers of the lobby to the player's own find-match and cancel.
     virtual void matchQueued(uint16_t /*botWaitSeconds*/) {}
     virtual void matchCancelled() {}

@@ -170,6 +170,7 @@ Refusal Tournament::forfeit(const std::string& playerId) {
     if (player->participant != nullptr) {
         player->participant->tournamentEnded(endRecord(EndReason::FORFEITED));
     }
+    tellOthersLeft(*player);
     endIfNoPersonLeft();
     return std::nullopt;
 }
@@ -182,9 +183,19 @@ void Tournament::leave(const std::string& playerId) {
                 player.forfeited = true;
                 Log::write(LogLevel::INFO,
                            "tournament " + id() + ": " + playerId + " left, counted as a forfeit");
+                tellOthersLeft(player);
                 endIfNoPersonLeft();
             }
             return;
+        }
+    }
+}
+
+void Tournament::tellOthersLeft(const Player& gone) {
+    const protocol::OpponentLeft left{mStart.tournamentId, gone.info};
+    for (Player& player : mPlayers) {
+        if (&player != &gone && !player.forfeited && player.participant != nullptr) {
+            player.participant->opponentLeft(left);
         }
     }
 }

@@ -72,6 +72,7 @@ private:
     bool plausible(uint32_t score) const { return mBounds.plausible(score, mTimers.now() - mStartedAt); }
     protocol::TournamentEnd endRecord(protocol::EndReason reason) const;
     void endIfNoPersonLeft();
+    void tellOthersLeft(const Player& gone);
     void finish(protocol::EndReason reason);
 
     protocol::TournamentStart mStart;

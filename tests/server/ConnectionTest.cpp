@@ -73,9 +73,10 @@ protected:
         client->connection = std::make_unique<Connection>(*service, client->transport, "test");
         return client;
     }
-    std::unique_ptr<Client> welcomed(const std::string& name) {
+    std::unique_ptr<Client> welcomed(const std::string& name,
+                                     uint16_t revision = protocol::PROTOCOL_REVISION) {
         auto client = connect();
-        client->send(protocol::Hello{name, "1.0", config.bankHash});
+        client->send(protocol::Hello{name, "1.0", config.bankHash, revision});
         EXPECT_EQ(client->transport.lastType(), MessageType::WELCOME);
         return client;
     }
@@ -236,16 +237,29 @@ TEST_F(ConnectionTest, leaderboardsKeepTheBestScorePerName) {
     EXPECT_EQ(ann->transport.last<protocol::LeaderboardTop>().entries, top.entries);
 }
 
-TEST_F(ConnectionTest, closingAConnectionMidGameIsAForfeit) {
-    auto ann = welcomed("Ann");
-    auto bo = welcomed("Bo");
-    ann->send(protocol::FindMatch{});
-    bo->send(protocol::FindMatch{});
-    ann.reset();
-    timers.advance(120s);
-    const auto end = bo->transport.last<protocol::TournamentEnd>();
-    EXPECT_EQ(end.reason, protocol::EndReason::TIME_UP);
-    ASSERT_EQ(end.ranking.size(), 2u);
-    EXPECT_TRUE(end.ranking[1].forfeited);
-    EXPECT_EQ(end.ranking[1].name, "Ann");
+TEST_F(ConnectionTest, closingAConnectionMidGameIsAForfeitTheOtherIsToldOf) {
+    // A client of the first revision is served as before: no message it cannot read.
+    for (const uint16_t revision : {uint16_t(1), protocol::PROTOCOL_REVISION}) {
+        SCOPED_TRACE(revision);
+        auto ann = welcomed("Ann");
+        auto bo = welcomed("Bo", revision);
+        ann->send(protocol::FindMatch{});
+        bo->send(protocol::FindMatch{});
+        const std::string annId = ann->connection->playerId();
+        ann.reset();
+        const auto told = bo->transport.all<protocol::OpponentLeft>();
+        if (revision == 1) {
+            EXPECT_TRUE(told.empty());
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].player.id, annId);
+            EXPECT_EQ(told[0].player.name, "Ann");
+        }
+        timers.advance(120s);
+        const auto end = bo->transport.last<protocol::TournamentEnd>();
+        EXPECT_EQ(end.reason, protocol::EndReason::TIME_UP) << "the one left plays on to the end";
+        ASSERT_EQ(end.ranking.size(), 2u);
+        EXPECT_TRUE(end.ranking[1].forfeited);
+        EXPECT_EQ(end.ranking[1].name, "Ann");
+    }
 }

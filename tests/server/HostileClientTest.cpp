@@ -114,27 +114,12 @@ void raiseDescriptorLimit() {
 
 TEST(HostileClients, areRefusedOrLimitedWhileAnHonestPairFinishes) {
     raiseDescriptorLimit();
-    ServerProcess server({"--tournament-seconds",
-                          std::to_string(TOURNAMENT_SECONDS),
-                          "--bot-wait",
-                          "60",
-                          "--max-output",
-                          "32768",
-                          "--socket-buffer",
-                          "16384",
-                          "--idle-timeout",
-                          "3",
-                          "--read-timeout",
-                          "2",
-                          "--rate",
-                          "100",
-                          "--burst",
-                          "200",
-                          "--max-connections",
+    ServerProcess server({"--tournament-seconds", std::to_string(TOURNAMENT_SECONDS), "--bot-wait", "60",
+                          "--max-output", "32768", "--socket-buffer", "16384", "--idle-timeout", "3",
+                          "--read-timeout", "2", "--rate", "100", "--burst", "200", "--max-connections",
                           std::to_string(CONNECTION_CAP),
                           // a line for each connection's end, which the checks below read
-                          "--log-level",
-                          "debug"},
+                          "--log-level", "debug"},
                          "hostile");
     ASSERT_TRUE(server.running()) << server.log();
     const long baselineKiB = server.residentKiB();

@@ -166,9 +166,9 @@ TEST_F(RedisFaults, aKilledProcessIsTakenAsGoneByTheOther) {
             EXPECT_EQ(end->ranking[1].playerId, goneId);
             EXPECT_TRUE(end->ranking[1].forfeited);
         } else {
-            ASSERT_TRUE(
-                waitFor([&] { return survivor.log().find("taken as gone") != std::string::npos; }, 10s));
-            std::this_thread::sleep_for(100ms);
+            const auto left = bo.expect<protocol::OpponentLeft>(10s);
+            ASSERT_TRUE(left) << survivor.log();
+            EXPECT_EQ(left->player.id, goneId);
             bo.send(protocol::Forfeit{start.tournamentId, bo.playerId()});
             const auto end = bo.expect<protocol::TournamentEnd>(2s);
             ASSERT_TRUE(end);

@@ -112,6 +112,8 @@ TEST_F(TournamentTest, aLeaverForfeitsAndTheOtherPlaysToTheEnd) {
     EXPECT_FALSE(tournament.finished());
     EXPECT_FALSE(tournament.relay("p2", scoreUpdate(100)));
     EXPECT_TRUE(ann.data.empty()) << "nothing is delivered to a player who left";
+    ASSERT_EQ(bo.left.size(), 1u);
+    EXPECT_EQ(bo.left[0].player.id, "p1");
     timers.advance(90s);
     ASSERT_EQ(bo.ends.size(), 1u);
     EXPECT_TRUE(ann.ends.empty());
@@ -127,6 +129,7 @@ TEST_F(TournamentTest, aForfeiterIsToldAtOnceAndTheLastForfeitEndsIt) {
     ASSERT_EQ(ann.ends.size(), 1u);
     EXPECT_EQ(ann.ends[0].reason, EndReason::FORFEITED);
     EXPECT_TRUE(bo.ends.empty());
+    ASSERT_EQ(bo.left.size(), 1u) << "the other is told and plays on";
     EXPECT_EQ(tournament.forfeit("p1"), ErrorCode::NOT_IN_TOURNAMENT);
     EXPECT_FALSE(tournament.forfeit("p2"));
     EXPECT_TRUE(tournament.finished());

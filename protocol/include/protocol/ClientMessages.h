@@ -5,6 +5,7 @@
 
 #include "protocol/ByteReader.h"
 #include "protocol/ByteWriter.h"
+#include "protocol/Frame.h"
 #include "protocol/MessageType.h"
 #include "protocol/Sha256.h"
 
@@ -19,6 +20,7 @@ struct Hello {
     std::string playerName;
     std::string clientVersion;
     Sha256Digest bankHash{};
+    uint16_t revision = PROTOCOL_REVISION; // written only when above 1
     void write(ByteWriter& out) const;
     void read(ByteReader& in);
     bool operator==(const Hello&) const = default;

@@ -11,6 +11,9 @@
 namespace protocol {
 
 inline constexpr uint8_t PROTOCOL_VERSION = 1;
+// The revision of the messages a hello announces: 2 adds OPPONENT_LEFT, sent only to clients of
+// revision 2 or later. A hello without the field is revision 1.
+inline constexpr uint16_t PROTOCOL_REVISION = 2;
 // u32 length, u8 version, u16 type.
 inline constexpr size_t FRAME_HEADER_SIZE = 7;
 // The declared length counts the version, the type and the payload.

@@ -26,6 +26,7 @@ enum class MessageType : uint16_t {
     ERROR = 71,
     LEADERBOARD_TOP = 72,
     PONG = 73,
+    OPPONENT_LEFT = 74, // revision 2
 };
 
 bool isKnownType(uint16_t type);

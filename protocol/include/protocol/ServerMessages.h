@@ -82,6 +82,16 @@ struct PeerData {
     bool operator==(const PeerData&) const = default;
 };
 
+// To the players still in a tournament when another forfeits, leaves or is lost; they play on.
+struct OpponentLeft {
+    static constexpr MessageType TYPE = MessageType::OPPONENT_LEFT;
+    std::string tournamentId;
+    PlayerInfo player;
+    void write(ByteWriter& out) const;
+    void read(ByteReader& in);
+    bool operator==(const OpponentLeft&) const = default;
+};
+
 enum class EndReason : uint8_t {
     TIME_UP = 1,
     ALL_FINISHED = 2, // every player forfeited or left
