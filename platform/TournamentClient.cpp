@@ -209,7 +209,11 @@ void TournamentClient::handle(const TournamentEvent& event) {
         matchFound(event);
         break;
     case TournamentEvent::Kind::PEER_DATA:
-        postPeerData(event.data);
+        postPeerData(event.data, Notification::INCOMING_DATA_PACKET);
+        break;
+    case TournamentEvent::Kind::OPPONENT_LEFT:
+        log("Tournament: %s left; playing on", event.data.sender.name.c_str());
+        postPeerData(event.data, Notification::OPPONENT_LEFT);
         break;
     case TournamentEvent::Kind::ENDED:
         ended(event);
@@ -290,12 +294,12 @@ void TournamentClient::closeDashboard(bool startingGame) {
         postFromServiceThread(Notification::DASHBOARD_RETURN_TO_GAME);
 }
 
-void TournamentClient::postPeerData(const protocol::PeerData& data) {
+void TournamentClient::postPeerData(const protocol::PeerData& data, const char* notification) {
     nextpeer::TournamentP2PData* record = nextpeer::TournamentP2PData::create();
     record->playerName = data.sender.name;
     record->playerId = data.sender.id;
     record->playerImageUrl = data.sender.imageUrl;
     record->playerIsBot = data.sender.isBot;
     record->message = data.data;
-    postFromServiceThread(Notification::INCOMING_DATA_PACKET, record);
+    postFromServiceThread(notification, record);
 }

@@ -64,7 +64,7 @@ private:
     void ended(const TournamentEvent& event);
     void failed(const std::string& message);
     void closeDashboard(bool startingGame);
-    void postPeerData(const protocol::PeerData& data);
+    void postPeerData(const protocol::PeerData& data, const char* notification);
 
     Config mConfig;
     TournamentConnection mConnection;

@@ -154,6 +154,15 @@ private:
                 emit(std::move(event));
             }
             break;
+        case MessageType::OPPONENT_LEFT:
+            if (auto left = decoded<protocol::OpponentLeft>(frame);
+                left && mPhase == Phase::PLAYING && !mForfeited && left->tournamentId == mTournamentId) {
+                TournamentEvent event;
+                event.kind = TournamentEvent::Kind::OPPONENT_LEFT;
+                event.data = protocol::PeerData{left->tournamentId, left->player, {}};
+                emit(std::move(event));
+            }
+            break;
         case MessageType::TOURNAMENT_END:
             if (auto end = decoded<protocol::TournamentEnd>(frame);
                 end && mPhase == Phase::PLAYING && end->tournamentId == mTournamentId) {

@@ -16,12 +16,13 @@ class TournamentLoop;
 // What the network thread tells the game's side, in the order it happened.
 struct TournamentEvent {
     enum class Kind : uint8_t {
-        LOG,       // a line for the game's log
-        QUEUED,    // waiting for an opponent; botWaitSeconds
-        STARTED,   // start
-        PEER_DATA, // data
-        ENDED,     // end, or lost with message when the link went down mid-tournament
-        FAILED,    // the search could not go on: message says why, for the player
+        LOG,           // a line for the game's log
+        QUEUED,        // waiting for an opponent; botWaitSeconds
+        STARTED,       // start
+        PEER_DATA,     // data
+        OPPONENT_LEFT, // data.sender left the tournament
+        ENDED,         // end, or lost with message when the link went down mid-tournament
+        FAILED,        // the search could not go on: message says why, for the player
     };
     Kind kind = Kind::LOG;
     uint64_t search = 0;  // the search it belongs to

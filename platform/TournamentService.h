@@ -19,6 +19,9 @@ inline constexpr const char* DASHBOARD_WILL_DISAPPEAR = "nextpeer_dashboard_will
 inline constexpr const char* DASHBOARD_DID_DISAPPEAR = "nextpeer_dashboard_did_disappear";
 inline constexpr const char* DASHBOARD_RETURN_TO_GAME = "nextpeer_dashboard_return_to_game";
 inline constexpr const char* RECEIVE_SYNCHRONIZED_EVENT = "nextpeer_receive_synchronized_event";
+// The opponent forfeited, left or was lost; the game plays on. Object: a peer data record naming
+// that player, with no message bytes.
+inline constexpr const char* OPPONENT_LEFT = "quillory_opponent_left";
 } // namespace TournamentNotification
 
 // What the game asks of the multiplayer tournament service, through one process-wide object. This

@@ -140,6 +140,14 @@ void VersusRound::registerForEvents(Handlers handlers) {
             }
         },
         Notification::INCOMING_DATA_PACKET);
+    center.addObserver(
+        this,
+        [this](engine::Ref* object) {
+            if (auto* record = dynamic_cast<nextpeer::TournamentP2PData*>(object)) {
+                opponentLeft(*record);
+            }
+        },
+        Notification::OPPONENT_LEFT);
 }
 
 void VersusRound::unhookEvents() {
@@ -193,6 +201,17 @@ void VersusRound::receive(const nextpeer::TournamentP2PData& record) {
         return;
     }
     engine::log("Player2 update (score=%d, strikes=%d)", mOpponentScore, mOpponentStrikes);
+}
+
+void VersusRound::opponentLeft(const nextpeer::TournamentP2PData& record) {
+    if (!isTournamentRunning() || mState->getPlayer(record.playerId) == nullptr) {
+        return;
+    }
+    mOpponentLeft = true;
+    if (mNodes.player2 != nullptr) {
+        mNodes.player2->setString(OPPONENT_LEFT_TEXT);
+    }
+    engine::log("Opponent %s left the tournament; playing on", record.playerName.c_str());
 }
 
 void VersusRound::showOpponentStrikes(int strikes) {

@@ -26,6 +26,8 @@ public:
     static constexpr int TOURNAMENT_MARGIN = 10;
     static constexpr size_t PLAYER_NAME_SHOWN = 7;
     static constexpr size_t OPPONENT_NAME_SHOWN = 9;
+    // In the opponent's name label once it has left (no longer than a name shown).
+    static constexpr const char* OPPONENT_LEFT_TEXT = "Left game";
 
     // The screen's nodes by their layout names; any may be missing.
     struct Nodes {
@@ -72,6 +74,10 @@ public:
     void sendStrikes(int strikes);
     // An opponent's message: a score or strike count on screen. Anything else changes nothing.
     void receive(const nextpeer::TournamentP2PData& record);
+    // The opponent forfeited, left or was lost: its label says so, its last score stays, and this
+    // player plays on to the end.
+    void opponentLeft(const nextpeer::TournamentP2PData& record);
+    bool hasOpponentLeft() const { return mOpponentLeft; }
 
     void showPlayerTwo(const std::string& name);
     void hidePlayerTwo();
@@ -95,4 +101,5 @@ private:
     bool mGameControlled = false;
     int mOpponentScore = 0;
     int mOpponentStrikes = 0;
+    bool mOpponentLeft = false;
 };

@@ -197,6 +197,24 @@ TEST_F(VersusRoundTest, TheOpponentsMessagesShowItsScoreAndStrikes) {
     EXPECT_GE(mArea.countLog("Player2 update (score=275, strikes="), 1);
 }
 
+TEST_F(VersusRoundTest, AnOpponentWhoLeftIsShownAsGoneWithItsLastScore) {
+    ASSERT_EQ(mRound->start(liveRecord(), mGame, mTimeLimit), "");
+    mRound->registerForEvents({});
+    deliver("id-2", OpponentScoreUpdate::createWithHero(275)->toByteVector());
+    RefPtr<nextpeer::TournamentP2PData> left = nextpeer::TournamentP2PData::create();
+    left->playerId = "id-9";
+    engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
+    center.postNotification(Notification::OPPONENT_LEFT, left);
+    EXPECT_FALSE(mRound->hasOpponentLeft()) << "a stranger's leaving changes nothing";
+    left->playerId = "id-2";
+    left->playerName = "Rival";
+    center.postNotification(Notification::OPPONENT_LEFT, left);
+    EXPECT_TRUE(mRound->hasOpponentLeft());
+    EXPECT_EQ(mPlayer2->getString(), VersusRound::OPPONENT_LEFT_TEXT);
+    EXPECT_EQ(mP2Score->getString(), "275");
+    EXPECT_LE(std::string(VersusRound::OPPONENT_LEFT_TEXT).size(), VersusRound::OPPONENT_NAME_SHOWN);
+}
+
 TEST_F(VersusRoundTest, BadOrLatePacketsChangeNothingAndAreLoggedOnce) {
     ASSERT_EQ(mRound->start(liveRecord(), mGame, mTimeLimit), "");
     mRound->registerForEvents({});

@@ -42,6 +42,7 @@ const char* const ALL_NOTIFICATIONS[] = {
     Notification::INCOMING_DATA_PACKET,    Notification::DASHBOARD_WILL_APPEAR,
     Notification::DASHBOARD_DID_APPEAR,    Notification::DASHBOARD_WILL_DISAPPEAR,
     Notification::DASHBOARD_DID_DISAPPEAR, Notification::DASHBOARD_RETURN_TO_GAME,
+    Notification::OPPONENT_LEFT,
 };
 
 // A loopback listener that takes connections (the kernel does) and never says a word.
@@ -299,6 +300,14 @@ TEST_F(TournamentClientTest, TwoPlayersOnARealServerGetOneStartAndEachOthersData
     ann.reportForfeitForCurrentTournament();
     EXPECT_FALSE(ann.isCurrentlyInTournament()) << "out at once";
     ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_ENDED) == 1; })) << server.log();
+    // Bo is told, and plays on.
+    ASSERT_TRUE(runUntil([&] { return count(Notification::OPPONENT_LEFT) == 1; })) << server.log();
+    auto* left =
+        dynamic_cast<nextpeer::TournamentP2PData*>(all(Notification::OPPONENT_LEFT)[0]->object.get());
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->playerName, "Ann");
+    EXPECT_TRUE(left->message.empty());
+    EXPECT_TRUE(bo.isCurrentlyInTournament());
     for (const Seen& seen : mSeen)
         EXPECT_TRUE(seen.onMainThread) << seen.name;
 }
