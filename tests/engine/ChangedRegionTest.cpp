@@ -1,5 +1,6 @@
 // Painting only what changed gives the very pixels of a full redraw, and a frame with nothing
-// changed paints nothing.
+// changed paints nothing: on the surface canvas (CPU) and on the texture canvas (SDL's OpenGL
+// renderer, here on the offscreen video driver), each against a full redraw of its own kind.
 
 #include "EngineFixture.h"
 
@@ -11,6 +12,9 @@
 #include "engine/TransitionFade.h"
 #include "engine/TransitionPageTurn.h"
 #include "render/SdlRenderer.h"
+#include "render/TextureCanvas.h"
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <functional>
@@ -64,7 +68,9 @@ Scene* busyScene(uint8_t tone) {
     return scene;
 }
 
-class ChangedRegionTest : public EngineFixture {
+enum class CanvasKind { SURFACE, TEXTURE };
+
+class ChangedRegionTest : public EngineFixture, public testing::WithParamInterface<CanvasKind> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -73,13 +79,46 @@ protected:
         view->setFrameSize(FRAME_W, FRAME_H);
         view->setDesignResolutionSize(1080, 1920, ResolutionPolicy::EXACT_FIT);
         director()->setOpenGLView(view);
-        mShown = dynamic_cast<SdlRenderer*>(view->getRenderer());
-        ASSERT_NE(mShown, nullptr);
-        mReference = SdlRenderer::createHeadless(FRAME_W, FRAME_H);
         detail::DesignMapping mapping;
         mapping.scaleX = mapping.scaleY = 0.5f;
+        if (GetParam() == CanvasKind::SURFACE) {
+            mShown = dynamic_cast<SdlRenderer*>(view->getRenderer());
+            ASSERT_NE(mShown, nullptr);
+            mReference = SdlRenderer::createHeadless(FRAME_W, FRAME_H);
+        } else {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            mWindow = SDL_CreateWindow("test", 0, 0, FRAME_W, FRAME_H, SDL_WINDOW_HIDDEN);
+            ASSERT_NE(mWindow, nullptr) << SDL_GetError();
+            mGl = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!mGl) {
+                GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
+            }
+            mShownOwned = textureRenderer();
+            mShown = mShownOwned.get();
+            mShown->setMapping(mapping);
+            mReference = textureRenderer();
+        }
         mReference->setMapping(mapping);
         mReference->setOcclusion(false);
+    }
+
+    void TearDown() override {
+        // Pictures may outlive the canvases, never the SDL renderer their uploads belong to.
+        EngineFixture::TearDown();
+        mShownOwned.reset();
+        mReference.reset();
+        if (mGl) {
+            SDL_DestroyRenderer(mGl);
+        }
+        if (mWindow) {
+            SDL_DestroyWindow(mWindow);
+        }
+    }
+
+    std::unique_ptr<SdlRenderer> textureRenderer() {
+        std::unique_ptr<detail::Canvas> canvas(detail::TextureCanvas::create(mGl, FRAME_W, FRAME_H));
+        EXPECT_NE(canvas, nullptr);
+        return std::make_unique<SdlRenderer>(std::move(canvas));
     }
 
     // Runs frames, drawing each one changed-boxes-only and comparing it with a full redraw.
@@ -105,6 +144,9 @@ protected:
         mPaintedLast = mShown->getPaintedPixels();
     }
 
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mGl = nullptr;
+    std::unique_ptr<SdlRenderer> mShownOwned;
     SdlRenderer* mShown = nullptr;
     std::unique_ptr<SdlRenderer> mReference;
     long mPaintedLast = 0;
@@ -112,7 +154,7 @@ protected:
 
 } // namespace
 
-TEST_F(ChangedRegionTest, MovesFadesTurnsAndScalesMatchAFullRedraw) {
+TEST_P(ChangedRegionTest, MovesFadesTurnsAndScalesMatchAFullRedraw) {
     Scene* scene = busyScene(90);
     director()->runWithScene(scene);
     Sprite* mover = spriteAt(scene, softPicture(120, 80, 250, false), 100, 800, 2);
@@ -136,7 +178,7 @@ TEST_F(ChangedRegionTest, MovesFadesTurnsAndScalesMatchAFullRedraw) {
     });
 }
 
-TEST_F(ChangedRegionTest, TextChangesAndOverlaysMatchAFullRedraw) {
+TEST_P(ChangedRegionTest, TextChangesAndOverlaysMatchAFullRedraw) {
     Scene* scene = busyScene(120);
     director()->runWithScene(scene);
     auto* label = static_cast<Label*>(scene->getChildByName("label"));
@@ -190,7 +232,7 @@ TEST_F(ChangedRegionTest, TextChangesAndOverlaysMatchAFullRedraw) {
     });
 }
 
-TEST_F(ChangedRegionTest, TransitionsMatchAFullRedraw) {
+TEST_P(ChangedRegionTest, TransitionsMatchAFullRedraw) {
     director()->runWithScene(busyScene(40));
     expectSameAsFullRedraw(2);
     director()->replaceScene(TransitionPageTurn::create(0.4f, busyScene(200), false));
@@ -201,7 +243,7 @@ TEST_F(ChangedRegionTest, TransitionsMatchAFullRedraw) {
     expectSameAsFullRedraw(22);
 }
 
-TEST_F(ChangedRegionTest, AFrameWithNothingChangedPaintsNothing) {
+TEST_P(ChangedRegionTest, AFrameWithNothingChangedPaintsNothing) {
     Scene* scene = busyScene(90);
     director()->runWithScene(scene);
     Sprite* blinker = spriteAt(scene, softPicture(40, 40, 250, false), 900, 300, 2);
@@ -218,3 +260,9 @@ TEST_F(ChangedRegionTest, AFrameWithNothingChangedPaintsNothing) {
     EXPECT_LT(mPaintedLast, 40 * 40);
     EXPECT_EQ(mShown->getDrawCallCount(), 2u) << "the background under it and the picture itself";
 }
+
+INSTANTIATE_TEST_SUITE_P(Canvases, ChangedRegionTest,
+                         testing::Values(CanvasKind::SURFACE, CanvasKind::TEXTURE),
+                         [](const testing::TestParamInfo<CanvasKind>& info) {
+                             return info.param == CanvasKind::SURFACE ? "Surface" : "Texture";
+                         });

@@ -165,6 +165,20 @@ void TextureCanvas::present(const std::vector<PixelRect>& boxes) {
     SDL_SetRenderTarget(mRenderer, nullptr);
     mTargeted = false;
     SDL_RenderSetClipRect(mRenderer, nullptr);
+    if (mBoxPresenter) {
+        // Only the painted boxes reach the back buffer and leave it; what the window shows
+        // elsewhere is already the canvas.
+        for (const PixelRect& box : boxes) {
+            const SDL_Rect rect = toSdl(box);
+            SDL_RenderCopy(mRenderer, mCanvas, &rect, &rect);
+        }
+        SDL_RenderFlush(mRenderer);
+        if (mBoxPresenter(boxes)) {
+            return;
+        }
+        mBoxPresenter = nullptr;
+        log("Renderer: the window cannot show part of a frame; presenting whole frames");
+    }
     SDL_RenderCopy(mRenderer, mCanvas, nullptr, nullptr);
     SDL_RenderPresent(mRenderer);
 }

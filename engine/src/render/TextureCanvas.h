@@ -2,13 +2,16 @@
 
 #include "Canvas.h"
 
+#include <functional>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine::detail {
 
-// Draws with an accelerated SDL renderer into a kept canvas texture of the window's pixel size;
-// a present copies the canvas into the window once, however little was painted.
+// Draws with an accelerated SDL renderer into a kept canvas texture of the window's pixel size.
+// A present copies the canvas into the window whole, or, given a way to show part of the back
+// buffer (setBoxPresenter), only the painted boxes: the window keeps the rest of its pixels.
 class TextureCanvas final : public Canvas {
 public:
     // nullptr (logged) when the renderer cannot make the canvas.
@@ -21,6 +24,10 @@ public:
     void draw(const DrawCommand& command, const PixelRect& region) override;
     void present(const std::vector<PixelRect>& boxes) override;
     bool read(std::vector<uint32_t>& rgba) override;
+    // Shows boxes of the back buffer in the window (false when it could not); unset, every
+    // present swaps the whole window.
+    using BoxPresenter = std::function<bool(const std::vector<PixelRect>& boxes)>;
+    void setBoxPresenter(BoxPresenter presenter) { mBoxPresenter = std::move(presenter); }
 
 private:
     TextureCanvas() = default;
@@ -33,6 +40,7 @@ private:
     int mHeight = 0;
     unsigned mId = 0;
     bool mTargeted = false;
+    BoxPresenter mBoxPresenter;
 };
 
 } // namespace engine::detail

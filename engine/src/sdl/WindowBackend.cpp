@@ -122,6 +122,48 @@ bool windowManagerDoesFullScreen(SDL_Window* window) {
 #endif
 }
 
+// Shows boxes of the GL back buffer in the window through GLX_MESA_copy_sub_buffer, which Mesa's
+// software drivers offer: the swap of a whole window is what costs there, not the drawing. An
+// empty function when the window's GL is not GLX or lacks the extension.
+TextureCanvas::BoxPresenter glxBoxPresenter(SDL_Window* window, SDL_Renderer* renderer) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return {};
+    }
+    using QueryExtensions = const char* (*)(Display*, int);
+    using CurrentDrawable = unsigned long (*)();
+    using CopySubBuffer = void (*)(Display*, unsigned long, int, int, int, int);
+    auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto drawableNow = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    Display* display = info.info.x11.display;
+    const char* extensions = query && display ? query(display, DefaultScreen(display)) : nullptr;
+    // GL drawing into this very window through GLX (not EGL), with the extension.
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer") || !drawableNow || !copy ||
+        drawableNow() != info.info.x11.window) {
+        return {};
+    }
+    const unsigned long drawable = info.info.x11.window;
+    return [renderer, display, drawable, copy](const std::vector<PixelRect>& boxes) {
+        int width = 0, height = 0;
+        if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
+            return false;
+        }
+        for (const PixelRect& box : boxes) {
+            // GLX counts rows from the bottom.
+            copy(display, drawable, box.x, height - box.y - box.h, box.w, box.h);
+        }
+        return true;
+    };
+#else
+    (void)window;
+    (void)renderer;
+    return {};
+#endif
+}
+
 // The game's window. Frames are drawn at the window's own pixel size (design points mapped
 // straight onto window pixels, the frame fitted inside with bars if the shapes differ), into a
 // canvas that keeps its pixels between frames: the window's surface when the only GL is a
@@ -380,7 +422,11 @@ private:
         if (mSdlRenderer) {
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(mSdlRenderer, &w, &h);
-            canvas.reset(TextureCanvas::create(mSdlRenderer, std::max(1, w), std::max(1, h)));
+            TextureCanvas* texture = TextureCanvas::create(mSdlRenderer, std::max(1, w), std::max(1, h));
+            if (texture) {
+                texture->setBoxPresenter(glxBoxPresenter(mWindow, mSdlRenderer));
+            }
+            canvas.reset(texture);
         } else {
             canvas.reset(SurfaceCanvas::createForWindow(mWindow));
         }
