@@ -7,6 +7,7 @@
 #include "app/DisplayClassifier.h"
 #include "app/MusicManager.h"
 #include "app/NativeUtils.h"
+#include "app/ScoreReporter.h"
 #include "model/DifficultyCurve.h"
 #include "model/Rand.h"
 #include "play/GameSceneLoader.h"
@@ -653,7 +654,12 @@ void GameScene::updateLevelResults() {
 }
 
 void GameScene::persistGameData() {
-    mStore.persist(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave());
+    // The third strike's save is the game over's: the finished game and its scores go with it,
+    // so a stop under the X still reaches the leaderboards at the next launch.
+    if (mRound.isThirdStrike() && !isVersus())
+        mStore.saveGameOver(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave());
+    else
+        mStore.persist(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave());
 }
 
 void GameScene::saveLevelWon() {
@@ -706,7 +712,10 @@ void GameScene::handleGameOver() {
     if (!isVersus())
         mLevelResults.result = 0;
     updateLevelResults();
-    submitLeaderboards();
+    if (isVersus())
+        submitLeaderboards();
+    else
+        ScoreReporter::submitFinishedGames(mStore.db()); // the game saved as finished by the third strike
     unhookEvents();
     mLevelResults.player2Score = mRound.opponentScore();
     leaveToLevelCleared();

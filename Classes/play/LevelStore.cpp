@@ -5,6 +5,8 @@
 
 #include "engine/Log.h"
 
+#include <ctime>
+
 void LevelStore::open() {
     mDb.openDB(DatabaseHelper::RESUME_DB);
     mDb.openDB(DatabaseHelper::WORD_DB);
@@ -63,6 +65,14 @@ void LevelStore::persist(GameData& record, int timeRemaining, const std::vector<
         return;
     record.setTimeRemaining(timeRemaining);
     ResumeStore::persistGameData(mDb, record, usedWords);
+}
+
+void LevelStore::saveGameOver(GameData& record, int timeRemaining,
+                              const std::vector<std::string>& usedWords) {
+    if (mLevelWonSaved)
+        return;
+    record.setTimeRemaining(timeRemaining);
+    ResumeStore::persistGameOver(mDb, record, usedWords, static_cast<int64_t>(std::time(nullptr)));
 }
 
 void LevelStore::saveLevelWon(const GameData& record) {

@@ -37,6 +37,9 @@ public:
 
     // The level in play, unless the saved game has already moved on to the next level.
     void persist(GameData& record, int timeRemaining, const std::vector<std::string>& usedWords);
+    // The third strike's save: the game saved as over with its finished game (its scores to be
+    // submitted), in one step.
+    void saveGameOver(GameData& record, int timeRemaining, const std::vector<std::string>& usedWords);
     // Saved as the results screen will save it, before the banner's wait: a stop in between
     // resumes on the next level, never on the solved bank.
     void saveLevelWon(const GameData& record);

@@ -321,7 +321,13 @@ bool ResumeStore::persistGameOver(DatabaseHelper& db, const GameData& record,
     GameData over = record;
     over.setInProgress(0);
     return inSavepoint(db, "persistGameOver", [&] {
-        return persistGameData(db, over, usedWords) && GameHistory::record(db, over, now);
+        // Saved as over already (the game over saves again after the strike's X): counted once.
+        int64_t inProgress = 1;
+        db.connection(DatabaseHelper::RESUME_DB)
+            .queryInteger(std::string("select in_progress from ") + resumeTable(record.getMode()),
+                          inProgress);
+        return persistGameData(db, over, usedWords) &&
+               (inProgress == 0 || GameHistory::record(db, over, now));
     });
 }
 

@@ -44,7 +44,8 @@ public:
                                      const std::function<void()>& payApples);
     // The third strike's save: the game saved as over and recorded as finished (with its scores, to
     // be submitted) in one step, so a stop before the report neither resumes the lost game nor
-    // loses its score. now: seconds since the epoch.
+    // loses its score. A game already saved as over is saved again but counted once. now: seconds
+    // since the epoch.
     static bool persistGameOver(DatabaseHelper& db, const GameData& record,
                                 const std::vector<std::string>& usedWords, int64_t now);
     // Sets the record's last level to level - 1, then stores the level.

@@ -308,6 +308,41 @@ class PersistenceTest(unittest.TestCase):
         game.close()
         self.assertEqual(solo_play.saved_game(self.dir)["used"], words, "the saves were tried again")
 
+    def test_k_a_game_killed_under_its_third_strike_still_reaches_the_leaderboard(self):
+        self.first_launch()
+        game = self.start()
+        close_dialogs(game)
+        play_solo(game)
+        letters = solo_play.saved_game(self.dir)["letter_bank"]
+        words = solo_play.bank_words(self.dir, letters)
+        confirm(game, words[0])
+        wrong = solo_play.invalid_word(letters, words)
+        for strike in range(3):
+            confirm(game, wrong)
+            if strike < 2:
+                game.cmd("wait 2.1")  # the X goes
+        game.kill()  # under the third X, before the game over's report
+        game.close()
+        saved = solo_play.saved_game(self.dir)
+        self.assertEqual(saved["in_progress"], 0, "a lost game never resumes")
+
+        game = self.start()  # the next launch hands the finished game to the games service
+        game.close()
+        db = sqlite3.connect(os.path.join(self.dir, "games.db"))
+        try:
+            scores = db.execute("SELECT leaderboard, score FROM Scores ORDER BY leaderboard").fetchall()
+        finally:
+            db.close()
+        self.assertIn(("leaderboard_total_score", int(saved["total_score"])), scores)
+        game = self.start()
+        game.close()
+        db = sqlite3.connect(os.path.join(self.dir, "games.db"))
+        try:
+            count = db.execute("SELECT count(*) FROM Scores WHERE leaderboard='leaderboard_total_score'").fetchone()[0]
+        finally:
+            db.close()
+        self.assertEqual(count, 1, "handed over once")
+
     def test_h_driver_and_settings_failures_are_reported(self):
         zero = os.path.join(self.dir, "settings.db")
         open(zero, "w").close()

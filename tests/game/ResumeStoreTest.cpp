@@ -311,6 +311,7 @@ TEST_F(ResumeStoreTest, AVersusGameLeavesTheSavedSoloGameUntouched) {
 }
 
 TEST_F(ResumeStoreTest, TheGameOverIsSavedWithItsFinishedGameInOneStep) {
+    ResumeStore::persistGameData(mDb, savedGame(), {"STONE"}); // a game in play
     GameData lost = savedGame();
     lost.setNumStrikes(3);
     ASSERT_TRUE(ResumeStore::persistGameOver(mDb, lost, {"STONE"}, 1000));
@@ -339,7 +340,9 @@ TEST_F(ResumeStoreTest, FinishedGamesGiveThePersonalBestAndAreSubmittedOnce) {
         GameData game = savedGame();
         game.setTotalScore(score);
         game.setMode(mode);
+        runSql(path(), "UPDATE ResumeFree SET in_progress=1; UPDATE ResumeGrad SET in_progress=1"); // a new game
         ASSERT_TRUE(ResumeStore::persistGameOver(mDb, game, {}, 10));
+        ASSERT_TRUE(ResumeStore::persistGameOver(mDb, game, {}, 11)) << "saved again after the X";
     }
     EXPECT_EQ(GameHistory::personalBest(mDb, GameData::FREE_PLAY_MODE), 1500);
     EXPECT_EQ(GameHistory::personalBest(mDb, GameData::GRADUATION_MODE), 9000);
