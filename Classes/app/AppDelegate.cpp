@@ -185,7 +185,10 @@ void AppDelegate::installTournamentService() const {
         log("Versus play is off: the game's word database is missing");
         return;
     }
-    if (!server) {
+    if (GameLaunchOptions::isWebSocketAddress(serverAddress)) {
+        config.route = TournamentRoutes::webSocket(serverAddress);
+        log("Versus play through the tournament server at %s", serverAddress.c_str());
+    } else if (!server) {
         config.route = TournamentRoutes::embedded(botWait(), tournamentLength());
     } else {
         config.route = TournamentRoutes::server(server->host, server->port);

@@ -8,8 +8,11 @@ using namespace engine;
 void GameLaunchOptions::registerAll() {
     LaunchOptions::addOption(
         {TOURNAMENT_SERVER, "HOST:PORT",
-         "play versus through the tournament server there (default: the game's own service and a robot)",
+         "play versus through the tournament server there (default: the game's own service and a robot);"
+         " the browser build takes a ws:// or wss:// address",
          [](const std::string& value) -> std::string {
+             if (isWebSocketAddress(value))
+                 return "";
              const std::optional<protocol::HostPort> address = protocol::parseHostPort(value);
              if (!address || address->port == 0)
                  return "bad tournament server '" + value + "' (expected HOST:PORT)";
@@ -26,6 +29,10 @@ std::optional<protocol::HostPort> GameLaunchOptions::tournamentServer(const Laun
     if (value.empty())
         return std::nullopt;
     return protocol::parseHostPort(value);
+}
+
+bool GameLaunchOptions::isWebSocketAddress(const std::string& value) {
+    return value.rfind("ws://", 0) == 0 || value.rfind("wss://", 0) == 0;
 }
 
 std::string GameLaunchOptions::playerName(const LaunchOptions& options) {

@@ -21,6 +21,8 @@ public:
 
     // The tournament server asked for; nothing: the game runs its own service.
     static std::optional<protocol::HostPort> tournamentServer(const engine::LaunchOptions& options);
+    // A server's WebSocket address (ws://... or wss://...), which only the browser build reaches.
+    static bool isWebSocketAddress(const std::string& value);
     // The player name asked for; "" when none.
     static std::string playerName(const engine::LaunchOptions& options);
 };
