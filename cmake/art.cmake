@@ -20,7 +20,13 @@ set(ART_ALSO_SHARED apple bell book bus eraser hint shuffle)
 
 # Every build tree of the checkout renders through one cache (tools/render-art), so a drawing is
 # rasterised once; it renders at 72 dpi, which makes "pt" and unitless lengths the same size.
-set(QUILLORY_ART_CACHE ${CMAKE_SOURCE_DIR}/.cache/art CACHE PATH "Pictures rendered from SVG, shared by build trees")
+# $QUILLORY_ART_CACHE at the first configure puts it elsewhere (CI keeps one per machine).
+if(DEFINED ENV{QUILLORY_ART_CACHE})
+  set(art_cache_default $ENV{QUILLORY_ART_CACHE})
+else()
+  set(art_cache_default ${CMAKE_SOURCE_DIR}/.cache/art)
+endif()
+set(QUILLORY_ART_CACHE ${art_cache_default} CACHE PATH "Pictures rendered from SVG, shared by build trees")
 execute_process(COMMAND ${RSVG_CONVERT} --version OUTPUT_VARIABLE RSVG_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_program(BASH_FOR_ART bash REQUIRED)
 set(RENDER_ART ${BASH_FOR_ART} ${CMAKE_SOURCE_DIR}/tools/render-art ${QUILLORY_ART_CACHE} ${RSVG_CONVERT}
