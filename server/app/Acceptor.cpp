@@ -2,6 +2,11 @@
 
 #include "service/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace server {
 
 Acceptor::Acceptor(asio::io_context& io, std::string what)
@@ -29,8 +34,44 @@ bool Acceptor::open(const std::string& host, uint16_t port, Handler handler) {
                                         std::to_string(port) + ": " + error.message());
         return false;
     }
+    holdReserve();
     accept();
     return true;
+}
+
+void Acceptor::holdReserve() {
+    if (mReserve < 0) {
+        mReserve = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+}
+
+bool Acceptor::refuseOnReserve() {
+    if (mReserve < 0) {
+        return false;
+    }
+    ::close(mReserve);
+    mReserve = -1;
+    asio::error_code error;
+    asio::ip::tcp::socket socket(mAcceptor.get_executor());
+    mAcceptor.non_blocking(true, error);
+    mAcceptor.accept(socket, error);
+    mAcceptor.non_blocking(false, error);
+    const bool taken = socket.is_open();
+    if (taken) {
+        ++mRefusedOut;
+        if (mRefuser) {
+            mRefuser(socket);
+        }
+        socket.close(error);
+    }
+    holdReserve();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - mLastOutLog >= std::chrono::seconds(10)) {
+        mLastOutLog = now;
+        Log::write(LogLevel::WARN, mWhat + ": out of descriptors; " + std::to_string(mRefusedOut) +
+                                       " connections refused as full so far");
+    }
+    return taken;
 }
 
 uint16_t Acceptor::port() const {
@@ -40,6 +81,10 @@ uint16_t Acceptor::port() const {
 
 void Acceptor::close() {
     mClosed = true;
+    if (mReserve >= 0) {
+        ::close(mReserve);
+        mReserve = -1;
+    }
     asio::error_code ignored;
     mAcceptor.close(ignored);
     mRetryTimer.cancel();
@@ -50,8 +95,18 @@ void Acceptor::accept() {
         if (mClosed) {
             return;
         }
+        if (error == asio::error::no_descriptors || error.value() == ENFILE) {
+            if (refuseOnReserve()) {
+                accept(); // there may be more waiting
+                return;
+            }
+        }
         if (error) {
-            Log::write(LogLevel::WARN, mWhat + ": accept failed: " + error.message());
+            const auto now = std::chrono::steady_clock::now();
+            if (now - mLastOutLog >= std::chrono::seconds(10)) {
+                mLastOutLog = now;
+                Log::write(LogLevel::WARN, mWhat + ": accept failed: " + error.message());
+            }
             mRetryTimer.expires_after(std::chrono::milliseconds(100));
             mRetryTimer.async_wait([this](const asio::error_code& e) {
                 if (!e && !mClosed) {

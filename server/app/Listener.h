@@ -21,6 +21,7 @@ public:
 
 private:
     void accepted(asio::ip::tcp::socket socket);
+    static void refuseFull(asio::ip::tcp::socket& socket);
 
     SessionRegistry& mRegistry;
     Acceptor mAcceptor;

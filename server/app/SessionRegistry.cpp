@@ -34,8 +34,46 @@ bool SessionRegistry::admit() {
     return false;
 }
 
+namespace {
+
+// "1.2.3.4:5678", "ws ::1:5678" -> the address alone.
+std::string addressOfPeer(std::string peer) {
+    if (peer.rfind("ws ", 0) == 0) {
+        peer.erase(0, 3);
+    }
+    const size_t colon = peer.rfind(':');
+    return colon == std::string::npos ? peer : peer.substr(0, colon);
+}
+
+} // namespace
+
+bool SessionRegistry::addressFull(const asio::ip::tcp::socket& socket) {
+    if (mOptions.maxPerAddress == 0) {
+        return false;
+    }
+    asio::error_code error;
+    const auto endpoint = socket.remote_endpoint(error);
+    const auto found = error ? mPerAddress.end() : mPerAddress.find(endpoint.address().to_string());
+    if (found == mPerAddress.end() || found->second < mOptions.maxPerAddress) {
+        return false;
+    }
+    mService.stats().refused(protocol::ErrorCode::ADDRESS_FULL);
+    const TimePoint now = Clock::now();
+    if (now - mLastAddressLog >= std::chrono::seconds(1)) {
+        mLastAddressLog = now;
+        Log::write(LogLevel::WARN, "connection from " + found->first + " refused: " +
+                                       std::to_string(mOptions.maxPerAddress) + " already open from it");
+    }
+    return true;
+}
+
 void SessionRegistry::add(std::shared_ptr<ClientSession> session) {
     ++mCounts[static_cast<size_t>(session->kind())];
+    if (mOptions.maxPerAddress > 0) {
+        const std::string address = addressOfPeer(session->connection().peer());
+        ++mPerAddress[address];
+        mAddressOf[session->id()] = address;
+    }
     auto& added = mSessions[session->id()];
     added = std::move(session);
     added->start();
@@ -77,6 +115,12 @@ void SessionRegistry::sessionEnded(uint64_t id) {
         return;
     }
     --mCounts[static_cast<size_t>(found->second->kind())];
+    if (auto address = mAddressOf.find(id); address != mAddressOf.end()) {
+        if (--mPerAddress[address->second] == 0) {
+            mPerAddress.erase(address->second);
+        }
+        mAddressOf.erase(address);
+    }
     mSessions.erase(found);
     checkStopped();
 }

@@ -33,6 +33,9 @@ public:
     // True when one more connection fits under the cap; otherwise the refusal is counted and
     // logged (at most once a second) and the caller turns the client away.
     bool admit();
+    // True (counted and logged at most once a second) when --max-per-address connections from the
+    // peer's address are open; the caller refuses it ADDRESS_FULL.
+    bool addressFull(const asio::ip::tcp::socket& socket);
     uint64_t nextId() { return mNextSession++; }
     void add(std::shared_ptr<ClientSession> session);
     void sessionEnded(uint64_t id);
@@ -68,6 +71,10 @@ private:
     asio::steady_timer mDrainTimer;
     asio::steady_timer mStopTimer;
     std::unordered_map<uint64_t, std::shared_ptr<ClientSession>> mSessions;
+    // Open connections by peer address, and each session's address (with --max-per-address).
+    std::unordered_map<std::string, size_t> mPerAddress;
+    std::unordered_map<uint64_t, std::string> mAddressOf;
+    TimePoint mLastAddressLog{};
     std::array<size_t, 2> mCounts{};
     std::array<uint8_t, 64 * 1024> mReadBuffer{};
     std::vector<std::function<void()>> mCloseAcceptors;

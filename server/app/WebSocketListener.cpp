@@ -18,7 +18,7 @@ bool WebSocketListener::open(const std::string& host, uint16_t port) {
 }
 
 void WebSocketListener::accepted(asio::ip::tcp::socket socket) {
-    if (!mRegistry.admit()) {
+    if (!mRegistry.admit() || mRegistry.addressFull(socket)) {
         WebSocketSession::refuseFull(socket);
         return;
     }

@@ -81,7 +81,7 @@ std::pair<int, std::string> ServerProcess::runCommand(const std::vector<std::str
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string name) {
+ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string name, int descriptorLimit) {
     static int counter = 0;
     mDirectory = (fs::temp_directory_path() /
                   ("quillory-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
@@ -103,6 +103,12 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::strin
                                           "--drain-seconds",
                                           "0"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    if (descriptorLimit > 0) {
+        // The shell sets the limit, then becomes the server (same process id).
+        arguments.insert(
+            arguments.begin(),
+            {"/bin/sh", "-c", "ulimit -n " + std::to_string(descriptorLimit) + " && exec \"$0\" \"$@\""});
+    }
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());

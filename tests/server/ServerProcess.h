@@ -15,7 +15,9 @@
 // say otherwise, so stopping it ends its tournaments at once.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArguments, std::string name = "server");
+    // descriptorLimit: above 0, the process may open no more descriptors (ulimit -n).
+    explicit ServerProcess(std::vector<std::string> extraArguments, std::string name = "server",
+                           int descriptorLimit = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

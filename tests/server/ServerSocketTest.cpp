@@ -198,6 +198,49 @@ TEST(ServerSockets, aForgedScoreReachesNeitherTheBoardsNorTheBots) {
     }
 }
 
+TEST(ServerSockets, clientsBeyondTheDescriptorsOrTheirAddressesShareAreToldSo) {
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        int descriptorLimit;
+        ErrorCode refusal;
+    } cases[] = {
+        {"out of descriptors (ulimit -n 40)", {"--max-connections", "1000"}, 40, ErrorCode::SERVER_FULL},
+        {"--max-per-address 3", {"--max-per-address", "3"}, 0, ErrorCode::ADDRESS_FULL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerProcess server(c.arguments, "full", c.descriptorLimit);
+        ASSERT_TRUE(server.running()) << server.log();
+        std::vector<TestClient> clients(60);
+        for (TestClient& client : clients) {
+            ASSERT_TRUE(client.connect("127.0.0.1", server.port()));
+        }
+        std::this_thread::sleep_for(500ms); // every refusal has been sent by now
+        size_t refused = 0;
+        for (TestClient& client : clients) {
+            if (const auto answer = client.expect<protocol::Refused>(1ms)) {
+                EXPECT_EQ(answer->reason, c.refusal);
+                ++refused;
+            }
+        }
+        EXPECT_GE(refused, 20u) << server.log();
+        EXPECT_LE(refused, 57u) << "those that fit are served";
+        // Room again once clients go.
+        clients.clear();
+        std::this_thread::sleep_for(200ms);
+        TestClient again;
+        ASSERT_TRUE(again.connect("127.0.0.1", server.port()));
+        EXPECT_FALSE(again.hello("Ann", server.bankHash()).empty()) << server.log();
+        const std::string log = server.log();
+        size_t lines = 0;
+        for (size_t at = log.find("refused"); at != std::string::npos; at = log.find("refused", at + 1)) {
+            ++lines;
+        }
+        EXPECT_LE(lines, 3u) << "the log line is rate-limited";
+    }
+}
+
 TEST(ServerSockets, stopsCleanlyOnSigterm) {
     ServerProcess server({"--tournament-seconds", "60", "--bot-wait", "30"});
     ASSERT_TRUE(server.running()) << server.log();
