@@ -43,7 +43,9 @@ std::shared_ptr<http::response<http::string_body>> plainResponse(http::status st
 WebSocketSession::WebSocketSession(asio::ip::tcp::socket socket, SessionRegistry& registry, uint64_t id,
                                    std::string peer, const std::vector<std::string>& allowedOrigins)
     : ClientSession(registry, id, TransportKind::WEBSOCKET, std::move(peer)), mStream(std::move(socket)),
-      mAllowedOrigins(allowedOrigins), mHandshake(std::make_unique<Handshake>()) {}
+      mAllowedOrigins(allowedOrigins), mHandshake(std::make_unique<Handshake>()),
+      mControlFrames(registry.service().config().messageRate, registry.service().config().messageBurst,
+                     registry.service().timers().now()) {}
 
 WebSocketSession::~WebSocketSession() = default;
 
@@ -130,6 +132,13 @@ void WebSocketSession::accepted(const asio::error_code& error) {
     mOpen = true;
     mHandshake.reset();
     mStream.binary(true);
+    mStream.control_callback([this](websocket::frame_type kind, std::string_view) {
+        if (kind != websocket::frame_type::close && !mFinished &&
+            !mControlFrames.take(mRegistry.service().timers().now())) {
+            mRegistry.service().stats().refused(protocol::ErrorCode::RATE_LIMITED);
+            abort("dropped: pings over the message rate");
+        }
+    });
     readMessage();
 }
 

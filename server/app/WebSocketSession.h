@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ClientSession.h"
+#include "service/RateLimiter.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/empty_body.hpp>
@@ -54,6 +55,8 @@ private:
     Stream mStream;
     const std::vector<std::string>& mAllowedOrigins;
     std::unique_ptr<Handshake> mHandshake;
+    // Pings and pongs are answered by Beast below the Connection; they count against the same rate.
+    RateLimiter mControlFrames;
     boost::beast::flat_buffer mMessage;
     std::vector<std::vector<uint8_t>> mQueued;
     std::vector<std::vector<uint8_t>> mWriting;

@@ -237,6 +237,15 @@ TEST(WebSocketPlayers, hostileInputIsRefusedWhileAnHonestPairFinishes) {
              return openRaw(raw) && raw.send(HttpProbe::clientFrame(0x2, ping, false)) &&
                     raw.closedWithin(3s);
          }},
+        {"a flood of pings, which WebSocket answers itself, ends the connection",
+         [&] {
+             HttpProbe raw;
+             std::string pings;
+             for (int i = 0; i < 300; ++i) {
+                 pings += HttpProbe::clientFrame(0x9, "ping");
+             }
+             return openRaw(raw) && raw.send(pings) && raw.closedWithin(3s);
+         }},
         {"a message over the frame cap ends the connection",
          [&] {
              TestClient client;
