@@ -1,7 +1,6 @@
 #include "TournamentClient.h"
 
-#include "AchievementToast.h"
-#include "TournamentDashboard.h"
+#include "TournamentDashboardView.h"
 #include "TournamentEndData.h"
 #include "TournamentP2PData.h"
 #include "TournamentStartData.h"
@@ -121,9 +120,10 @@ void TournamentClient::launchDashboard() {
     ++mSearch;
     mHeldStart.reset();
     postFromServiceThread(Notification::DASHBOARD_WILL_APPEAR);
-    mDashboard = TournamentDashboard::create(
-        name, [this] { cancelSearch(); }, [this] { startGame(); });
-    if (!mDashboard->show()) {
+    if (mConfig.dashboard)
+        mDashboard = mConfig.dashboard(
+            name, [this] { cancelSearch(); }, [this] { startGame(); });
+    if (!mDashboard || !mDashboard->show()) {
         log("Tournament: no screen to show the dashboard on");
         mDashboard.reset();
     } else {
@@ -268,8 +268,8 @@ void TournamentClient::ended(const TournamentEvent& event) {
         record->ranking.push_back({rank.name, rank.playerId, rank.score, rank.forfeited});
     if (event.lost) {
         log("Tournament: %s", event.message.c_str());
-        if (AchievementToast* note = AchievementToast::create(CONNECTION_LOST_NOTE, "error.png"))
-            note->show();
+        if (mConfig.note)
+            mConfig.note(CONNECTION_LOST_NOTE);
     } else {
         log("Tournament: %s ended (reason %d)", event.end.tournamentId.c_str(),
             static_cast<int>(event.end.reason));

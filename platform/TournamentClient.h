@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class TournamentDashboard;
+class TournamentDashboardView;
 namespace nextpeer {
 class TournamentStartData;
 }
@@ -33,6 +33,12 @@ public:
         std::chrono::milliseconds helloTimeout{10000};
         // The local player's name, asked on the main thread when a search begins.
         std::function<std::string()> playerName;
+        // The dashboard shown while a search runs (the game draws it); none: the search runs unseen.
+        std::function<TournamentDashboardView*(const std::string& playerName, std::function<void()> onCancel,
+                                               std::function<void()> onFound)>
+            dashboard;
+        // A short note on the screen (the connection lost mid-game); none: only the log has it.
+        std::function<void(const std::string& text)> note;
     };
 
     explicit TournamentClient(Config config);
@@ -49,7 +55,7 @@ public:
 
     // The player leaves the dashboard: a search under way ends, a tournament it already got is left.
     void cancelSearch();
-    TournamentDashboard* getDashboard() const { return mDashboard.get(); }
+    TournamentDashboardView* getDashboard() const { return mDashboard.get(); }
 
     // What a server takes as a name: 1 to 32 bytes of printable UTF-8, cut at a character;
     // "Player" when nothing is left.
@@ -71,7 +77,7 @@ private:
     std::mutex mEventsMutex;
     std::vector<TournamentEvent> mEvents;
     uint64_t mSearch = 0;
-    engine::RefPtr<TournamentDashboard> mDashboard;
+    engine::RefPtr<TournamentDashboardView> mDashboard;
     engine::RefPtr<nextpeer::TournamentStartData> mHeldStart;
     bool mObserving = false;
 };

@@ -17,6 +17,7 @@
 #include "play/GameScene.h"
 #include "store/DatabaseHelper.h"
 #include "store/SaveWatch.h"
+#include "versus/TournamentDashboard.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -168,6 +169,14 @@ void AppDelegate::installTournamentService() const {
     config.wordDatabasePath = FileUtils::getInstance().getResourceRoot() + "Quillory4.mp3";
     config.clientVersion = std::string(BuildSettings::VERSION).substr(0, 32);
     config.playerName = [given = GameLaunchOptions::playerName(options)] { return versusPlayerName(given); };
+    config.dashboard = [](const std::string& name, std::function<void()> onCancel,
+                          std::function<void()> onFound) {
+        return TournamentDashboard::create(name, std::move(onCancel), std::move(onFound));
+    };
+    config.note = [](const std::string& text) {
+        if (AchievementToast* note = AchievementToast::create(text, "error.png"))
+            note->show();
+    };
     const std::optional<protocol::HostPort> server = GameLaunchOptions::tournamentServer(options);
     const std::string serverAddress = options.valueOf(GameLaunchOptions::TOURNAMENT_SERVER);
     if (server) {

@@ -4,10 +4,11 @@
 
 #include "menus/MenuTestSupport.h"
 #include "server/ServerProcess.h"
+#include "versus/TournamentDashboard.h"
 
+#include "AchievementToast.h"
 #include "EngineTournamentLoop.h"
 #include "TournamentClient.h"
-#include "TournamentDashboard.h"
 #include "TournamentEndData.h"
 #include "TournamentLink.h"
 #include "TournamentP2PData.h"
@@ -165,6 +166,14 @@ protected:
         config.route = std::move(link);
         config.wordDatabasePath = wordDb;
         config.playerName = [name] { return name; };
+        config.dashboard = [](const std::string& player, std::function<void()> onCancel,
+                              std::function<void()> onFound) {
+            return TournamentDashboard::create(player, std::move(onCancel), std::move(onFound));
+        };
+        config.note = [](const std::string& text) {
+            if (AchievementToast* note = AchievementToast::create(text, "error.png"))
+                note->show();
+        };
         mClients.push_back(std::make_unique<TournamentClient>(std::move(config)));
         return *mClients.back();
     }
@@ -207,6 +216,10 @@ protected:
         for (const Seen& seen : mSeen)
             list.push_back(seen.name);
         return list;
+    }
+    // The game's dashboard the client shows; null while none is shown.
+    static TournamentDashboard* dashboardOf(const TournamentClient& client) {
+        return dynamic_cast<TournamentDashboard*>(client.getDashboard());
     }
     static std::string text(TournamentDashboard* dashboard, const char* label) {
         const auto* found =
@@ -256,9 +269,9 @@ TEST_F(TournamentClientTest, TwoPlayersOnARealServerGetOneStartAndEachOthersData
     frame();
     EXPECT_EQ(names(), (std::vector<std::string>{Notification::DASHBOARD_WILL_APPEAR,
                                                  Notification::DASHBOARD_DID_APPEAR}));
-    ASSERT_TRUE(runUntil([&] { return robotWaitShown(ann.getDashboard()) > 0; }));
-    EXPECT_LE(robotWaitShown(ann.getDashboard()), 30) << "the wait for a robot is shown";
-    EXPECT_GE(robotWaitShown(ann.getDashboard()), 25);
+    ASSERT_TRUE(runUntil([&] { return robotWaitShown(dashboardOf(ann)) > 0; }));
+    EXPECT_LE(robotWaitShown(dashboardOf(ann)), 30) << "the wait for a robot is shown";
+    EXPECT_GE(robotWaitShown(dashboardOf(ann)), 25);
     bo.launchDashboard();
     ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_STARTED) == 2; })) << server.log();
 
@@ -277,7 +290,7 @@ TEST_F(TournamentClientTest, TwoPlayersOnARealServerGetOneStartAndEachOthersData
     EXPECT_EQ(second->players[0].playerId, first->players[0].playerId);
     EXPECT_TRUE(ann.isCurrentlyInTournament() && bo.isCurrentlyInTournament());
     EXPECT_EQ(ann.getCurrentPlayerName(), "Ann");
-    EXPECT_EQ(ann.getDashboard(), nullptr);
+    EXPECT_EQ(dashboardOf(ann), nullptr);
     EXPECT_LE(ann.timeLeftInTournament(), 30);
     EXPECT_GE(ann.timeLeftInTournament(), 25);
 
@@ -360,13 +373,13 @@ TEST_F(TournamentClientTest, ASearchThatCannotGoOnSaysWhyOnTheDashboard) {
         TournamentClient& player = client(c.link, c.wordDb, "Ann", std::chrono::milliseconds(1500));
         player.launchDashboard();
         ASSERT_TRUE(runUntil([&] {
-            return player.getDashboard() &&
-                   player.getDashboard()->getState() == TournamentDashboard::State::PROBLEM;
+            return dashboardOf(player) &&
+                   dashboardOf(player)->getState() == TournamentDashboard::State::PROBLEM;
         })) << c.what;
-        EXPECT_NE(text(player.getDashboard(), "dashboardDetail").find(c.message), std::string::npos)
-            << c.what << ": " << text(player.getDashboard(), "dashboardDetail");
-        tap(player.getDashboard()->findNodeByName("dashboardCancel"));
-        EXPECT_EQ(player.getDashboard(), nullptr) << c.what << ": its button closes it";
+        EXPECT_NE(text(dashboardOf(player), "dashboardDetail").find(c.message), std::string::npos)
+            << c.what << ": " << text(dashboardOf(player), "dashboardDetail");
+        tap(dashboardOf(player)->findNodeByName("dashboardCancel"));
+        EXPECT_EQ(dashboardOf(player), nullptr) << c.what << ": its button closes it";
         frame();
     }
     EXPECT_EQ(count(Notification::TOURNAMENT_STARTED), 0);
@@ -378,10 +391,9 @@ TEST_F(TournamentClientTest, TheGamesOwnServiceMatchesARobotAfterTheWait) {
         client(TournamentRoutes::embedded(std::chrono::milliseconds(300)), shippedWords(), "Ann");
     player.launchDashboard();
     ASSERT_TRUE(runUntil([&] {
-        return player.getDashboard() &&
-               player.getDashboard()->getState() == TournamentDashboard::State::FOUND;
+        return dashboardOf(player) && dashboardOf(player)->getState() == TournamentDashboard::State::FOUND;
     }));
-    TournamentDashboard* dashboard = player.getDashboard();
+    TournamentDashboard* dashboard = dashboardOf(player);
     EXPECT_EQ(text(dashboard, "dashboardStatus"), "Opponent found");
     EXPECT_FALSE(text(dashboard, "dashboardOpponent").empty());
     EXPECT_NE(text(dashboard, "dashboardDetail").find("robot"), std::string::npos);
@@ -419,23 +431,23 @@ TEST_F(TournamentClientTest, TheDashboardShowsTheWaitAndCancelLeavesIt) {
     for (const char* how : {"cancel button", "back key"}) {
         mSeen.clear();
         player.launchDashboard();
-        ASSERT_TRUE(runUntil([&] { return robotWaitShown(player.getDashboard()) > 0; })) << how;
-        EXPECT_EQ(text(player.getDashboard(), "dashboardPlayer"), "Playing as Ann");
-        const int robotBefore = robotWaitShown(player.getDashboard());
-        const float waitedBefore = player.getDashboard()->getWaitedSeconds();
+        ASSERT_TRUE(runUntil([&] { return robotWaitShown(dashboardOf(player)) > 0; })) << how;
+        EXPECT_EQ(text(dashboardOf(player), "dashboardPlayer"), "Playing as Ann");
+        const int robotBefore = robotWaitShown(dashboardOf(player));
+        const float waitedBefore = dashboardOf(player)->getWaitedSeconds();
         stepSeconds(3.0f);
-        const float waited = player.getDashboard()->getWaitedSeconds();
+        const float waited = dashboardOf(player)->getWaitedSeconds();
         EXPECT_NEAR(waited - waitedBefore, 3.0f, 0.05f) << "the wait runs on the game's clock";
-        EXPECT_NEAR(robotWaitShown(player.getDashboard()), robotBefore - 3, 1);
+        EXPECT_NEAR(robotWaitShown(dashboardOf(player)), robotBefore - 3, 1);
         char shown[32];
         std::snprintf(shown, sizeof shown, "Waiting %d:%02d", int(waited) / 60, int(waited) % 60);
-        EXPECT_NE(text(player.getDashboard(), "dashboardDetail").find(shown), std::string::npos)
-            << text(player.getDashboard(), "dashboardDetail");
+        EXPECT_NE(text(dashboardOf(player), "dashboardDetail").find(shown), std::string::npos)
+            << text(dashboardOf(player), "dashboardDetail");
         mSeen.clear();
         if (std::string(how) == "back key")
             backKey();
         else
-            tap(player.getDashboard()->findNodeByName("dashboardCancel"));
+            tap(dashboardOf(player)->findNodeByName("dashboardCancel"));
         EXPECT_EQ(find(TournamentDashboard::NODE_NAME), nullptr) << how;
         EXPECT_EQ(names(), (std::vector<std::string>{Notification::DASHBOARD_WILL_DISAPPEAR,
                                                      Notification::DASHBOARD_DID_DISAPPEAR,
@@ -453,11 +465,11 @@ TEST_F(TournamentClientTest, TheGamesOwnServiceRunsOnTheGamesClock) {
         TournamentRoutes::embedded(std::chrono::seconds(5), std::chrono::seconds(90)), shippedWords(), "Ann");
     player.launchDashboard();
     stepSeconds(4.5f);
-    ASSERT_NE(player.getDashboard(), nullptr);
-    EXPECT_EQ(player.getDashboard()->getState(), TournamentDashboard::State::FINDING)
+    ASSERT_NE(dashboardOf(player), nullptr);
+    EXPECT_EQ(dashboardOf(player)->getState(), TournamentDashboard::State::FINDING)
         << "no robot before its wait is up on the game's clock";
     stepSeconds(1.0f);
-    EXPECT_EQ(player.getDashboard()->getState(), TournamentDashboard::State::FOUND);
+    EXPECT_EQ(dashboardOf(player)->getState(), TournamentDashboard::State::FOUND);
     stepSeconds(TournamentDashboard::FOUND_SECONDS + 0.5f);
     ASSERT_EQ(count(Notification::TOURNAMENT_STARTED), 1);
     const int left = player.timeLeftInTournament();
@@ -481,10 +493,10 @@ TEST_F(TournamentClientTest, TheGamesOwnServiceRunsOnTheGamesClock) {
 TEST_F(TournamentClientTest, AStartForASearchThePlayerLeftIsDropped) {
     TournamentClient& player = scriptedClient();
     player.launchDashboard();
-    ASSERT_TRUE(runUntil([&] { return robotWaitShown(player.getDashboard()) > 0; }));
+    ASSERT_TRUE(runUntil([&] { return robotWaitShown(dashboardOf(player)) > 0; }));
     scripted().start("T1");
     ASSERT_TRUE(runUntil([&] { return player.isCurrentlyInTournament(); }));
-    ASSERT_EQ(player.getDashboard()->getState(), TournamentDashboard::State::FINDING)
+    ASSERT_EQ(dashboardOf(player)->getState(), TournamentDashboard::State::FINDING)
         << "the start is on its way to the main thread, not yet handled";
     player.cancelSearch();
     stepSeconds(TournamentDashboard::FOUND_SECONDS + 1.0f);
@@ -493,8 +505,8 @@ TEST_F(TournamentClientTest, AStartForASearchThePlayerLeftIsDropped) {
 
     player.launchDashboard();
     stepSeconds(1.0f);
-    ASSERT_NE(player.getDashboard(), nullptr);
-    EXPECT_EQ(player.getDashboard()->getState(), TournamentDashboard::State::FINDING);
+    ASSERT_NE(dashboardOf(player), nullptr);
+    EXPECT_EQ(dashboardOf(player)->getState(), TournamentDashboard::State::FINDING);
     EXPECT_EQ(count(Notification::TOURNAMENT_STARTED), 0);
     EXPECT_EQ(scripted().openings, 2) << "the new search has a connection of its own";
 }
@@ -504,8 +516,8 @@ TEST_F(TournamentClientTest, AStartForASearchThePlayerLeftIsDropped) {
 TEST_F(TournamentClientTest, PeerDataAndAnEndOfAnotherTournamentAreIgnored) {
     TournamentClient& player = scriptedClient();
     player.launchDashboard();
-    ASSERT_TRUE(runUntil(
-        [&] { return player.getDashboard() != nullptr && robotWaitShown(player.getDashboard()) > 0; }));
+    ASSERT_TRUE(
+        runUntil([&] { return dashboardOf(player) != nullptr && robotWaitShown(dashboardOf(player)) > 0; }));
     scripted().start("T1");
     ASSERT_TRUE(runUntil([&] { return count(Notification::TOURNAMENT_STARTED) == 1; }));
 

@@ -1,4 +1,4 @@
-#include "TournamentDashboard.h"
+#include "versus/TournamentDashboard.h"
 
 #include "OverlayStyle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "TournamentDashboardView.h"
 
 #include <functional>
 #include <string>
@@ -11,30 +11,29 @@ class Node;
 class Sprite;
 } // namespace engine
 
-// The tournament service's own screen over the running one: finding an opponent (how long it has
-// waited, and when a robot will join), the opponent found (name, robot or person), or why versus
-// play cannot go on. Cancel (or the back key) leaves it; a found opponent closes it by itself
-// after FOUND_SECONDS. It takes every touch and key while shown.
-class TournamentDashboard : public engine::Layer {
+// The tournament service's screen over the running one, as the game draws it: finding an opponent
+// (how long it has waited, and when a robot will join), the opponent found (name, robot or
+// person), or why versus play cannot go on. Cancel (or the back key) leaves it; a found opponent
+// closes it by itself after FOUND_SECONDS. It takes every touch and key while shown.
+class TournamentDashboard : public TournamentDashboardView {
 public:
     static constexpr const char* NODE_NAME = "tournamentDashboard";
     static constexpr int Z_ORDER = 10002;
     static constexpr float FOUND_SECONDS = 2.0f;
 
     enum class State { FINDING, FOUND, PROBLEM };
-    using Callback = std::function<void()>;
 
     // onCancel: the player leaves (cancel, close, the back key); onFound: FOUND_SECONDS after
     // showOpponent.
     static TournamentDashboard* create(const std::string& playerName, Callback onCancel, Callback onFound);
     // Adds it over the running screen; false when there is none.
-    bool show();
+    bool show() override;
     // Takes it off the screen; it calls nothing any more.
-    void dismiss();
+    void dismiss() override;
 
-    void showWaiting(int botWaitSeconds);
-    void showOpponent(const std::string& name, bool isBot);
-    void showProblem(const std::string& message);
+    void showWaiting(int botWaitSeconds) override;
+    void showOpponent(const std::string& name, bool isBot) override;
+    void showProblem(const std::string& message) override;
     void cancel();
 
     State getState() const { return mState; }
