@@ -10,6 +10,7 @@
 #include "app/NativeUtils.h"
 #include "dialogs/DefinitionPanel.h"
 #include "menus/MainMenuScene.h"
+#include "model/LevelReport.h"
 #include "play/GameScene.h"
 #include "results/LevelClearedSceneLoader.h"
 #include "results/WinLossScene.h"
@@ -49,11 +50,7 @@ GameData::GameResults LevelClearedScene::sResults;
 
 namespace {
 constexpr int SCREEN_ID = 3;
-constexpr int INTERSTITIAL_EVERY = 6;
-constexpr int MAX_STRIKES = 3;
-constexpr int LAST_GRADE_LEVEL = 13;
-constexpr size_t ALWAYS_MOVING_LETTERS = 17;
-constexpr size_t MAX_MOVING_LETTERS = 19;
+constexpr int MAX_STRIKES = LevelReport::MAX_STRIKES;
 constexpr float LETTER_STEP_SECONDS = 0.1f;
 constexpr float BANNER_HOLD_SECONDS = 2.0f;
 constexpr int BANNER_Z = 15;
@@ -304,13 +301,12 @@ ScreenLayout::BoundNodes LevelClearedScene::boundNodes() const {
 
 void LevelClearedScene::countGamesPlayed() {
     UserDefault& settings = UserDefault::getInstance();
-    const int played = settings.getIntegerForKey("gamesPlayed", 0) + 1;
-    log("Games Played = %d", played);
-    if (played % INTERSTITIAL_EVERY != 0) {
-        settings.setIntegerForKey("gamesPlayed", played);
+    const int before = settings.getIntegerForKey("gamesPlayed", 0);
+    log("Games Played = %d", before + 1);
+    const LevelReport::GamesPlayed played = LevelReport::countGamesPlayed(before);
+    settings.setIntegerForKey("gamesPlayed", played.stored);
+    if (!played.showInterstitial)
         return;
-    }
-    settings.setIntegerForKey("gamesPlayed", 0);
     log("Showing interstitial ad");
     NativeUtils::showInterstitialAd();
 }
@@ -351,8 +347,9 @@ void LevelClearedScene::showScores() {
 
 void LevelClearedScene::settleOutcome() {
     GameData& record = mSharedGameData;
-    const bool versus = record.getMode() == GameData::VERSUS_MODE;
-    if (versus || record.getNumStrikes() > MAX_STRIKES - 1) {
+    const LevelReport::Outcome outcome = LevelReport::outcomeFor(record);
+    const bool versus = outcome == LevelReport::Outcome::VERSUS_OVER;
+    if (LevelReport::isGameOver(outcome)) {
         if (versus)
             ScreenLayout::showItem(mQuit, true);
         else
@@ -458,7 +455,7 @@ void LevelClearedScene::updateHeader(bool flag) {
     if (record.getMode() != GameData::GRADUATION_MODE)
         return;
     if (flag) {
-        if (record.getNumStrikes() == MAX_STRIKES || record.getLastLevel() == LAST_GRADE_LEVEL) {
+        if (LevelReport::isGraduationFinished(record)) {
             ScreenLayout::showItem(mRedo, false);
             record.setInProgress(0);
         }
@@ -479,12 +476,9 @@ void LevelClearedScene::updateStrikes(int strikes) {
 void LevelClearedScene::updateGradeLevel(bool gameOver) {
     log("Inside update grade level");
     UserDefault& settings = UserDefault::getInstance();
-    if (gameOver) {
-        settings.setIntegerForKey("gradeLevel", 0);
-        return;
-    }
-    if (settings.getBoolForKey("graduation", true))
-        settings.setIntegerForKey("gradeLevel", settings.getIntegerForKey("gradeLevel", 0) + 1);
+    settings.setIntegerForKey(
+        "gradeLevel", LevelReport::nextGradeLevel(settings.getIntegerForKey("gradeLevel", 0), gameOver,
+                                                  settings.getBoolForKey("graduation", true)));
 }
 
 void LevelClearedScene::updateDatabase(bool gameOver) {
@@ -513,22 +507,15 @@ void LevelClearedScene::setLevelMsg(int level) {
 }
 
 size_t LevelClearedScene::movingLetterCount(size_t bannerLength) {
-    if (bannerLength > ALWAYS_MOVING_LETTERS && bannerLength <= MAX_MOVING_LETTERS)
-        return bannerLength;
-    return std::min(bannerLength, ALWAYS_MOVING_LETTERS);
+    return LevelReport::movingLetterCount(bannerLength);
 }
 
 void LevelClearedScene::runLevelAnimation(int level, bool gameOver) {
-    std::string text;
-    if (mSharedGameData.getMode() == GameData::VERSUS_MODE) {
-        text = "    Game Over    ";
-    } else if (gameOver) {
-        // The game-over headline stays: it is what the player sees once the banner has gone.
-        text = "You are Quillory!";
-    } else {
+    const GameData::GameMode mode = mSharedGameData.getMode();
+    const std::string text = LevelReport::bannerText(mode, level, gameOver);
+    // The game-over headline stays: it is what the player sees once the banner has gone.
+    if (mode != GameData::VERSUS_MODE && !gameOver)
         setLevelMsg(level);
-        text = "Level " + std::to_string(level) + " Completed";
-    }
     ScreenLayout::show(mMessage, false);
     ScreenLayout::show(mBus, false);
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -550,7 +537,7 @@ void LevelClearedScene::runLevelAnimation(int level, bool gameOver) {
         Label* letter = mBannerLabel->getLetter(i);
         auto* move =
             MoveTo::create(LETTER_STEP_SECONDS * float(i + 1), Vec2(letter->getPositionX(), localTargetY));
-        if (i + 1 >= ALWAYS_MOVING_LETTERS)
+        if (i + 1 >= LevelReport::ALWAYS_MOVING_LETTERS)
             letter->runAction(Sequence::create(move, CallFunc::create([this] { levelCallback(); })));
         else
             letter->runAction(move);
@@ -699,15 +686,7 @@ void LevelClearedScene::keepToColumn(Label* slot) const {
 }
 
 void LevelClearedScene::populateMissedWords() {
-    std::vector<std::string> all;
-    std::vector<std::string> found;
-    mSharedGameData.getWordList(all);
-    mSharedGameData.getUsedWordList(found);
-    std::vector<std::string> missed;
-    for (const std::string& word : all) {
-        if (std::find(found.begin(), found.end(), word) == found.end())
-            missed.push_back(word);
-    }
+    const std::vector<std::string> missed = LevelReport::missedWords(mSharedGameData);
     clearMissedWords();
     for (size_t i = 0; i < missed.size() && i < size_t(WORD_SLOTS); ++i) {
         ScreenLayout::setText(mMissedWords[i], missed[i]);
@@ -716,7 +695,7 @@ void LevelClearedScene::populateMissedWords() {
 }
 
 void LevelClearedScene::markLetterComboAsUsed() {
-    const std::string letters = mLetterBank ? mLetterBank->getString() : mSharedGameData.getLetterBank();
+    const std::string letters = mSharedGameData.getLetterBank();
     if (letters.empty() || letters == "BLANK") {
         log("No letter bank to mark as used");
         return;
@@ -871,7 +850,7 @@ void LevelClearedScene::countTally() {
     UserDefault& settings = UserDefault::getInstance();
     const int mine = std::atoi(mPlayerTotalScore.c_str());
     const int theirs = std::atoi(mSharedGameData.getPlayer2Score().c_str());
-    const char* key = mine == theirs ? "ties" : (mine > theirs ? "wins" : "loses");
+    const char* key = LevelReport::tallyKey(LevelReport::tally(mine, theirs));
     settings.setIntegerForKey(key, settings.getIntegerForKey(key, 0) + 1);
     mTallied = true;
     unhookEvents();
