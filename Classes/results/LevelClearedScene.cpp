@@ -339,6 +339,7 @@ void LevelClearedScene::showScores() {
     log("Strikes = %d", record.getNumStrikes());
     log("Level = %d", mLevelShown);
     mPlayerTotalScore = record.getTotalScore();
+    mLevelLetters = record.getLetterBank();
     // The play screen stayed until the tournament's end: the outcome is known now.
     if (record.getMode() == GameData::VERSUS_MODE &&
         sResults.result == GameData::GameResults::TOURNAMENT_OVER)
@@ -695,7 +696,8 @@ void LevelClearedScene::populateMissedWords() {
 }
 
 void LevelClearedScene::markLetterComboAsUsed() {
-    const std::string letters = mSharedGameData.getLetterBank();
+    // The level's letters as the screen found them: the record has moved on to the next level.
+    const std::string& letters = mLevelLetters;
     if (letters.empty() || letters == "BLANK") {
         log("No letter bank to mark as used");
         return;

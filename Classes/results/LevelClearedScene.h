@@ -175,6 +175,7 @@ private:
     GradeCalculator mGradeCalculator;
     LetterBanner* mBannerLabel = nullptr;
     std::string mPlayerTotalScore;
+    std::string mLevelLetters; // the level's bank, taken at entry
     bool mGameOver = false;
     bool mLeaving = false;
     bool mTallied = false; // a versus game's outcome was counted here
