@@ -246,7 +246,7 @@ void LevelClearedScene::onEnter() {
     showScores();
     // The level's end is one step in the saved game: the new level and the game's row land
     // together or not at all, so a stop in between never counts the level twice.
-    mDatabase->beginTransaction(DatabaseHelper::RESUME_DB);
+    sql::Transaction levelEnd = mDatabase->transaction(DatabaseHelper::RESUME_DB);
     persistLevel();
     settleOutcome();
 
@@ -263,7 +263,7 @@ void LevelClearedScene::onEnter() {
         updateDatabase(true);
     else
         persistGameData();
-    mDatabase->commitTransaction(DatabaseHelper::RESUME_DB);
+    mDatabase->commit(levelEnd, DatabaseHelper::RESUME_DB);
     mSharedGameData.clearAchievements();
     runLevelAnimation(mLevelShown, mGameOver);
 }

@@ -388,26 +388,19 @@ sql::Transaction DatabaseHelper::transaction(DatabaseType type) {
     return sql::Transaction(connection(type));
 }
 
-void DatabaseHelper::beginTransaction(DatabaseType type) {
-    sql::Connection& db = connection(type);
-    if (db.isOpen()) {
-        db.exec("BEGIN");
+bool DatabaseHelper::commit(sql::Transaction& transaction, DatabaseType type) {
+    if (!transaction.isActive()) {
+        return false;
     }
-}
-
-void DatabaseHelper::commitTransaction(DatabaseType type) {
-    sql::Connection& db = connection(type);
-    if (!db.inTransaction()) {
-        return;
-    }
-    if (db.exec("COMMIT") != SQLITE_OK) {
-        // The file keeps the state before the transaction; the next save writes it again.
-        engine::log("Database error: COMMIT failed (%s); rolled back", db.errorMessage().c_str());
-        db.exec("ROLLBACK");
+    if (transaction.commit() != SQLITE_OK) {
+        engine::log("Database error: COMMIT failed (%s); rolled back",
+                    connection(type).errorMessage().c_str());
         if (type == RESUME_DB) {
             SaveWatch::report(false);
         }
+        return false;
     }
+    return true;
 }
 
 bool DatabaseHelper::inTransaction(DatabaseType type) {

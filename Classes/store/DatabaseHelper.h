@@ -43,9 +43,9 @@ public:
     // A scoped transaction on the connection (a savepoint when one is already open): it lands at
     // commit() or is rolled back when it goes out of scope. On a closed connection it is inactive.
     sql::Transaction transaction(DatabaseType type);
-    // The hand-paired form of transaction(): commit rolls back when it fails.
-    void beginTransaction(DatabaseType type);
-    void commitTransaction(DatabaseType type);
+    // Commits a transaction of the connection; a failure is logged (the file keeps what it had
+    // before) and, for the resume store, counted as a failed save.
+    bool commit(sql::Transaction& transaction, DatabaseType type);
     // The connection of type (closed when not open); a closed one for an unknown selector.
     sql::Connection& connection(DatabaseType type);
     // Runs SQL text; failures are logged with the statement and SQLite's message.
