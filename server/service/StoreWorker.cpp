@@ -2,6 +2,8 @@
 
 #include "service/Log.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 
 namespace server {
@@ -81,6 +83,10 @@ size_t StoreWorker::queued() const {
 }
 
 void StoreWorker::run() {
+    // The disk waits; the relay does not. Below the service's thread wherever the two share a core
+    // (a real-time service thread always comes first; an ordinary one wins the scheduler's favour).
+    sched_param normal{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
     std::unique_lock lock(mMutex);
     while (true) {
         mWake.wait(lock, [&] { return mStopping || !mJobs.empty(); });

@@ -4,13 +4,22 @@
 // frame), as the browser build does. Bounded: at most 20,000 matches and 600 seconds, and only a
 // loopback server.
 //
+// --payload updates sends the game's own 12-byte updates (a rising score, reported too, and now and
+// then a strike count) instead of 8-byte time stamps, so the server checks, records and stores
+// them; the relay is timed by the sender's clock for each score. --probe-after S starts one more
+// match S seconds after the others and times only its relay (with --tournament-seconds on the
+// server, the probe sees the others' tournaments all end). --query-board ID asks a leaderboard
+// --query-rate times a second on one more connection.
+//
 //   load_generator --port P --word-db PATH [--websocket 1] [--server-pid PID] [--matches N]
-//                  [--seconds S] [--idle N] [--rate PER_SECOND]
+//                  [--seconds S] [--idle N] [--rate PER_SECOND] [--payload stamps|updates]
+//                  [--probe-after S] [--query-board ID] [--query-rate PER_SECOND]
 
 #include "protocol/BankContentHash.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/Codec.h"
 #include "protocol/FrameBuffer.h"
+#include "protocol/PeerUpdate.h"
 #include "protocol/ServerMessages.h"
 
 #include <boost/asio/io_context.hpp>
@@ -24,11 +33,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -53,6 +64,10 @@ struct Options {
     int seconds = 10;
     double rate = 10;
     bool webSocket = false;
+    bool updates = false; // the game's 12-byte updates instead of time stamps
+    int probeAfter = -1;  // seconds; -1: every match is timed
+    std::string queryBoard;
+    double queryRate = 45;
 };
 
 long residentKiB(int pid) {
@@ -90,12 +105,19 @@ double cpuSeconds(int pid) {
 
 struct Stats {
     std::vector<int64_t> latenciesNs;
+    // With updates: when each player sent each score, to time the relay on arrival.
+    std::map<std::string, std::map<int32_t, int64_t>> sentAt;
+    uint64_t ended = 0;
+    uint64_t queries = 0;
+    uint64_t answers = 0;
     uint64_t sent = 0;
     uint64_t received = 0;
     uint64_t errors = 0;
     int welcomed = 0;
     int started = 0;
-    int closed = 0;
+    int closed = 0;  // connections that ended, or never opened
+    int dropped = 0; // of those, ones that had been welcomed
+    int failed = 0;  // never opened
     bool measuring = false;
 };
 
@@ -105,8 +127,10 @@ using error_code = boost::system::error_code;
 // measures the relay.
 class Player : public std::enable_shared_from_this<Player> {
 public:
-    Player(asio::io_context& io, Stats& stats, bool plays, bool webSocket)
-        : mStream(io), mTimer(io), mStats(stats), mPlays(plays), mWebSocket(webSocket) {}
+    Player(asio::io_context& io, Stats& stats, bool plays, bool webSocket, bool updates = false,
+           bool timed = true)
+        : mStream(io), mTimer(io), mStats(stats), mPlays(plays), mWebSocket(webSocket), mUpdates(updates),
+          mTimed(timed) {}
 
     void start(const asio::ip::tcp::endpoint& server, const protocol::Sha256Digest& hash, int index) {
         error_code error;
@@ -124,6 +148,7 @@ public:
         }
         if (error) {
             ++mStats.closed;
+            ++mStats.failed;
             return;
         }
         send(protocol::encode(protocol::Hello{"load" + std::to_string(index), "load", hash}));
@@ -141,14 +166,41 @@ public:
     }
     void stop() { mTimer.cancel(); }
     bool inTournament() const { return !mTournament.empty(); }
+    // Asks for a leaderboard's top every interval (a connection that plays no match).
+    void beginQuerying(const std::string& board, double rate) {
+        mBoard = board;
+        beginPlaying(rate, Clock::duration::zero());
+    }
 
 private:
     void tick() {
-        std::vector<uint8_t> stamp(8);
         const int64_t now = Clock::now().time_since_epoch().count();
-        std::memcpy(stamp.data(), &now, sizeof now);
-        send(protocol::encode(protocol::SendPeerData{mTournament, mId, stamp}));
-        ++mStats.sent;
+        if (!mBoard.empty()) {
+            send(protocol::encode(protocol::QueryLeaderboard{mBoard}));
+            ++mStats.queries;
+        } else if (mUpdates) {
+            // A word of three to five letters a tick; a strike every twentieth.
+            mScore += 25 + 25 * static_cast<int32_t>(mTicks % 3);
+            mStats.sentAt[mId][mScore] = now;
+            send(protocol::encode(protocol::SendPeerData{
+                mTournament, mId,
+                protocol::PeerUpdate{protocol::PeerUpdate::Kind::SCORE, mScore}.toBytes()}));
+            send(protocol::encode(protocol::ReportScore{mTournament, mId, static_cast<uint32_t>(mScore)}));
+            if (mTicks % 20 == 19) {
+                send(protocol::encode(
+                    protocol::SendPeerData{mTournament, mId,
+                                           protocol::PeerUpdate{protocol::PeerUpdate::Kind::STRIKES,
+                                                                static_cast<int32_t>(mTicks / 20 % 4)}
+                                               .toBytes()}));
+            }
+            ++mStats.sent;
+        } else {
+            std::vector<uint8_t> stamp(8);
+            std::memcpy(stamp.data(), &now, sizeof now);
+            send(protocol::encode(protocol::SendPeerData{mTournament, mId, stamp}));
+            ++mStats.sent;
+        }
+        ++mTicks;
         mTimer.expires_at(mTimer.expiry() + mInterval);
         mTimer.async_wait([self = shared_from_this()](const error_code& e) {
             if (!e) {
@@ -196,6 +248,9 @@ private:
         const auto arrived = [self = shared_from_this()](error_code e, size_t n) {
             if (e) {
                 ++self->mStats.closed;
+                if (!self->mId.empty()) {
+                    ++self->mStats.dropped;
+                }
                 return;
             }
             const uint8_t* data = self->mChunk.data();
@@ -231,15 +286,34 @@ private:
             ++mStats.started;
             return;
         case protocol::MessageType::PEER_DATA: {
-            const auto data = protocol::decode<protocol::PeerData>(frame).message.data;
-            if (data.size() == 8 && mStats.measuring) {
+            const auto peer = protocol::decode<protocol::PeerData>(frame).message;
+            const int64_t now = Clock::now().time_since_epoch().count();
+            const bool timing = mStats.measuring && mTimed;
+            if (peer.data.size() == 8 && timing) {
                 int64_t sentAt = 0;
-                std::memcpy(&sentAt, data.data(), sizeof sentAt);
-                mStats.latenciesNs.push_back(Clock::now().time_since_epoch().count() - sentAt);
+                std::memcpy(&sentAt, peer.data.data(), sizeof sentAt);
+                mStats.latenciesNs.push_back(now - sentAt);
+            } else if (const auto update = protocol::PeerUpdate::fromBytes(peer.data);
+                       update && update->kind == protocol::PeerUpdate::Kind::SCORE) {
+                auto& sent = mStats.sentAt[peer.sender.id];
+                if (auto found = sent.find(update->value); found != sent.end()) {
+                    if (timing) {
+                        mStats.latenciesNs.push_back(now - found->second);
+                    }
+                    sent.erase(sent.begin(), std::next(found));
+                }
             }
             ++mStats.received;
             return;
         }
+        case protocol::MessageType::TOURNAMENT_END:
+            ++mStats.ended;
+            mTournament.clear();
+            mTimer.cancel(); // a player stops sending once its tournament is over
+            return;
+        case protocol::MessageType::LEADERBOARD_TOP:
+            ++mStats.answers;
+            return;
         case protocol::MessageType::ERROR:
         case protocol::MessageType::REFUSED:
             ++mStats.errors;
@@ -254,6 +328,11 @@ private:
     Stats& mStats;
     bool mPlays;
     bool mWebSocket;
+    bool mUpdates;
+    bool mTimed;
+    std::string mBoard;
+    int32_t mScore = 0;
+    uint64_t mTicks = 0;
     boost::beast::flat_buffer mMessage;
     std::vector<std::vector<uint8_t>> mMessages;
     std::string mId;
@@ -266,27 +345,53 @@ private:
     bool mWriting = false;
 };
 
+// A whole number or decimal in [low, high]; false for anything else (never throws).
+template <typename Number> bool number(const std::string& text, Number& out, Number low, Number high) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return false;
+    }
+    out = std::clamp(value, low, high);
+    return true;
+}
+
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
+        int port = 0;
+        bool ok = true;
         if (name == "--port") {
-            options.port = static_cast<uint16_t>(std::stoi(value));
+            ok = number(value, port, 0, 65535);
+            options.port = static_cast<uint16_t>(port);
         } else if (name == "--word-db") {
             options.wordDb = value;
         } else if (name == "--server-pid") {
-            options.serverPid = std::stoi(value);
+            ok = number(value, options.serverPid, 0, 1 << 30);
         } else if (name == "--matches") {
-            options.matches = std::clamp(std::stoi(value), 0, MAX_MATCHES);
+            ok = number(value, options.matches, 0, MAX_MATCHES);
         } else if (name == "--idle") {
-            options.idle = std::clamp(std::stoi(value), 0, MAX_IDLE);
+            ok = number(value, options.idle, 0, MAX_IDLE);
         } else if (name == "--seconds") {
-            options.seconds = std::clamp(std::stoi(value), 1, MAX_SECONDS);
+            ok = number(value, options.seconds, 1, MAX_SECONDS);
         } else if (name == "--websocket") {
             options.webSocket = value == "1";
         } else if (name == "--rate") {
-            options.rate = std::clamp(std::stod(value), 0.1, 100.0);
+            ok = number(value, options.rate, 0.1, 100.0);
+        } else if (name == "--payload") {
+            ok = value == "stamps" || value == "updates";
+            options.updates = value == "updates";
+        } else if (name == "--probe-after") {
+            ok = number(value, options.probeAfter, 0, MAX_SECONDS);
+        } else if (name == "--query-board") {
+            options.queryBoard = value;
+        } else if (name == "--query-rate") {
+            ok = number(value, options.queryRate, 0.1, 1000.0);
         } else {
+            return false;
+        }
+        if (!ok) {
             return false;
         }
     }
@@ -368,7 +473,8 @@ int main(int argc, char** argv) {
     std::vector<std::shared_ptr<Player>> players;
     const int welcomedIdle = stats.welcomed;
     for (int i = 0; i < options.matches * 2; ++i) {
-        players.push_back(std::make_shared<Player>(io, stats, true, options.webSocket));
+        players.push_back(std::make_shared<Player>(io, stats, true, options.webSocket, options.updates,
+                                                   options.probeAfter < 0));
         players.back()->start(server, *hash, options.idle + i);
         if (i % 500 == 499) {
             io.poll();
@@ -376,7 +482,12 @@ int main(int argc, char** argv) {
         }
     }
     const bool allStarted = runUntil(
-        io, [&] { return stats.started >= options.matches * 2; }, std::chrono::seconds(60));
+        io, [&] { return stats.started >= options.matches * 2 || stats.failed >= options.matches * 2; },
+        std::chrono::seconds(60));
+    if (stats.welcomed == 0 && stats.failed > 0) {
+        std::fprintf(stderr, "cannot connect to a server on 127.0.0.1:%u\n", options.port);
+        return 1;
+    }
     std::printf("players in tournaments: %d of %d%s\n", stats.started, options.matches * 2,
                 allStarted ? "" : " (timed out)");
     if (options.matches == 0) {
@@ -388,6 +499,31 @@ int main(int argc, char** argv) {
         if (players[i]->inTournament()) {
             players[i]->beginPlaying(options.rate, spacing * static_cast<long>(i));
         }
+    }
+    if (options.probeAfter >= 0) {
+        // The probe pair starts later, so its tournament outlasts the others'.
+        runUntil(
+            io, [] { return false; }, std::chrono::seconds(options.probeAfter));
+        const int startedBefore = stats.started;
+        for (int i = 0; i < 2; ++i) {
+            players.push_back(
+                std::make_shared<Player>(io, stats, true, options.webSocket, options.updates, true));
+            players.back()->start(server, *hash, options.idle + options.matches * 2 + i);
+        }
+        runUntil(
+            io, [&] { return stats.started >= startedBefore + 2; }, std::chrono::seconds(10));
+        for (size_t i = players.size() - 2; i < players.size(); ++i) {
+            players[i]->beginPlaying(options.rate, spacing * static_cast<long>(i - players.size() + 2));
+        }
+    }
+    std::shared_ptr<Player> querier;
+    if (!options.queryBoard.empty()) {
+        querier = std::make_shared<Player>(io, stats, false, options.webSocket);
+        querier->start(server, *hash, options.idle + options.matches * 2 + 2);
+        runUntil(
+            io, [&] { return stats.welcomed > welcomedIdle + options.matches * 2; },
+            std::chrono::seconds(10));
+        querier->beginQuerying(options.queryBoard, options.queryRate);
     }
     // One second to settle, then measure.
     runUntil(
@@ -405,10 +541,22 @@ int main(int argc, char** argv) {
     for (auto& player : players) {
         player->stop();
     }
+    if (querier) {
+        querier->stop();
+    }
 
     auto& latencies = stats.latenciesNs;
-    const int held = welcomedIdle + stats.started - stats.closed;
+    // Connections welcomed and still open.
+    const int held = std::max(0, stats.welcomed - stats.dropped);
     std::printf("connections held: %d\n", held);
+    if (stats.ended > 0) {
+        std::printf("tournament ends received: %llu\n", static_cast<unsigned long long>(stats.ended));
+    }
+    if (querier) {
+        std::printf("leaderboard queries: %llu sent, %llu answered\n",
+                    static_cast<unsigned long long>(stats.queries),
+                    static_cast<unsigned long long>(stats.answers));
+    }
     std::printf("messages: %.0f sent/s, %zu relayed and timed in %.1f s, %llu errors\n",
                 double(stats.sent - sentBefore) / elapsed, latencies.size(), elapsed,
                 static_cast<unsigned long long>(stats.errors));
