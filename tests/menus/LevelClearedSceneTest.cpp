@@ -35,7 +35,7 @@ protected:
     }
     LevelClearedScene* enter(GameData::GameResults results = {}) {
         show(LevelClearedScene::scene(results));
-        return LevelClearedScene::sharedScene();
+        return built(LevelClearedScene::sharedScene(), "the level cleared screen");
     }
     std::string text(const std::string& name) const {
         const Label* label = find<Label>(name);

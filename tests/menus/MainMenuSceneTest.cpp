@@ -31,7 +31,7 @@ protected:
     }
     MainMenuScene* enter() {
         show(MainMenuScene::scene());
-        return MainMenuScene::sharedScene();
+        return built(MainMenuScene::sharedScene(), "the main menu");
     }
     bool visible(const std::string& name) const {
         const Node* node = find(name);

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,19 @@ protected:
         else
             director->runWithScene(scene);
         step(2);
+    }
+
+    // screen, once it is known to have been built: a screen that did not build (a broken layout,
+    // a missing picture) fails the test with why, from the log, instead of crashing the program
+    // when the test reaches for it, so the other tests still run and report.
+    template <class T> T* built(T* screen, const std::string& what) {
+        if (screen)
+            return screen;
+        std::string log;
+        for (size_t i = mLog.size() > 8 ? mLog.size() - 8 : 0; i < mLog.size(); ++i)
+            log += "\n  " + mLog[i];
+        ADD_FAILURE() << what << " did not build; the log ends:" << log;
+        throw std::runtime_error(what + " did not build");
     }
 
     void step(int frames) {

@@ -14,7 +14,7 @@ class TrophyTest : public MenuScreenTest {
 protected:
     TrophyScene* enter() {
         show(TrophyScene::scene());
-        return TrophyScene::sharedInstance;
+        return built(TrophyScene::sharedInstance, "the trophy screen");
     }
 };
 
