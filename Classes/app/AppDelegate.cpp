@@ -270,9 +270,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     Director* director = Director::getInstance();
-    director->stopAnimation();
     nextpeer::TournamentService& tournament = nextpeer::TournamentService::getInstance();
-    if (mSharedGameData.getMode() == GameData::VERSUS_MODE && tournament.isCurrentlyInTournament()) {
+    const bool versus =
+        mSharedGameData.getMode() == GameData::VERSUS_MODE && tournament.isCurrentlyInTournament();
+    // A phone's player who leaves the app leaves the game. On the desktop a minimised window is
+    // still the player's game: the tournament runs on, with both clocks and the opponent's news.
+    if (versus && getTargetPlatform() == Platform::OS_DESKTOP)
+        return;
+    director->stopAnimation();
+    if (versus) {
         tournament.reportForfeitForCurrentTournament();
         director->end();
     }

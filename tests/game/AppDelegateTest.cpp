@@ -101,6 +101,9 @@ TEST(AppDelegate, BackgroundPausesAndForfeitsOnlyDuringAVersusTournament) {
     ModelTestArea area;
     int forfeits = 0;
     AppDelegate app;
+    engine::LaunchOptions phone;
+    phone.platform = "android";
+    app.setLaunchOptions(phone);
     engine::Director* director = engine::Director::getInstance();
 
     mSharedGameData.setMode(GameData::VERSUS_MODE); // outside a tournament: only paused
@@ -121,6 +124,29 @@ TEST(AppDelegate, BackgroundPausesAndForfeitsOnlyDuringAVersusTournament) {
     EXPECT_EQ(forfeits, 1);
     EXPECT_TRUE(director->isEnding());
 
+    nextpeer::TournamentService::setInstance(nullptr);
+    mSharedGameData = GameData();
+    engine::Director::destroyInstance();
+}
+
+TEST(AppDelegate, AMinimisedDesktopWindowKeepsAVersusGameGoing) {
+    ModelTestArea area;
+    int forfeits = 0;
+    AppDelegate app;
+    engine::LaunchOptions desktop;
+    desktop.platform = "desktop";
+    app.setLaunchOptions(desktop);
+    engine::Director* director = engine::Director::getInstance();
+    nextpeer::TournamentService::setInstance(std::make_unique<RunningTournament>(forfeits));
+    mSharedGameData.setMode(GameData::VERSUS_MODE);
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(forfeits, 0);
+    EXPECT_FALSE(director->isEnding());
+    EXPECT_TRUE(director->isAnimating()) << "the round's clock and the opponent's news run on";
+
+    mSharedGameData.setMode(GameData::FREE_PLAY_MODE);
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(director->isAnimating()) << "a solo game still waits";
     nextpeer::TournamentService::setInstance(nullptr);
     mSharedGameData = GameData();
     engine::Director::destroyInstance();

@@ -26,6 +26,8 @@ public:
     // --platform desktop|android|ios; ios picks iPad when the frame is 768 or 1536 wide.
     Platform getTargetPlatform() const;
     const LaunchOptions& getLaunchOptions() const { return mOptions; }
+    // What run() takes first; alone it lets a delegate answer as it would under these options.
+    void setLaunchOptions(const LaunchOptions& options) { mOptions = options; }
 
     // Sets up files, settings and the view from options, calls applicationDidFinishLaunching,
     // then runs frames (window: real time until closed or end(); headless: the script's steps)
