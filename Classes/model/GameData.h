@@ -33,8 +33,10 @@ public:
 
     // What the play screen hands to the level-cleared screen.
     struct GameResults {
-        // result: 0, or TOURNAMENT_OVER when a versus game is handed over after its tournament ended.
+        // result: 0, or TOURNAMENT_OVER when a versus game is handed over after its tournament ended,
+        // or CONNECTION_LOST when the link to the tournament was lost first (the outcome is unknown).
         static constexpr int32_t TOURNAMENT_OVER = 1;
+        static constexpr int32_t CONNECTION_LOST = 2;
         int32_t result = 0;
         int32_t player2Score = 0;
     };

@@ -71,7 +71,8 @@ void VersusPlay::ended(Ref* endRecord) {
     const bool lost = end && end->connectionLost;
     if (lost)
         log("The tournament was lost mid-game: %s", end->message.c_str());
-    mScreen.setResultKind(lost ? 0 : GameData::GameResults::TOURNAMENT_OVER);
+    mScreen.setResultKind(lost ? GameData::GameResults::CONNECTION_LOST
+                               : GameData::GameResults::TOURNAMENT_OVER);
     mScreen.handleGameOver();
 }
 

@@ -319,7 +319,10 @@ void LevelClearedScene::showScores() {
         ScreenLayout::setText(mPointsInRound, "Your Score");
         ScreenLayout::setText(mTotalPoints, "Opponent Score");
         ScreenLayout::setText(mScoreTotalCount, std::to_string(sResults.player2Score));
-        registerForEvents();
+        if (sResults.result == GameData::GameResults::CONNECTION_LOST)
+            tellConnectionLost();
+        else
+            registerForEvents();
     } else {
         mLevelShown = record.getLevel() + 1;
         if (record.getMode() == GameData::FREE_PLAY_MODE)
@@ -413,6 +416,11 @@ void LevelClearedScene::onQuitSelected(Ref* /*sender*/) {
 void LevelClearedScene::onKeyReleased(int keyCode) {
     if (!isBackKey(keyCode) || mLeaving || Director::getInstance()->isInTransition())
         return;
+    if (mNotice.isShown()) {
+        click();
+        mNotice.close();
+        return;
+    }
     if (ScreenLayout::isShown(mHtmlBar)) {
         click();
         mWebPage.close();
@@ -841,9 +849,19 @@ void LevelClearedScene::nextpeerDidEndTournament(Ref* object) {
     if (end && end->connectionLost) {
         log("The tournament's outcome is unknown (%s); nothing is counted", end->message.c_str());
         unhookEvents();
+        tellConnectionLost();
         return;
     }
     countTally();
+}
+
+// The link to the tournament was lost before its end: nobody knows who won, so the tally is not
+// touched, and the player is told so instead of being left with a bare "Game Over".
+void LevelClearedScene::tellConnectionLost() {
+    ScreenLayout::setText(mScoreTotalCount, "-");
+    mNotice.tell(
+        this, CONNECTION_LOST_NAME, "CONNECTION LOST",
+        "The connection to the tournament was lost before the game ended. This game is not counted.");
 }
 
 void LevelClearedScene::countTally() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/NoticeDialog.h"
 #include "dialogs/WebPagePanel.h"
 #include "model/GameData.h"
 #include "model/GradeCalculator.h"
@@ -37,6 +38,7 @@ class LevelClearedScene : public engine::Layer,
                           public engine::SelectorResolver {
 public:
     static constexpr int WORD_SLOTS = 18;
+    static constexpr const char* CONNECTION_LOST_NAME = "connectionLostNotice";
 
     static LevelClearedScene* create();
     // The play screen's hand-off: kept for onEnter, then the screen is built from its layout.
@@ -104,6 +106,7 @@ public:
     void nextpeerDidEndTournament(engine::Ref* object);
     // Adds the versus game's outcome to "wins", "loses" or "ties", once.
     void countTally();
+    void tellConnectionLost();
 
     bool isGameOver() const { return mGameOver; }
     int getLevelShown() const { return mLevelShown; }
@@ -169,6 +172,7 @@ private:
 
     WebPagePanel mWebPage;
     DefinitionPanel* mDefinition = nullptr; // child while shown
+    NoticeDialog mNotice;
     int mLevelShown = 0;
     std::unique_ptr<DatabaseHelper> mDatabase;
     engine::EventListenerTouchOneByOne* mTouchListener = nullptr;

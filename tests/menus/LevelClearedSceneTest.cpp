@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "TournamentEndData.h"
 #include "dialogs/DefinitionPanel.h"
+#include "dialogs/NoticeDialog.h"
 #include "results/LevelClearedScene.h"
 #include "ui/CustomLabel.h"
 #include "ui/LetterBanner.h"
@@ -299,6 +300,34 @@ TEST_F(LevelClearedTest, VersusTallyOfATournamentOverBeforeTheScreenOrLost) {
     EXPECT_FALSE(UserDefault::getInstance().hasKey("ties"));
     EXPECT_EQ(text("roundTotalCount"), mSharedGameData.getRoundScore())
         << "the player's own result still shows";
+}
+
+// A versus game whose link to the tournament was lost says so over its report, whether it was lost
+// on the play screen or on this one, and counts nothing; the back key closes the notice first.
+TEST_F(LevelClearedTest, ALostConnectionIsExplainedOverTheReport) {
+    prepareLevel(0, 1);
+    mSharedGameData.setMode(GameData::VERSUS_MODE);
+    mSharedGameData.setTotalScore("900");
+    enter(GameData::GameResults{GameData::GameResults::CONNECTION_LOST, 0});
+    ASSERT_TRUE(visible(LevelClearedScene::CONNECTION_LOST_NAME)) << "lost on the play screen";
+    EXPECT_EQ(text("scoreTotalCount"), "-") << "the opponent's score is not known";
+    NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended");
+    EXPECT_FALSE(UserDefault::getInstance().hasKey("wins"));
+    EXPECT_FALSE(UserDefault::getInstance().hasKey("loses"));
+    backKey();
+    EXPECT_FALSE(visible(LevelClearedScene::CONNECTION_LOST_NAME));
+    EXPECT_EQ(screenClass(), "LevelClearedScene") << "the first back key only closes the notice";
+
+    enter(GameData::GameResults{0, 0});
+    EXPECT_FALSE(visible(LevelClearedScene::CONNECTION_LOST_NAME));
+    RefPtr<nextpeer::TournamentEndData> lost = nextpeer::TournamentEndData::create();
+    lost->connectionLost = true;
+    lost->message = "The connection to the tournament was lost.";
+    NotificationCenter::getInstance().postNotification("nextpeer_tournament_ended", lost);
+    EXPECT_TRUE(visible(LevelClearedScene::CONNECTION_LOST_NAME)) << "lost on this screen";
+    tap(find(NoticeDialog::CLOSE_NAME));
+    EXPECT_FALSE(visible(LevelClearedScene::CONNECTION_LOST_NAME));
+    EXPECT_FALSE(UserDefault::getInstance().hasKey("loses"));
 }
 
 TEST_F(LevelClearedTest, AfterTheTallyQuitShowsTheWinLossCounts) {

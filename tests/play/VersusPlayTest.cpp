@@ -143,6 +143,26 @@ TEST_F(VersusPlayTest, TheTournamentsEndTakesTheGameToItsTally) {
     EXPECT_EQ(mSharedGameData.getPlayer2Score(), "75");
 }
 
+TEST_F(VersusPlayTest, ALostConnectionReachesTheReportAsLostAndCountsNothing) {
+    startAgainstRival();
+    spellAndConfirm("PLANET");
+    mService->inTournament = false;
+    RefPtr<nextpeer::TournamentEndData> lost = nextpeer::TournamentEndData::create();
+    lost->connectionLost = true;
+    lost->message = "The connection to the tournament was lost.";
+    GameScene* play = screen();
+    engine::NotificationCenter::getInstance().postNotification(Notification::TOURNAMENT_ENDED, lost);
+    EXPECT_EQ(play->getLevelResults().result, GameData::GameResults::CONNECTION_LOST);
+    EXPECT_EQ(nextScreenClass(), "LevelClearedScene");
+    stepSeconds(1.5f);
+    engine::Scene* report = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(report->findNodeByName(LevelClearedScene::CONNECTION_LOST_NAME), nullptr)
+        << "the report says why";
+    EXPECT_FALSE(engine::UserDefault::getInstance().hasKey("wins"));
+    EXPECT_FALSE(engine::UserDefault::getInstance().hasKey("loses"));
+}
+
 TEST_F(VersusPlayTest, AnUnfitStartRecordStartsNoRoundAndSaysWhy) {
     startVersus(record({{"Bartholomews", "me", "", false}}));
     EXPECT_TRUE(logContains("No versus game: The tournament lists no players."));
