@@ -1,5 +1,6 @@
 #include "app/RedisCluster.h"
 
+#include "app/RedisLeaderboards.h"
 #include "protocol/ByteReader.h"
 #include "protocol/ByteWriter.h"
 #include "protocol/Codec.h"
@@ -436,6 +437,10 @@ std::unique_ptr<MatchQueue> RedisCluster::makeQueue() {
     mQueue = queue.get();
     mQueue->setUp(mUp);
     return queue;
+}
+
+std::unique_ptr<Leaderboards> RedisCluster::makeLeaderboards() {
+    return std::make_unique<RedisLeaderboards>(mCommands);
 }
 
 void RedisCluster::attach(Lobby& lobby) {

@@ -2,6 +2,7 @@
 
 #include "app/RedisConnection.h"
 #include "service/ClusterLink.h"
+#include "service/Leaderboards.h"
 #include "service/MatchQueue.h"
 
 #include "app/Net.h"
@@ -40,6 +41,8 @@ public:
     // The number of this start of the id: part of every id the process hands out.
     int64_t bootCount() const { return mBootCount; }
     std::unique_ptr<MatchQueue> makeQueue();
+    // The leaderboards every process shares.
+    std::unique_ptr<Leaderboards> makeLeaderboards();
     void attach(Lobby& lobby);
     // Takes this process's entries out of the queue and its heartbeat out of Redis, then closes;
     // done runs once that is written (or after a second).

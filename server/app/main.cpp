@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     asio::io_context io(1);
     ServerTimers timers(io);
     std::unique_ptr<MatchQueue> queue;
+    std::unique_ptr<Leaderboards> leaderboards;
 #ifdef QUILLORY_HAVE_HIREDIS
     std::unique_ptr<RedisCluster> cluster;
     if (!options.redisHost.empty()) {
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
         }
         config.bootTag = std::to_string(cluster->bootCount());
         queue = cluster->makeQueue();
+        leaderboards = cluster->makeLeaderboards();
     }
 #else
     if (!options.redisHost.empty()) {
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
     if (config.bootTag.empty()) {
         config.bootTag = bootTagFromClock();
     }
-    Service service(config, timers, std::move(queue));
+    Service service(config, timers, std::move(queue), std::move(leaderboards));
     if (!service.storesOk()) {
         Log::write(LogLevel::ERROR, "cannot use the database " + options.dbPath + ": " +
                                         service.storeError() +

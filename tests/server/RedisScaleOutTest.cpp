@@ -86,3 +86,31 @@ TEST(RedisScaleOut, playersOnTwoProcessesAreMatchedAndRelayToEachOther) {
     EXPECT_EQ(east.stop(), 0);
     EXPECT_EQ(west.stop(), 0);
 }
+
+TEST(RedisScaleOut, oneLeaderboardForEveryProcess) {
+    if (RedisProcess::binary().empty()) {
+        GTEST_SKIP() << "redis-server is not installed (scripts/install-deps installs it)";
+    }
+    RedisProcess redis;
+    ASSERT_TRUE(redis.ready());
+    ServerProcess east({"--redis", redis.address(), "--server-id", "east"}, "east");
+    ServerProcess west({"--redis", redis.address(), "--server-id", "west"}, "west");
+    ASSERT_TRUE(east.running() && west.running());
+    const std::string board = "leaderboard_total_score";
+    TestClient ann;
+    TestClient bo;
+    ASSERT_TRUE(ann.connect("127.0.0.1", east.port()) && bo.connect("127.0.0.1", west.port()));
+    ASSERT_FALSE(ann.hello("Ann", east.bankHash()).empty());
+    ASSERT_FALSE(bo.hello("Bo", west.bankHash()).empty());
+    ann.send(protocol::SubmitLeaderboardScore{board, 500});
+    ann.send(protocol::SubmitLeaderboardScore{board, 300});
+    bo.send(protocol::SubmitLeaderboardScore{board, 700});
+    std::this_thread::sleep_for(200ms);
+    const std::vector<protocol::LeaderboardEntry> expected = {{"Bo", 700}, {"Ann", 500}};
+    for (TestClient* reader : {&ann, &bo}) {
+        reader->send(protocol::QueryLeaderboard{board});
+        const auto top = reader->expect<protocol::LeaderboardTop>(2s);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->entries, expected) << "each process sees the other's scores";
+    }
+}
