@@ -108,6 +108,25 @@ void mirror(SDL_Surface* surface, bool flipX, bool flipY) {
     }
 }
 
+// R,G,B,A bytes into the canvas's own order: on a little-endian machine ARGB8888 is B,G,R,A, so
+// red and blue trade places, a few instructions a pixel where SDL's general conversion takes many.
+void toPictureFormat(const std::vector<uint32_t>& rgba, int w, int h, SDL_Surface& surface) {
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || PICTURE_FORMAT != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, PICTURE_FORMAT, surface.pixels,
+                          surface.pitch);
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* from = rgba.data() + size_t(y) * size_t(w);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
+                                               size_t(y) * size_t(surface.pitch));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = from[x];
+            to[x] = (p & 0xff00ff00u) | (p & 0x000000ffu) << 16 | (p & 0x00ff0000u) >> 16;
+        }
+    }
+}
+
 } // namespace
 
 struct SurfaceCanvas::Upload {
@@ -229,8 +248,7 @@ SurfaceCanvas::Upload* SurfaceCanvas::upload(Texture2D* texture) {
         log("Renderer: cannot upload '%s': %s", texture->getKey().c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, PICTURE_FORMAT, original->pixels,
-                      original->pitch);
+    toPictureFormat(pixels, w, h, *original);
     auto* upload = new Upload();
     upload->canvasId = mId;
     upload->original = original;
