@@ -268,21 +268,30 @@ TEST(SoloPickByDifficulty, BonusWordsOfABankComeUpperCased) {
     EXPECT_EQ(bonus, (std::vector<std::string>{"AEON", "TARNS"}));
 }
 
+// A first launch's copy of the word database the build made, open.
+class ShippedWordDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* resources = std::getenv("QUILLORY_RESOURCES");
+        ASSERT_NE(resources, nullptr) << "run through ctest";
+        std::filesystem::copy_file(std::string(resources) + "/Quillory4.mp3",
+                                   mArea.resources() + "Quillory4.mp3");
+        DatabaseHelper launcher;
+        launcher.createDBIfMissing(DatabaseHelper::WORD_DB, 0);
+        ASSERT_EQ(db.openDB(DatabaseHelper::WORD_DB), 0);
+    }
+    ModelTestArea mArea;
+    DatabaseHelper db;
+};
+
 // The curve over the shipped banks: many seeded games of 25 levels, each level's bank picked as
 // the play screen picks it and counted as used.
-TEST(SoloPickByDifficulty, ShippedBanksGetHarderAsTheLevelRises) {
-    const char* resources = std::getenv("QUILLORY_RESOURCES");
-    ASSERT_NE(resources, nullptr) << "run through ctest";
-    ModelTestArea area;
-    std::filesystem::copy_file(std::string(resources) + "/Quillory4.mp3", area.resources() + "Quillory4.mp3");
-    DatabaseHelper launcher;
-    launcher.createDBIfMissing(DatabaseHelper::WORD_DB, 0);
-    DatabaseHelper db;
-    ASSERT_EQ(db.openDB(DatabaseHelper::WORD_DB), 0);
+TEST_F(ShippedWordDatabase, BanksGetHarderAsTheLevelRises) {
 
     std::vector<int> early;
     std::vector<int> late;
-    std::vector<int> graduation;
+    std::vector<int> kindergarten;
+    std::vector<int> twelfthGrade;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         std::mt19937 draws(seed);
         GameData record;
@@ -292,13 +301,17 @@ TEST(SoloPickByDifficulty, ShippedBanksGetHarderAsTheLevelRises) {
             const auto [letters, difficulty] = pickSolo(db, DifficultyCurve::wantedFor(record, draws()));
             ASSERT_FALSE(letters.empty());
             WordDatabase::markLetterComboAsUsed(db, letters, 0);
-            (level <= 5 ? early : late).push_back(difficulty);
-            if (level > 5 && level < 20)
-                late.pop_back();
+            if (level <= 5)
+                early.push_back(difficulty);
+            else if (level >= 20)
+                late.push_back(difficulty);
         }
+        // The graduation track climbs the same curve: kindergarten easy, grade 12 hard.
         record.setMode(GameData::GRADUATION_MODE);
-        record.setLevel(seed % 2 == 0 ? 0 : 12);
-        graduation.push_back(DifficultyCurve::wantedFor(record, draws()));
+        record.setLevel(0);
+        kindergarten.push_back(DifficultyCurve::wantedFor(record, draws()));
+        record.setLevel(12);
+        twelfthGrade.push_back(DifficultyCurve::wantedFor(record, draws()));
     }
     auto median = [](std::vector<int> values) {
         std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
@@ -309,7 +322,8 @@ TEST(SoloPickByDifficulty, ShippedBanksGetHarderAsTheLevelRises) {
     EXPECT_LT(median(early), median(late));
     // Some variety: not every early level is of one difficulty.
     EXPECT_GT(std::set<int>(early.begin(), early.end()).size(), 1u);
-    EXPECT_LE(*std::max_element(graduation.begin(), graduation.end()), DifficultyCurve::HARDEST);
+    EXPECT_LE(*std::max_element(kindergarten.begin(), kindergarten.end()), 3);
+    EXPECT_GE(*std::min_element(twelfthGrade.begin(), twelfthGrade.end()), 8);
 }
 
 TEST(DifficultyCurve, ClimbsFromTheEasiestToTheHardestAndGradesFollow) {
@@ -391,15 +405,7 @@ TEST(WordDatabaseRefresh, ACopyThatCannotBeReplacedStaysAsItWas) {
 
 // Real words the dictionary of earlier builds refused (and charged a strike for), each in a
 // shipped bank that spells it: accepted now, as that bank's bonus word.
-TEST(ShippedBonusWords, RealWordsOnceRefusedAreAcceptedAsBonusWords) {
-    const char* resources = std::getenv("QUILLORY_RESOURCES");
-    ASSERT_NE(resources, nullptr) << "run through ctest";
-    ModelTestArea area;
-    std::filesystem::copy_file(std::string(resources) + "/Quillory4.mp3", area.resources() + "Quillory4.mp3");
-    DatabaseHelper launcher;
-    launcher.createDBIfMissing(DatabaseHelper::WORD_DB, 0);
-    DatabaseHelper db;
-    ASSERT_EQ(db.openDB(DatabaseHelper::WORD_DB), 0);
+TEST_F(ShippedWordDatabase, RealWordsOnceRefusedAreAcceptedAsBonusWords) {
     for (const std::string word :
          {"EMU", "TINE", "VEGAN", "AGAVE", "PING", "ZING", "ICKY", "MEME", "LOGIN", "AWL", "BEAU", "RUBE"}) {
         std::string letters;

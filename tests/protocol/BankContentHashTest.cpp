@@ -57,6 +57,15 @@ protected:
         return digest ? Sha256::toHex(*digest) : "";
     }
 
+    // The stream of the fixture's banks and words, as docs/PROTOCOL.md defines it.
+    static void addFixtureRows(BankContentHash& expected) {
+        expected.addBank("AERTSLP");
+        expected.addBank("ONIGRST");
+        expected.addWord("AERTSLP", "PLATES", "1", "2");
+        expected.addWord("AERTSLP", "PALE", "0", "2");
+        expected.addWord("ONIGRST", "STRING", "1", "3");
+    }
+
     std::string path;
 };
 
@@ -64,11 +73,7 @@ protected:
 
 TEST_F(BankDatabase, hashIsTheDocumentedStreamOfRows) {
     BankContentHash expected;
-    expected.addBank("AERTSLP");
-    expected.addBank("ONIGRST");
-    expected.addWord("AERTSLP", "PLATES", "1", "2");
-    expected.addWord("AERTSLP", "PALE", "0", "2");
-    expected.addWord("ONIGRST", "STRING", "1", "3");
+    addFixtureRows(expected);
     EXPECT_EQ(hash(), Sha256::toHex(expected.finish()));
 }
 
@@ -89,11 +94,7 @@ TEST_F(BankDatabase, bonusWordsFollowTheWordsAndChangeTheHash) {
     run("CREATE TABLE BonusWords (BankLetters TEXT NOT NULL, Word TEXT NOT NULL);"
         "INSERT INTO BonusWords VALUES ('AERTSLP', 'PLEAT'), ('ONIGRST', 'GRIST');");
     BankContentHash expected;
-    expected.addBank("AERTSLP");
-    expected.addBank("ONIGRST");
-    expected.addWord("AERTSLP", "PLATES", "1", "2");
-    expected.addWord("AERTSLP", "PALE", "0", "2");
-    expected.addWord("ONIGRST", "STRING", "1", "3");
+    addFixtureRows(expected);
     expected.addBonusWord("AERTSLP", "PLEAT");
     expected.addBonusWord("ONIGRST", "GRIST");
     const std::string withBonus = hash();
