@@ -43,8 +43,8 @@ const char* PlayRound::infoText(InfoMessage message) {
 }
 
 std::string PlayRound::messageText(InfoMessage message) const {
-    if (message == WORDS_TO_GO)
-        return std::to_string(wordsLeft()) + infoText(message);
+    if (message == WORDS_TO_GO) // one word left reads "1 WORD TO GO!"
+        return std::to_string(wordsLeft()) + (wordsLeft() == 1 ? " WORD TO GO!" : infoText(message));
     if (message == YOU_MISSED)
         return infoText(message) + mRequiredWord;
     return infoText(message);

@@ -139,7 +139,8 @@ public:
     // --- messages
     // The table's text of message, "" for none.
     static const char* infoText(InfoMessage message);
-    // The line as shown: the words left before WORDS_TO_GO, the required word after YOU_MISSED.
+    // The line as shown: the words left before WORDS_TO_GO (one word in the singular), the
+    // required word after YOU_MISSED.
     std::string messageText(InfoMessage message) const;
 
     // --- versus

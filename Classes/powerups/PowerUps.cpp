@@ -251,23 +251,16 @@ bool PowerUps::requiredWordHint() {
     LetterBank& bank = mHost.letterBank();
     const int hints = bank.getHintCount();
     const std::string& required = mHost.requiredWord();
+    // The tutor's letters keep its own sky blue (a green pass over them would make them the
+    // hint's); its numbers go as far as the hint's would.
     bool coloured = false;
     for (size_t i = 0; i < required.size(); ++i) {
         Letter* tile = bank.getNonYellowLetter(required[i]);
         if (!tile)
             continue;
-        if (static_cast<int>(i) <= hints)
-            tile->showNumber(static_cast<int>(i) + 1);
-        tile->setColor(TileColor::SKY_BLUE);
-        coloured = true;
-    }
-    for (size_t i = 0; i < required.size(); ++i) {
-        Letter* tile = bank.getNonGreenLetter(required[i]);
-        if (!tile)
-            continue;
         if (static_cast<int>(i) < hints + 2)
             tile->showNumber(static_cast<int>(i) + 1);
-        tile->setColor(TileColor::GREEN);
+        tile->setColor(TileColor::SKY_BLUE);
         coloured = true;
     }
     return coloured;

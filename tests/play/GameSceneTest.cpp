@@ -502,7 +502,7 @@ TEST_F(PlayScreenTest, TheNineteenthWordIsScoredButNotShown) {
     EXPECT_EQ(screen()->getUsedWords().size(), 19u);
     EXPECT_EQ(mSharedGameData.getTotalScoreInt(), 19 * 25);
     EXPECT_EQ(text("word18"), screen()->getBankWords()[17]);
-    EXPECT_EQ(text("helpMessage"), "1 WORDS TO GO!");
+    EXPECT_EQ(text("helpMessage"), "1 WORD TO GO!");
 }
 
 // --- loading and bad input

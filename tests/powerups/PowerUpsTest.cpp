@@ -150,6 +150,7 @@ protected:
         return shown;
     }
     int count(Consumables::Item item) const { return fake.inventory.getNumberAvailable(item); }
+    engine::Color3B tileColor(size_t slot) const { return mTiles[slot]->getTileImage()->getColor(); }
 
     FakeScreen fake;
     std::unique_ptr<PowerUps> powerUps;
@@ -200,6 +201,9 @@ TEST_F(PowerUpsTest, TutorMarksTheRequiredWord) {
     // A, N, T sit in slots 2, 3, 5.
     EXPECT_EQ(numbers(), (std::vector<std::string>{"", "", "1", "2", "", "", ""}));
     EXPECT_EQ(count(Consumables::TUTOR), 9);
+    // Its marks are its own sky blue, not the hint's green.
+    for (size_t slot : {2u, 3u, 5u})
+        EXPECT_EQ(tileColor(slot), TileColor::SKY_BLUE) << slot;
 }
 
 // Each refusal, its message and what it leaves.
