@@ -440,11 +440,12 @@ void GameScene::onResumeSelected(Ref* /*sender*/) {
     hide(mUi.nextPeerIcon);
     mVersus.stopClock();
     if (mRound.timeRemaining() > 0) {
-        if (!mPowerUps.getBell().isShowing()) {
-            resumeTimer();
-        } else {
+        if (mPowerUps.getBell().isShowing()) {
             show(mUi.gameTimer);
             resumeBonusTimer();
+        } else if (!mDialogOpen) {
+            // A level that starts here may have opened its tip: it holds the clock until it closes.
+            resumeTimer();
         }
         showPlayControls();
     }

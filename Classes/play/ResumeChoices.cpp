@@ -48,12 +48,14 @@ void ResumeChoices::startOver() {
 }
 
 void ResumeChoices::continueGame() {
-    playSound(MusicManager::CLICK);
+    // After the first level CONTINUE goes on with the saved game as RESUME does: the level in
+    // progress as it was (a fresh bank and the full time would replay a level going badly for
+    // free), or the next level when the report was shown.
     if (mSharedGameData.getLevel() > 0) {
-        show(false);
-        mScreen.resumeFromLevelCleared();
+        mScreen.onResumeSelected(nullptr);
         return;
     }
+    playSound(MusicManager::CLICK);
     // On the first level there is no next level to go on with: continuing starts a new game.
     askBeforeDiscarding(CONTINUE_BUTTON, [this] {
         show(false);

@@ -6,6 +6,8 @@
 
 #include "engine/Button.h"
 
+#include <array>
+
 // The round's flow around the clock: when it starts and stops, the controls that go with it, the
 // pause panel, and the resume panel's choices about the saved game.
 
@@ -247,4 +249,71 @@ TEST_F(RoundFlowTest, ResumeWithNothingSavedSaysSoThenStartsANewGame) {
     // From START the same store starts at once.
     relaunch();
     EXPECT_EQ(savedGameDialog(), nullptr);
+}
+
+// --- every way a level starts, with tips on: the tip holds the clock until it closes
+
+enum class LevelStart {
+    NEW_GAME,
+    NEXT_LEVEL,
+    CONTINUE_AFTER_REPORT,
+    RESUME_AFTER_REPORT,
+    MENU_RESUME_THEN_PANEL
+};
+
+class TipStartTest : public RoundFlowTest, public ::testing::WithParamInterface<LevelStart> {
+protected:
+    void begin(LevelStart way) {
+        if (way == LevelStart::NEW_GAME) {
+            start();
+            return;
+        }
+        saveAtTheReport(resumeDbPath(), 12, 1, 500);
+        if (way == LevelStart::NEXT_LEVEL) {
+            engine::UserDefault::getInstance().setIntegerForKey("CURRENT_SCREEN", 3); // from the report
+            start();
+            return;
+        }
+        relaunch(way == LevelStart::MENU_RESUME_THEN_PANEL ? GameScene::Entry::RESUME
+                                                           : GameScene::Entry::PLAY);
+        tapNode(node(way == LevelStart::CONTINUE_AFTER_REPORT ? "continueButton" : "resumeButton"));
+    }
+};
+
+TEST_P(TipStartTest, TheClockWaitsForTheTipToClose) {
+    engine::UserDefault::getInstance().setBoolForKey("HINTS_DISABLED", false);
+    begin(GetParam());
+    TipDialog& tips = screen()->getTipDialog();
+    ASSERT_TRUE(tips.isShown());
+    stepSeconds(3.0f);
+    EXPECT_EQ(text("gameTimer"), "60");
+    tapNode(tips.getDialog()->getCloseIcon());
+    stepSeconds(1.02f);
+    EXPECT_EQ(text("gameTimer"), "59");
+}
+
+std::string levelStartName(const ::testing::TestParamInfo<LevelStart>& info) {
+    static const std::array<const char*, 5> names = {"NewGame", "NextLevel", "ContinueAfterTheReport",
+                                                     "ResumeAfterTheReport",
+                                                     "ResumeFromTheMenuThenOnThePanel"};
+    return names[static_cast<size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, TipStartTest,
+                         ::testing::Values(LevelStart::NEW_GAME, LevelStart::NEXT_LEVEL,
+                                           LevelStart::CONTINUE_AFTER_REPORT, LevelStart::RESUME_AFTER_REPORT,
+                                           LevelStart::MENU_RESUME_THEN_PANEL),
+                         levelStartName);
+
+// --- CONTINUE on a level in progress goes on with that level, not a fresh bank and full time
+
+TEST_F(RoundFlowTest, ContinueOnALaterLevelInProgressResumesIt) {
+    runSql(resumeDbPath(), "UPDATE ResumeFree SET level_score=0,total_score=300,timer=5,level=1,strikes=0,"
+                           "letter_bank='PLANETS',in_progress=1");
+    runSql(resumeDbPath(), "UPDATE UsedWordsFree SET word1='PLAN',word2='-1'");
+    relaunch();
+    tapNode(node("continueButton"));
+    EXPECT_EQ(screen()->getUsedWords(), std::vector<std::string>{"PLAN"});
+    EXPECT_EQ(text("gameTimer"), "04") << "the level's own time, not a fresh minute";
+    EXPECT_EQ(text("p1Score"), "300");
 }
