@@ -13,7 +13,7 @@ import sys
 import tempfile
 import unittest
 
-from quillory_session import BIN, POINTS, Game, shown, text
+from quillory_session import BIN, POINTS, Game, close_dialogs, shown, text
 from solo_play import invalid_word, play_solo, screen
 
 # Apples a word pays by its number of letters; the required word pays two more in solo play.
@@ -131,6 +131,7 @@ class KillAndResumeTest(unittest.TestCase):
         game = self.launch()
         play_solo(game, "@onResumeSelected:")
         game.cmd("tap @onResumeSelected:")
+        close_dialogs(game)  # the next level's tip holds the clock until it is closed
         tree = game.dump()
         self.assertEqual(text(tree, "gameTimer"), "60")
         self.assertEqual(text(tree, "level"), "LEVEL 2")
