@@ -15,6 +15,7 @@
 #include "results/LevelClearedSceneLoader.h"
 #include "results/WinLossScene.h"
 #include "store/DatabaseHelper.h"
+#include "store/GameHistory.h"
 #include "store/ResumeStore.h"
 #include "store/WordDatabase.h"
 #include "store/WordDefinitions.h"
@@ -142,6 +143,8 @@ bool LevelClearedScene::onAssignCCBMemberVariable(Ref* /*target*/, const char* n
                   {"requiredWord", &mRequiredWord},
                   {"bonusWords", &mBonusWords},
                   {"bonusWordCount", &mBonusWordCount},
+                  {"personalBest", &mPersonalBest},
+                  {"personalBestCount", &mPersonalBestCount},
                   {"wordsFound", &mWordsFound},
                   {"wordsMissed", &mWordsMissed},
                   {"roundTotalCount", &mRoundTotalCount},
@@ -249,6 +252,7 @@ void LevelClearedScene::onEnter() {
     sql::Transaction levelEnd = mDatabase->transaction(DatabaseHelper::RESUME_DB);
     persistLevel();
     settleOutcome();
+    showPersonalBest();
 
     populateCompletedWords();
     populateMissedWords();
@@ -275,6 +279,8 @@ ScreenLayout::BoundNodes LevelClearedScene::boundNodes() const {
                                       {"requiredWord", mRequiredWord},
                                       {"bonusWords", mBonusWords},
                                       {"bonusWordCount", mBonusWordCount},
+                                      {"personalBest", mPersonalBest},
+                                      {"personalBestCount", mPersonalBestCount},
                                       {"wordsFound", mWordsFound},
                                       {"wordsMissed", mWordsMissed},
                                       {"roundTotalCount", mRoundTotalCount},
@@ -347,6 +353,17 @@ void LevelClearedScene::showScores() {
     if (record.getMode() == GameData::VERSUS_MODE &&
         sResults.result == GameData::GameResults::TOURNAMENT_OVER)
         countTally();
+}
+
+void LevelClearedScene::showPersonalBest() {
+    // The device's best total in free play, this game included: its third strike recorded it.
+    std::optional<int64_t> best;
+    if (mGameOver && mSharedGameData.getMode() == GameData::FREE_PLAY_MODE)
+        best = GameHistory::personalBest(*mDatabase, GameData::FREE_PLAY_MODE);
+    ScreenLayout::show(mPersonalBest, best.has_value());
+    ScreenLayout::show(mPersonalBestCount, best.has_value());
+    if (best)
+        ScreenLayout::setText(mPersonalBestCount, std::to_string(*best));
 }
 
 void LevelClearedScene::settleOutcome() {
@@ -437,7 +454,8 @@ template <class F> void LevelClearedScene::forEachReportNode(F&& apply) {
     for (Node* node : {static_cast<Node*>(mNumStrikes), static_cast<Node*>(mRequired),
                        static_cast<Node*>(mWordsFound), static_cast<Node*>(mWordsMissed),
                        static_cast<Node*>(mRequiredWord), static_cast<Node*>(mBonusWords),
-                       static_cast<Node*>(mBonusWordCount), static_cast<Node*>(mRoundTotalCount),
+                       static_cast<Node*>(mBonusWordCount), static_cast<Node*>(mPersonalBest),
+                       static_cast<Node*>(mPersonalBestCount), static_cast<Node*>(mRoundTotalCount),
                        static_cast<Node*>(mScoreTotalCount), static_cast<Node*>(mLetterBank),
                        static_cast<Node*>(mPointsInRound), static_cast<Node*>(mTotalPoints)})
         apply(node);

@@ -131,6 +131,7 @@ private:
     void countGamesPlayed();
     void showScores();
     void settleOutcome();
+    void showPersonalBest();
     bool isListedWord(const std::string& word) const;
     int phoneType() const;
     template <class F> void forEachReportNode(F&& apply);
@@ -146,6 +147,9 @@ private:
     // The bonus words found: counted apart from the bank's words, never missed.
     engine::Label* mBonusWords = nullptr;
     engine::Label* mBonusWordCount = nullptr;
+    // At a free-play game over: the best total of the games finished on this device.
+    engine::Label* mPersonalBest = nullptr;
+    engine::Label* mPersonalBestCount = nullptr;
     engine::Label* mWordsFound = nullptr;
     engine::Label* mWordsMissed = nullptr;
     std::array<CustomLabel*, WORD_SLOTS> mCompletedWords{};

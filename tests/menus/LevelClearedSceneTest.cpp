@@ -5,6 +5,7 @@
 #include "dialogs/DefinitionPanel.h"
 #include "dialogs/NoticeDialog.h"
 #include "results/LevelClearedScene.h"
+#include "store/GameHistory.h"
 #include "ui/CustomLabel.h"
 #include "ui/LetterBanner.h"
 
@@ -151,6 +152,29 @@ TEST_F(LevelClearedTest, ThirdStrikeEndsTheGameAndResetsTheRecord) {
     EXPECT_EQ(text("message"), "YOU'RE QUILLORY!");
     EXPECT_TRUE(visible("message"));
     EXPECT_FALSE(screen->getBannerLabel()->isVisible());
+}
+
+TEST_F(LevelClearedTest, TheGameOverReportShowsThePersonalBestOfTheGamesOnThisDevice) {
+    {
+        DatabaseHelper db;
+        db.createDBIfMissing(DatabaseHelper::RESUME_DB, DatabaseHelper::currentPlatform());
+        ASSERT_EQ(db.openDB(DatabaseHelper::RESUME_DB), 0);
+        for (const char* total : {"4100", "1325"}) { // an earlier game, then this one (its third strike)
+            GameData finished;
+            finished.setTotalScore(total);
+            ASSERT_TRUE(GameHistory::record(db, finished, 1));
+        }
+    }
+    prepareLevel(4, 2);
+    enter();
+    EXPECT_FALSE(visible("personalBest")) << "a level cleared is no game over";
+    EXPECT_FALSE(visible("personalBestCount"));
+
+    prepareLevel(4, 3);
+    enter();
+    EXPECT_TRUE(visible("personalBest"));
+    EXPECT_EQ(text("personalBest"), "Personal Best");
+    EXPECT_EQ(text("personalBestCount"), "4100");
 }
 
 TEST_F(LevelClearedTest, EveryEndOfPlayLeavesTheRecordAndTheSaveWithoutABank) {
