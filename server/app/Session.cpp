@@ -3,6 +3,8 @@
 #include "app/SessionRegistry.h"
 #include "service/Log.h"
 
+#include <algorithm>
+
 namespace server {
 
 namespace {
@@ -18,9 +20,12 @@ Session::Session(asio::ip::tcp::socket socket, SessionRegistry& registry, uint64
 void Session::start() {
     asio::error_code ignored;
     mSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    if (mRegistry.options().socketBuffer > 0) {
-        mSocket.set_option(asio::socket_base::send_buffer_size(mRegistry.options().socketBuffer), ignored);
-    }
+    // Left to itself the kernel grows a send buffer to megabytes for a client that does not read,
+    // all of it unseen by --max-output: by default it is held to half of that (the kernel doubles it).
+    const int buffer = mRegistry.options().socketBuffer > 0
+                           ? mRegistry.options().socketBuffer
+                           : static_cast<int>(std::min<size_t>(mRegistry.options().maxOutput / 2, 1 << 20));
+    mSocket.set_option(asio::socket_base::send_buffer_size(buffer), ignored);
     mSocket.non_blocking(true, ignored);
     waitReadable();
 }
