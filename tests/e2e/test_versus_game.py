@@ -192,6 +192,15 @@ class VersusGame(unittest.TestCase):
         return ann, bo
 
     def assert_stayer_wins(self, bo):
+        # The server says the opponent has gone; the name label says so and the game plays on.
+        for _ in range(50):
+            if text(bo.dump(), "player2") == "Left game":
+                break
+            bo.cmd("sleep 0.05")
+        self.assertEqual(text(bo.dump(), "player2"), "Left game")
+        shot = os.environ.get("QUILLORY_OPPONENT_LEFT_SHOT")
+        if shot:
+            bo.cmd(f"shot {shot}")
         words = bank_words(tiles(bo.dump()))
         self.confirm(bo, words[0])
         self.until_screen(bo, "LevelClearedScene", TOURNAMENT_SECONDS + 10)
