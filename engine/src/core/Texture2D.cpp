@@ -6,6 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -113,6 +117,17 @@ struct Texture2D::Pending {
 
 namespace {
 
+// Cores this process may run on (a process pinned with taskset counts its own).
+unsigned coresToRunOn() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return unsigned(CPU_COUNT(&set));
+    }
+#endif
+    return std::thread::hardware_concurrency();
+}
+
 // The background decoders: at most two threads (one when the machine has two cores, so the main
 // thread keeps one to itself), started with the first job.
 class Decoder {
@@ -135,8 +150,7 @@ public:
             std::lock_guard<std::mutex> lock(mMutex);
             mQueue.push_back(job);
             if (mWorkers.empty()) {
-                const unsigned cores = std::thread::hardware_concurrency();
-                const unsigned count = cores > 2 ? 2 : 1;
+                const unsigned count = coresToRunOn() > 2 ? 2 : 1;
                 for (unsigned i = 0; i < count; ++i) {
                     mWorkers.emplace_back([this] { run(); });
                 }
