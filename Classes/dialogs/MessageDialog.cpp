@@ -18,6 +18,11 @@ const std::array<LockerDialogEntry, NUM_LOCKER_DIALOG_PAIRS> g_lockerDialogData 
     {"You can't use that now because you already have a bell active.", "error.png"},
     {"Sorry you are out. Open the locker and trade in some apples to get more.", "locker_small.png"},
     {"Sorry you are out. Open the locker and trade in some stars to get more.", "locker_small.png"},
+    {"The bulb has no word left to show you: only the required word is left. The tutor can help you find it.",
+     "error.png"},
+    {"Wait a moment: the bus has not finished its trip yet.", "error.png"},
+    {"You can't shuffle now: the letters the hint marked would move. Spell and confirm a word first.",
+     "error.png"},
 }};
 
 namespace {

@@ -23,7 +23,10 @@ enum LockerDialogPair {
     BELL_ALREADY_ACTIVE = 5,
     OUT_OF_APPLE_ITEM = 6,
     OUT_OF_STAR_ITEM = 7,
-    NUM_LOCKER_DIALOG_PAIRS = 8
+    ONLY_REQUIRED_WORD_LEFT = 8,
+    BUS_ON_ITS_WAY = 9,
+    HINT_MARKS_SHOWING = 10,
+    NUM_LOCKER_DIALOG_PAIRS = 11
 };
 extern const std::array<LockerDialogEntry, NUM_LOCKER_DIALOG_PAIRS> g_lockerDialogData;
 

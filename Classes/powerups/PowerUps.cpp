@@ -94,16 +94,26 @@ bool PowerUps::handleTouch(Node* node) {
     const auto found = std::find(mTiles.begin(), mTiles.end(), node);
     if (!node || found == mTiles.end())
         return false;
+    const Consumables::Item item = TILES[static_cast<size_t>(found - mTiles.begin())].item;
+    // The bell rung during the bus's trip says why it does nothing.
+    if (item == Consumables::BELL && mCarrier.isBusy() && !mHost.isDialogOpen() && !mHost.isLockerOpen() &&
+        !mHost.isStrikeShown() && !mHost.isHelpShown()) {
+        refuse(BUS_ON_ITS_WAY);
+        return true;
+    }
     if (!canUsePowerUps())
         return true;
-    const Consumables::Item item = TILES[static_cast<size_t>(found - mTiles.begin())].item;
     bool used = false;
     switch (item) {
     case Consumables::HINT:
     case Consumables::TUTOR:
     case Consumables::SHUFFLE:
-        if (!hintTilesEnabled())
+        if (!hintTilesEnabled()) {
+            // A shuffle would scatter the marks the hint just made: it says so.
+            if (item == Consumables::SHUFFLE)
+                refuse(HINT_MARKS_SHOWING);
             return true;
+        }
         playSound(MusicManager::CLICK);
         used = item == Consumables::HINT ? useHint() : item == Consumables::TUTOR ? useTutor() : shuffle();
         if (used && item == Consumables::SHUFFLE)
@@ -182,7 +192,13 @@ bool PowerUps::useHint() {
         refuse(OUT_OF_APPLE_ITEM);
         return false;
     }
-    if (mHost.timeRemaining() <= 0 || !basicHint())
+    if (mHost.timeRemaining() <= 0)
+        return false;
+    if (longestWordToHint().empty()) {
+        refuse(ONLY_REQUIRED_WORD_LEFT);
+        return false;
+    }
+    if (!basicHint())
         return false;
     spend(Consumables::HINT);
     mSharedGameData.addAchievement(GameData::HINT_OR_TUTOR_USED);
@@ -193,9 +209,7 @@ bool PowerUps::useHint() {
     return true;
 }
 
-bool PowerUps::basicHint() {
-    LetterBank& bank = mHost.letterBank();
-    const int hintsBefore = bank.getHintCount();
+std::string PowerUps::longestWordToHint() const {
     const std::vector<std::string>& used = mHost.usedWords();
     std::string longest;
     for (const std::string& word : mHost.bankWords()) {
@@ -204,6 +218,13 @@ bool PowerUps::basicHint() {
         if (word.size() > longest.size())
             longest = word;
     }
+    return longest;
+}
+
+bool PowerUps::basicHint() {
+    LetterBank& bank = mHost.letterBank();
+    const int hintsBefore = bank.getHintCount();
+    const std::string longest = longestWordToHint();
     if (longest.empty())
         return false;
     mHost.clearWord();

@@ -56,6 +56,8 @@ public:
     // The bell has no method of its own on the tile: spends it and starts the countdown.
     void useBell();
     bool basicHint();
+    // The first longest bank word not found yet and not the required word; "" when none is left.
+    std::string longestWordToHint() const;
     bool requiredWordHint();
     void performShuffle();
 

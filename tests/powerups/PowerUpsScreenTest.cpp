@@ -189,6 +189,10 @@ TEST_F(PowerUpsScreenTest, DimmedHintTutorAndShuffleTilesSpendNothing) {
     stepSeconds(1.05f); // the bus has crossed; the three tiles stay dimmed until a word is confirmed
     for (const char* tile : {"tutorTile", "shuffleTile", "hintTile"}) {
         tapNode(node(tile));
+        if (std::string(tile) == "shuffleTile") { // the shuffle says why
+            EXPECT_EQ(dialogText(), g_lockerDialogData[HINT_MARKS_SHOWING].text);
+            closeDialog();
+        }
         stepSeconds(1.05f); // any bus a touch sent has crossed before the next
     }
     EXPECT_EQ(count(Consumables::HINT), 9);
@@ -216,7 +220,8 @@ TEST_F(PowerUpsScreenTest, TouchesWhileTheBusIsOnItsWaySpendNothing) {
     EXPECT_EQ(count(Consumables::HINT), 10);
     EXPECT_EQ(count(Consumables::BELL), 9);
     EXPECT_EQ(count(Consumables::HALL_PASS), 10);
-    EXPECT_FALSE(screen()->getMessageDialog().isShown());
+    EXPECT_EQ(dialogText(), g_lockerDialogData[BUS_ON_ITS_WAY].text) << "the refusal says why";
+    closeDialog();
     stepSeconds(1.05f);
     tapNode(node("hintTile"));
     EXPECT_EQ(count(Consumables::HINT), 9) << "usable again once the bus has crossed";

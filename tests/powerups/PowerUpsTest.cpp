@@ -192,7 +192,8 @@ TEST_F(PowerUpsTest, HintWithNothingLeftToFindSpendsNothing) {
     fake.used = {"ANT"};
     EXPECT_FALSE(powerUps->useHint());
     EXPECT_EQ(count(Consumables::HINT), 10);
-    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(fake.messages, std::vector<std::string>{g_lockerDialogData[ONLY_REQUIRED_WORD_LEFT].text})
+        << "the refusal says why";
 }
 
 TEST_F(PowerUpsTest, TutorMarksTheRequiredWord) {
