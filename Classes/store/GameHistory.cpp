@@ -43,8 +43,11 @@ bool GameHistory::ensureTable(DatabaseHelper& db) {
 }
 
 bool GameHistory::record(DatabaseHelper& db, const GameData& game, int64_t now) {
-    if (game.getMode() == GameData::VERSUS_MODE || !ensureTable(db)) {
-        return game.getMode() == GameData::VERSUS_MODE;
+    if (game.getMode() == GameData::VERSUS_MODE) {
+        return true; // a versus game is not kept: its scores go with the tournament
+    }
+    if (!ensureTable(db)) {
+        return false;
     }
     sql::Connection& connection = db.connection(DatabaseHelper::RESUME_DB);
     const int result = connection.run(

@@ -13,11 +13,10 @@
 
 #include "engine/Button.h"
 #include "engine/Label.h"
-#include "sql/Connection.h"
-
-#include <sqlite3.h>
 
 #include <set>
+
+#include <unistd.h>
 
 using namespace engine;
 using menutest::MenuScreenTest;
@@ -127,28 +126,23 @@ TEST(GamesServiceStore, ADamagedFileIsSetAsideAndStartedAnew) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(GamesServiceStore, AFileLockedByAnotherProgramIsLeftAsItIsAndUsedOnceFree) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillory-games-locked";
+// A file that cannot be opened now is trouble, not damage: it stays where it is and is used later.
+// (A lock held by another program takes the store's two-second wait; as root a permission cannot
+// keep the file out; a folder in its place fails the open the same way, at once.)
+TEST(GamesServiceStore, AFileThatCannotBeOpenedNowIsLeftAsItIsAndUsedOnceItCan) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quillory-games-unavailable-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     const std::string path = (dir / GamesServiceStore::FILE_NAME).string();
-    {
-        GamesServiceStore store;
-        ASSERT_TRUE(store.open(path));
-        store.setProfileName("Ann");
-        store.unlock("a", 1);
-    }
-    sql::Connection holder; // another program, holding the file to itself
-    ASSERT_EQ(holder.open(path, SQLITE_OPEN_READWRITE), SQLITE_OK);
-    ASSERT_EQ(holder.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM Profile;"),
-              SQLITE_OK);
+    std::filesystem::create_directories(path);
+    std::ofstream(path + "/kept") << "the player's";
     GamesServiceStore store;
     EXPECT_FALSE(store.open(path));
     EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
-    holder.close();
-    ASSERT_TRUE(store.open(path));
-    EXPECT_EQ(store.profileName(), "Ann");
-    EXPECT_TRUE(store.achievement("a")->unlockedAt.has_value());
+    EXPECT_TRUE(std::filesystem::exists(path + "/kept"));
+    std::filesystem::remove_all(path);
+    ASSERT_TRUE(store.open(path)) << "the next open uses it";
+    EXPECT_TRUE(store.unlock("a", 1));
     std::filesystem::remove_all(dir);
 }
 
