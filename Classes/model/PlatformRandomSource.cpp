@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
 
 namespace {
 // std::rand as a uniform random bit generator for std::shuffle.
@@ -14,7 +17,16 @@ struct CLibraryGenerator {
 } // namespace
 
 uint32_t PlatformRandomSource::next() {
+#ifdef __EMSCRIPTEN__
+    // A page's C library has no arc4random; getentropy reads the browser's crypto source.
+    uint32_t value = 0;
+    if (getentropy(&value, sizeof value) != 0) {
+        value = static_cast<uint32_t>(std::rand());
+    }
+    return value;
+#else
     return arc4random();
+#endif
 }
 
 void PlatformRandomSource::shuffle(std::string& characters) {

@@ -46,28 +46,10 @@ std::string absolutePath(const std::string& path) {
 constexpr double VIRTUAL_FRAME = 1.0 / 60.0;
 constexpr int EXIT_NO_DISPLAY = 2;
 
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-// A window needs an X or Wayland display unless SDL was pointed at another video driver.
-bool displayReachable() {
-    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
-}
-
 int reportNoDisplay() {
     std::fprintf(stderr, "quillory: no display found (DISPLAY and WAYLAND_DISPLAY are not set, or the "
                          "display refused a window); use --headless for scripted runs\n");
     return EXIT_NO_DISPLAY;
-}
-
-// A window: real time, events every frame, a frame drawn only when something changed.
-int runWindowLoop(Director& director, View& view) {
-    detail::RealTimeFrames frames;
-    while (!director.isEnding() && !gStopRequested && frames.runFrame(director, view)) {
-    }
-    return 0;
 }
 
 // Headless with no script: virtual frames paced to real time until the game ends or is stopped.
@@ -128,7 +110,7 @@ int Application::run(const LaunchOptions& options) {
         // so the whole container goes inside the writable folder, never next to it.
         files.setWritablePath(files.getWritablePath() + "Documents/");
     }
-    if (!options.headless && !displayReachable()) {
+    if (!options.headless && !detail::displayReachable()) {
         return reportNoDisplay();
     }
     if (options.headless) {
@@ -160,7 +142,7 @@ int Application::run(const LaunchOptions& options) {
         code = options.scriptPath == "-" ? driver.runStream(std::cin, std::cout)
                                          : driver.runFile(options.scriptPath, std::cout, std::cerr);
     } else if (director->getOpenGLView() && !director->getOpenGLView()->isHeadless()) {
-        code = runWindowLoop(*director, *director->getOpenGLView());
+        code = detail::runWindowLoop(*director, *director->getOpenGLView(), gStopRequested);
     } else {
         code = runHeadlessLoop(*director);
     }

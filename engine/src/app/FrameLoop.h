@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 
 namespace engine {
@@ -22,5 +23,12 @@ private:
     std::chrono::steady_clock::time_point mLast;
     bool mIdle = false; // the last wait was for an event or a timer, nothing moving
 };
+
+// Whether a window can be opened at all (a display, or a page to draw in).
+bool displayReachable();
+
+// A window's frames until the game ends, the window closes or stop is set. In a browser the
+// frames belong to the page: this hands them to it and never returns.
+int runWindowLoop(Director& director, View& view, const std::atomic<bool>& stop);
 
 } // namespace engine::detail

@@ -198,7 +198,13 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     Mix_HaltMusic();
     if (b.music)
         Mix_FreeMusic(b.music);
+#ifdef __EMSCRIPTEN__
+    // The browser build's sounds are Vorbis under the same names: the kind comes from the bytes,
+    // not from the ".mp3" at the end.
+    b.music = Mix_LoadMUS_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+#else
     b.music = Mix_LoadMUS(path.c_str());
+#endif
     b.musicLoaded = b.music != nullptr;
     b.musicPlaying = false;
     if (!b.music) {

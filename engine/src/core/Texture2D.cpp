@@ -146,6 +146,7 @@ public:
     std::shared_ptr<Texture2D::Pending> add(const std::string& fullPath) {
         auto job = std::make_shared<Texture2D::Pending>();
         job->path = fullPath;
+#ifndef __EMSCRIPTEN__ // a page has no threads: its pictures decode when first asked for (take)
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mQueue.push_back(job);
@@ -157,6 +158,7 @@ public:
             }
         }
         mWake.notify_one();
+#endif
         return job;
     }
 

@@ -10,8 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -284,11 +287,15 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     if (!value) {
         return defaultValue;
     }
-    try {
-        return std::stoi(value->text);
-    } catch (const std::exception&) {
+    // Parsed without exceptions: a page's build cannot catch them, and a damaged value is only
+    // a default.
+    errno = 0;
+    char* end = nullptr;
+    const long number = std::strtol(value->text.c_str(), &end, 10);
+    if (end == value->text.c_str() || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
         return defaultValue;
     }
+    return int(number);
 }
 
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
@@ -300,11 +307,13 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
     if (!value) {
         return defaultValue;
     }
-    try {
-        return std::stod(value->text);
-    } catch (const std::exception&) {
+    errno = 0;
+    char* end = nullptr;
+    const double number = std::strtod(value->text.c_str(), &end);
+    if (end == value->text.c_str() || errno == ERANGE) {
         return defaultValue;
     }
+    return number;
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {

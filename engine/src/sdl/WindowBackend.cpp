@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
 #include "engine/View.h"
+#include "input/SdlKeys.h"
 #include "render/SdlRenderer.h"
 #include "render/SurfaceCanvas.h"
 #include "render/TextureCanvas.h"
@@ -28,26 +29,6 @@
 namespace engine::detail {
 
 namespace {
-
-KeyCode toKeyCode(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return KeyCode::KEY_BACK;
-    case SDLK_BACKSPACE:
-        return KeyCode::KEY_BACKSPACE;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::KEY_ENTER;
-    case SDLK_SPACE:
-        return KeyCode::KEY_SPACE;
-    default:
-        if (key >= SDLK_a && key <= SDLK_z) {
-            return letterKey(static_cast<char>('a' + (key - SDLK_a)));
-        }
-        return KeyCode::KEY_OTHER;
-    }
-}
 
 // An event that only ends a wait: work was queued for the main thread from another one.
 Uint32 gWakeEvent = 0;
@@ -293,11 +274,11 @@ public:
                 if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
                     toggleFullScreen(*director);
                 } else if (!event.key.repeat) {
-                    dispatcher->dispatchKey(toKeyCode(event.key.keysym.sym), true);
+                    dispatcher->dispatchKey(keyCodeFromSdl(event.key.keysym.sym), true);
                 }
                 break;
             case SDL_KEYUP:
-                dispatcher->dispatchKey(toKeyCode(event.key.keysym.sym), false);
+                dispatcher->dispatchKey(keyCodeFromSdl(event.key.keysym.sym), false);
                 break;
             case SDL_WINDOWEVENT:
                 handleWindowEvent(event.window.event, *director);

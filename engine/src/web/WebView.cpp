@@ -8,8 +8,12 @@
 #include "engine/Log.h"
 #include "web/HtmlText.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -58,6 +62,14 @@ bool isWebAddress(const std::string& url) {
     return !host.empty() && host[0] != ':' && host[0] != '@';
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the address opens in a new tab, cut off from this one (no opener, so the browser
+// tells nothing back).
+bool launchBrowser(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+}
+#else
 bool launchBrowser(const std::string& url) {
     std::string program = "xdg-open";
     std::string address = url;
@@ -72,6 +84,7 @@ bool launchBrowser(const std::string& url) {
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
+#endif
 
 float fontScaleFor(const WebView& view) {
     const float width = view.getContentSize().width;

@@ -1,0 +1,263 @@
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/View.h"
+#include "input/SdlKeys.h"
+#include "render/SdlRenderer.h"
+#include "render/TextureCanvas.h"
+#include "render/ViewBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine::detail {
+
+namespace {
+
+// The page's canvas as the game's window. The page gives the canvas its size in CSS pixels (the
+// whole page, or the frame's shape in the middle of a wider one); SDL makes its drawing buffer
+// that size times the device pixel ratio, and frames are drawn at those pixels through WebGL,
+// the frame fitted inside. One finger plays: the first finger down is the touch until it lifts,
+// others are ignored, and the mouse events SDL makes up from touches are skipped.
+class BrowserBackend final : public ViewBackend {
+public:
+    ~BrowserBackend() override {
+        mRenderer.reset();
+        mShots.reset();
+        if (mSdlRenderer) {
+            SDL_DestroyRenderer(mSdlRenderer);
+        }
+        if (mWindow) {
+            SDL_DestroyWindow(mWindow);
+        }
+    }
+
+    bool open(const std::string& title, int width, int height) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        // Keys go to the page too (browser shortcuts, text fields of the page itself).
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            log("View: no canvas (%s)", SDL_GetError());
+            return false;
+        }
+        mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   std::max(1, width), std::max(1, height),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!mWindow) {
+            log("View: cannot use the canvas: %s", SDL_GetError());
+            return false;
+        }
+        mSdlRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!mSdlRenderer) {
+            log("View: no WebGL renderer (%s)", SDL_GetError());
+            return false;
+        }
+        mFrameWidth = width;
+        mFrameHeight = height;
+        makeRenderer();
+        return mRenderer != nullptr;
+    }
+
+    Renderer* renderer() override { return mRenderer.get(); }
+
+    Renderer* frameRenderer() override {
+        if (!mShots) {
+            mShots = SdlRenderer::createHeadless(mFrameWidth, mFrameHeight);
+            if (mShots) {
+                mShots->setMapping(mMapping);
+            }
+        }
+        return mShots.get();
+    }
+
+    void setMapping(const DesignMapping& mapping) override {
+        mMapping = mapping;
+        if (mShots) {
+            mShots->setMapping(mapping);
+        }
+        applyMapping();
+    }
+
+    void resize(int width, int height) override {
+        mFrameWidth = width;
+        mFrameHeight = height;
+        mShots.reset();
+        applyMapping();
+    }
+
+    bool pollEvents(View& view) override {
+        Director* director = Director::getInstance();
+        EventDispatcher* dispatcher = director->getEventDispatcher();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+            case SDL_FINGERDOWN:
+                if (!mFinger && !mMousePressed) {
+                    mFinger = true;
+                    mFingerId = event.tfinger.fingerId;
+                    dispatcher->dispatchTouch(EventDispatcher::TouchPhase::BEGAN, 0,
+                                              fingerToDesign(view, event));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (mFinger && event.tfinger.fingerId == mFingerId) {
+                    dispatcher->dispatchTouch(EventDispatcher::TouchPhase::MOVED, 0,
+                                              fingerToDesign(view, event));
+                }
+                break;
+            case SDL_FINGERUP:
+                if (mFinger && event.tfinger.fingerId == mFingerId) {
+                    mFinger = false;
+                    dispatcher->dispatchTouch(EventDispatcher::TouchPhase::ENDED, 0,
+                                              fingerToDesign(view, event));
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                    !mFinger) {
+                    mMousePressed = true;
+                    dispatcher->dispatchTouch(
+                        EventDispatcher::TouchPhase::BEGAN, 0,
+                        pointToDesign(view, float(event.button.x), float(event.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID && mMousePressed) {
+                    dispatcher->dispatchTouch(
+                        EventDispatcher::TouchPhase::MOVED, 0,
+                        pointToDesign(view, float(event.motion.x), float(event.motion.y)));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                    mMousePressed) {
+                    mMousePressed = false;
+                    dispatcher->dispatchTouch(
+                        EventDispatcher::TouchPhase::ENDED, 0,
+                        pointToDesign(view, float(event.button.x), float(event.button.y)));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!event.key.repeat) {
+                    dispatcher->dispatchKey(keyCodeFromSdl(event.key.keysym.sym), true);
+                }
+                break;
+            case SDL_KEYUP:
+                dispatcher->dispatchKey(keyCodeFromSdl(event.key.keysym.sym), false);
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(event.window.event, *director);
+                break;
+            default:
+                break;
+            }
+        }
+        // A page is never closed from inside: it just stops running.
+        return true;
+    }
+
+    // The browser calls the next frame; nothing may wait here.
+    void waitForEvents(double) override {}
+
+private:
+    void handleWindowEvent(Uint8 type, Director& director) {
+        switch (type) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (Application* application = Application::getInstance()) {
+                application->applicationDidLoseFocus();
+            }
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            makeRenderer();
+            director.markDirty();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (mRenderer) {
+                mRenderer->invalidate();
+            }
+            director.markDirty();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void makeRenderer() {
+        mRenderer.reset();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(mSdlRenderer, &w, &h);
+        std::unique_ptr<Canvas> canvas(TextureCanvas::create(mSdlRenderer, std::max(1, w), std::max(1, h)));
+        if (!canvas) {
+            return;
+        }
+        mRenderer = std::make_unique<SdlRenderer>(std::move(canvas));
+        applyMapping();
+    }
+
+    // Design points to canvas pixels: the frame mapping, scaled to fit the drawing buffer.
+    void applyMapping() {
+        if (!mRenderer) {
+            return;
+        }
+        const Size out = mRenderer->getOutputSize();
+        mFit = std::min(out.width / float(mFrameWidth), out.height / float(mFrameHeight));
+        mBarX = (out.width - float(mFrameWidth) * mFit) / 2;
+        mBarY = (out.height - float(mFrameHeight) * mFit) / 2;
+        DesignMapping shown;
+        shown.scaleX = mMapping.scaleX * mFit;
+        shown.scaleY = mMapping.scaleY * mFit;
+        shown.offsetX = mBarX + mMapping.offsetX * mFit;
+        shown.offsetY = mBarY + mMapping.offsetY * mFit;
+        mRenderer->setMapping(shown);
+    }
+
+    Vec2 pixelToDesign(View& view, float px, float py) const {
+        return view.windowToDesign((px - mBarX) / mFit, (py - mBarY) / mFit);
+    }
+
+    // A finger's place comes as fractions of the canvas.
+    Vec2 fingerToDesign(View& view, const SDL_Event& event) const {
+        const Size out = mRenderer ? mRenderer->getOutputSize() : Size(1, 1);
+        return pixelToDesign(view, event.tfinger.x * out.width, event.tfinger.y * out.height);
+    }
+
+    // The mouse's in CSS pixels of the canvas.
+    Vec2 pointToDesign(View& view, float x, float y) const {
+        int pointsWide = 1, pointsHigh = 1;
+        SDL_GetWindowSize(mWindow, &pointsWide, &pointsHigh);
+        const Size out = mRenderer ? mRenderer->getOutputSize() : Size(float(pointsWide), float(pointsHigh));
+        return pixelToDesign(view, x * out.width / float(std::max(1, pointsWide)),
+                             y * out.height / float(std::max(1, pointsHigh)));
+    }
+
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mSdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> mRenderer;
+    std::unique_ptr<SdlRenderer> mShots;
+    DesignMapping mMapping;
+    int mFrameWidth = 1;
+    int mFrameHeight = 1;
+    float mFit = 1;
+    float mBarX = 0;
+    float mBarY = 0;
+    bool mFinger = false;
+    SDL_FingerID mFingerId = 0;
+    bool mMousePressed = false;
+};
+
+} // namespace
+
+std::unique_ptr<ViewBackend> createWindowBackend(const std::string& title, int frameWidth, int frameHeight,
+                                                 float /*windowScale*/) {
+    auto backend = std::make_unique<BrowserBackend>();
+    if (!backend->open(title, frameWidth, frameHeight)) {
+        return nullptr;
+    }
+    return backend;
+}
+
+} // namespace engine::detail

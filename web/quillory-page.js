@@ -1,0 +1,335 @@
+// The page around the game: fetches the game's files (only the pictures of the display class in
+// use), keeps the writable folder in IndexedDB, lets one tab at a time write it, and, with
+// ?automation=1, offers the automation driver as window.quillory.command(line).
+'use strict';
+
+(function () {
+  const WRITABLE = '/data';
+  const RESOURCES = '/assets';
+  const SYNC_DELAY_MS = 250; // a committed change reaches IndexedDB well within a second
+  const RETRY_MS = 1000;
+
+  const params = new URLSearchParams(location.search);
+  const automation = params.get('automation') === '1';
+  const progress = document.getElementById('progress');
+  const canvas = document.getElementById('canvas');
+
+  function showNotice(text, buttonText, onButton) {
+    document.getElementById('notice-text').textContent = text;
+    const button = document.getElementById('notice-button');
+    button.hidden = !buttonText;
+    if (buttonText) {
+      button.textContent = buttonText;
+      button.onclick = onButton;
+    }
+    document.getElementById('notice').style.display = 'block';
+  }
+
+  function hideNotice() {
+    document.getElementById('notice').style.display = 'none';
+  }
+
+  // The game's frame in device pixels: the page itself when it stands upright, else an upright
+  // box as tall as the page with the shape the page has when turned.
+  function frameSize() {
+    const ratio = window.devicePixelRatio || 1;
+    let width = window.innerWidth;
+    const height = window.innerHeight;
+    if (width > height) {
+      width = (height * height) / width;
+    }
+    // Halves round down, as the canvas's own drawing buffer does (412 x 2.625 is 1081).
+    const pixels = (points) => Math.max(1, Math.ceil(points * ratio - 0.5));
+    return [pixels(width), pixels(height)];
+  }
+
+  // --- The writable folder in IndexedDB ---------------------------------------------------------
+  const storage = {
+    state: 'loading', // 'ok', 'refused' (nothing is read or written), 'failing' (last sync failed)
+    dirty: false,
+    syncing: false,
+    timer: 0,
+    released: false, // another tab took over: this one writes nothing more
+    syncs: 0,
+    lastError: '',
+  };
+
+  function markDirty(path) {
+    if (storage.state === 'refused' || storage.released) return;
+    if (path && !String(path).startsWith(WRITABLE + '/')) return;
+    storage.dirty = true;
+    if (!storage.timer && !storage.syncing) {
+      storage.timer = setTimeout(syncNow, SYNC_DELAY_MS);
+    }
+  }
+
+  // One sync at a time; changes made meanwhile go in the next one.
+  function syncNow() {
+    if (storage.timer) {
+      clearTimeout(storage.timer);
+      storage.timer = 0;
+    }
+    if (storage.state === 'refused' || storage.released || storage.syncing || !storage.dirty) return;
+    storage.syncing = true;
+    storage.dirty = false;
+    Module.FS.syncfs(false, (error) => {
+      storage.syncing = false;
+      storage.syncs++;
+      if (error) {
+        storage.state = 'failing';
+        storage.lastError = String(error && (error.message || error.name || error));
+        console.warn('storage: saving to IndexedDB failed:', storage.lastError);
+        storage.dirty = true;
+        storage.timer = setTimeout(syncNow, RETRY_MS);
+        return;
+      }
+      storage.state = 'ok';
+      if (storage.dirty) syncNow();
+    });
+  }
+
+  // Every change to a file under the writable folder marks it for the next sync.
+  function watchWrites(FS) {
+    const wrap = (name, pathOf) => {
+      const original = FS[name];
+      FS[name] = function () {
+        const result = original.apply(this, arguments);
+        markDirty(pathOf.apply(null, arguments));
+        return result;
+      };
+    };
+    wrap('write', (stream) => stream && stream.path);
+    wrap('unlink', (path) => path);
+    wrap('rename', (from, to) => to);
+    wrap('rmdir', (path) => path);
+    wrap('truncate', (path) => (typeof path === 'string' ? path : WRITABLE + '/'));
+  }
+
+  // Reads the saved folder in; then checks that IndexedDB takes a write, so a refused or full
+  // store is known before the game starts (it then runs with a folder it cannot write).
+  function mountStorage(FS, done) {
+    FS.mkdir(WRITABLE);
+    let mounted = true;
+    try {
+      FS.mount(FS.filesystems.IDBFS, {}, WRITABLE);
+    } catch (error) {
+      mounted = false;
+    }
+    if (!mounted || typeof indexedDB === 'undefined') {
+      refuse('IndexedDB is not available');
+      done();
+      return;
+    }
+    FS.syncfs(true, (error) => {
+      if (error) {
+        refuse(error);
+        done();
+        return;
+      }
+      const probe = WRITABLE + '/.storage-check';
+      FS.writeFile(probe, new Uint8Array(64 * 1024));
+      FS.syncfs(false, (writeError) => {
+        try {
+          FS.unlink(probe);
+        } catch (e) { /* already gone */ }
+        if (writeError) {
+          refuse(writeError);
+          done();
+          return;
+        }
+        FS.syncfs(false, () => {
+          storage.state = 'ok';
+          done();
+        });
+      });
+    });
+  }
+
+  // Storage refused: the game is given a folder it cannot write and says so on its menu; what
+  // IndexedDB already holds is never touched.
+  function refuse(error) {
+    storage.state = 'refused';
+    storage.lastError = String(error && (error.message || error.name || error));
+    console.warn('storage: the browser refuses to keep the game\'s data:', storage.lastError);
+  }
+
+  function launchArguments(FS) {
+    const [width, height] = frameSize();
+    canvas.style.setProperty('--frame-aspect', String(width / height));
+    let writable = WRITABLE;
+    if (storage.state === 'refused') {
+      writable = '/unsaved';
+      FS.mkdir(writable);
+      FS.chmod(writable, 0o555);
+    }
+    return ['--frame', `${width}x${height}`, '--resources', RESOURCES + '/', '--writable', writable + '/'];
+  }
+
+  // --- The game's files -----------------------------------------------------------------------
+  async function fetchPack(name, pack, FS, shown) {
+    const response = await fetch(pack.url);
+    if (!response.ok) throw new Error(`${pack.url}: ${response.status}`);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    for (const [path, offset, size] of pack.files) {
+      const full = RESOURCES + '/' + path;
+      FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
+      FS.writeFile(full, bytes.subarray(offset, offset + size), { canOwn: true });
+    }
+    shown(name);
+  }
+
+  async function fetchResources(FS) {
+    const index = await (await fetch('files.json')).json();
+    const [width, height] = frameSize();
+    const folders = Module.ccall('quillory_picture_folders', 'string', ['number', 'number'], [width, height])
+      .split(',');
+    const wanted = Object.keys(index.packs).filter((name) => name === 'common' || folders.includes(name));
+    let loaded = 0;
+    const shown = () => {
+      loaded++;
+      progress.textContent = `Loading... ${Math.round((100 * loaded) / wanted.length)} %`;
+    };
+    await Promise.all(wanted.map((name) => fetchPack(name, index.packs[name], FS, shown)));
+    return index;
+  }
+
+  // --- One writer at a time -------------------------------------------------------------------
+  // The tab holding the lock owns the saves. Another tab says so and offers to take over: the
+  // owner then saves, stops and lets go, and the new tab reads the saves afresh.
+  const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('quillory') : null;
+  let releaseLock = null;
+  let started = false; // the game's main has run
+
+  function standDown() {
+    if (storage.released) return;
+    if (started) Module._quillory_page_hidden();
+    const finish = () => {
+      storage.released = true;
+      if (Module.pauseMainLoop) Module.pauseMainLoop();
+      showNotice('Quillory is now open in another tab.');
+      if (releaseLock) releaseLock();
+    };
+    if (storage.state === 'refused') {
+      finish();
+      return;
+    }
+    storage.dirty = true;
+    const waitForSync = () => {
+      if (storage.syncing) {
+        setTimeout(waitForSync, 20);
+        return;
+      }
+      Module.FS.syncfs(false, finish);
+    };
+    waitForSync();
+  }
+
+  function withWriterLock(start) {
+    if (!navigator.locks) {
+      start();
+      return;
+    }
+    const holdUntilReleased = () => new Promise((resolve) => { releaseLock = resolve; });
+    navigator.locks.request('quillory-saves', { ifAvailable: true }, (lock) => {
+      if (lock) {
+        start();
+        return holdUntilReleased();
+      }
+      progress.textContent = '';
+      showNotice('Quillory is already open in another tab. Your game goes on there.', 'Play here instead', () => {
+        hideNotice();
+        progress.textContent = 'Waiting for the other tab...';
+        navigator.locks.request('quillory-saves', () => {
+          start();
+          return holdUntilReleased();
+        });
+        if (channel) channel.postMessage({ type: 'take-over' });
+      });
+      return undefined;
+    });
+  }
+
+  if (channel) {
+    channel.onmessage = (event) => {
+      if (event.data && event.data.type === 'take-over' && releaseLock) standDown();
+    };
+  }
+
+  // --- Automation -------------------------------------------------------------------------------
+  function exposeAutomation() {
+    const run = (line) => Module.ccall('quillory_command', 'string', ['string'], [line]);
+    window.quillory = {
+      // What the desktop driver prints for the line; a Promise for commands that take real time.
+      command(line) {
+        const words = String(line).trim().split(/\s+/);
+        if (words[0] === 'sleep') {
+          const seconds = Number(words[1]);
+          if (words.length !== 2 || !(seconds >= 0 && seconds <= 3600)) {
+            return 'error: usage: sleep SECONDS\n';
+          }
+          return new Promise((resolve) => setTimeout(() => resolve('ok\n'), seconds * 1000));
+        }
+        return run(String(line));
+      },
+      storage() {
+        return { state: storage.state, dirty: storage.dirty || storage.syncing, syncs: storage.syncs,
+                 error: storage.lastError };
+      },
+    };
+  }
+
+  // --- Start ----------------------------------------------------------------------------------
+  function start() {
+    progress.textContent = 'Loading...';
+    window.Module = {
+      canvas,
+      noInitialRun: true,
+      locateFile: (path) => path,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      preRun: [() => {
+        Module.addRunDependency('storage');
+        mountStorage(Module.FS, () => Module.removeRunDependency('storage'));
+      }],
+      onRuntimeInitialized: async () => {
+        const FS = Module.FS;
+        try {
+          await fetchResources(FS);
+        } catch (error) {
+          progress.textContent = '';
+          showNotice('The game could not be loaded: ' + error.message + '. Check the connection and reload.');
+          return;
+        }
+        watchWrites(FS);
+        progress.textContent = '';
+        if (automation) exposeAutomation();
+        Module.callMain(launchArguments(FS));
+        started = true;
+      },
+    };
+    document.addEventListener('visibilitychange', () => {
+      if (!started || storage.released) return;
+      if (document.visibilityState === 'hidden') {
+        Module._quillory_page_hidden();
+        storage.dirty = storage.dirty || storage.state !== 'refused';
+        syncNow();
+      } else {
+        Module._quillory_page_shown();
+      }
+    });
+    window.addEventListener('pagehide', () => {
+      if (!started || storage.released) return;
+      Module._quillory_page_hidden();
+      storage.dirty = storage.dirty || storage.state !== 'refused';
+      syncNow();
+    });
+    const script = document.createElement('script');
+    script.src = 'quillory.js';
+    document.body.appendChild(script);
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('service worker:', error));
+  }
+  withWriterLock(start);
+})();
