@@ -54,6 +54,21 @@
     lastError: '',
   };
 
+  // FS.syncfs that always answers: a quota exceeded aborts IndexedDB's transaction, and the file
+  // system waits for an error that never comes.
+  const SYNC_TIME_LIMIT_MS = 5000;
+  function syncfs(FS, populate, callback) {
+    let answered = false;
+    const answer = (error) => {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      callback(error);
+    };
+    const timer = setTimeout(() => answer(new Error('IndexedDB did not answer')), SYNC_TIME_LIMIT_MS);
+    FS.syncfs(populate, answer);
+  }
+
   function markDirty(path) {
     if (storage.state === 'refused' || storage.released) return;
     if (path && !String(path).startsWith(WRITABLE + '/')) return;
@@ -72,7 +87,7 @@
     if (storage.state === 'refused' || storage.released || storage.syncing || !storage.dirty) return;
     storage.syncing = true;
     storage.dirty = false;
-    Module.FS.syncfs(false, (error) => {
+    syncfs(Module.FS, false, (error) => {
       storage.syncing = false;
       storage.syncs++;
       if (error) {
@@ -120,7 +135,7 @@
       done();
       return;
     }
-    FS.syncfs(true, (error) => {
+    syncfs(FS, true, (error) => {
       if (error) {
         refuse(error);
         done();
@@ -128,7 +143,7 @@
       }
       const probe = WRITABLE + '/.storage-check';
       FS.writeFile(probe, new Uint8Array(64 * 1024));
-      FS.syncfs(false, (writeError) => {
+      syncfs(FS, false, (writeError) => {
         try {
           FS.unlink(probe);
         } catch (e) { /* already gone */ }
@@ -137,7 +152,7 @@
           done();
           return;
         }
-        FS.syncfs(false, () => {
+        syncfs(FS, false, () => {
           storage.state = 'ok';
           done();
         });
@@ -156,13 +171,13 @@
   function launchArguments(FS) {
     const [width, height] = frameSize();
     canvas.style.setProperty('--frame-aspect', String(width / height));
-    let writable = WRITABLE;
     if (storage.state === 'refused') {
-      writable = '/unsaved';
-      FS.mkdir(writable);
-      FS.chmod(writable, 0o555);
+      try {
+        FS.unmount(WRITABLE);
+      } catch (error) { /* never mounted */ }
+      FS.chmod(WRITABLE, 0o555);
     }
-    return ['--frame', `${width}x${height}`, '--resources', RESOURCES + '/', '--writable', writable + '/'];
+    return ['--frame', `${width}x${height}`, '--resources', RESOURCES + '/', '--writable', WRITABLE + '/'];
   }
 
   // --- The game's files -----------------------------------------------------------------------
@@ -190,7 +205,16 @@
       progress.textContent = `Loading... ${Math.round((100 * loaded) / wanted.length)} %`;
     };
     await Promise.all(wanted.map((name) => fetchPack(name, index.packs[name], FS, shown)));
+    keepForOffline(wanted.map((name) => index.packs[name].url));
     return index;
+  }
+
+  // The service worker keeps what this visit fetched, even what came before it took control.
+  function keepForOffline(urls) {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.ready.then((registration) => {
+      if (registration.active) registration.active.postMessage({ type: 'keep', urls });
+    }).catch(() => {});
   }
 
   // --- One writer at a time -------------------------------------------------------------------
@@ -219,7 +243,7 @@
         setTimeout(waitForSync, 20);
         return;
       }
-      Module.FS.syncfs(false, finish);
+      syncfs(Module.FS, false, finish);
     };
     waitForSync();
   }

@@ -19,6 +19,19 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+// The page names the packs it fetched before this worker controlled it (the first visit's
+// pictures), so the next visit finds them offline too.
+self.addEventListener('message', (event) => {
+  const urls = event.data && event.data.type === 'keep' ? event.data.urls : null;
+  if (!Array.isArray(urls)) return;
+  const wanted = urls.filter((url) => typeof url === 'string' && /^packs\/[\w.-]+$/.test(url));
+  event.waitUntil(caches.open(CACHE).then(async (cache) => {
+    for (const url of wanted) {
+      if (!(await cache.match(url))) await cache.add(url);
+    }
+  }));
+});
+
 // Cache first (the page's query, such as ?automation=1, does not change what it is), then the
 // network, whose answer is kept.
 self.addEventListener('fetch', (event) => {
