@@ -16,7 +16,11 @@ struct EngineTournamentLoop::Queue {
 EngineTournamentLoop::EngineTournamentLoop() : mQueue(std::make_shared<Queue>()) {}
 
 EngineTournamentLoop::~EngineTournamentLoop() {
-    stop({});
+    // Its owners are going too: nothing queued runs any more.
+    mQueue->stopped = true;
+    auto dropped = std::move(mQueue->due);
+    mQueue->due.clear();
+    mQueue->timers.clear();
 }
 
 TournamentLoop::Clock::time_point EngineTournamentLoop::now() const {
@@ -53,6 +57,8 @@ void EngineTournamentLoop::cancel(TimerId id) {
 void EngineTournamentLoop::stop(std::function<void()> last) {
     if (mQueue->stopped)
         return;
+    // As a thread's loop would: what was due by now runs first, then last.
+    tick(false);
     if (last)
         last();
     mQueue->stopped = true;
@@ -73,13 +79,13 @@ void EngineTournamentLoop::tickNextFrame() {
             if (!queue)
                 return;
             queue->tickQueued = false;
-            tick();
+            tick(true);
         });
 }
 
 // Runs what is due by this frame's time and was queued before the frame began; what that work
 // queues waits for the next frame, so an exchange between the two sides never spins in one frame.
-void EngineTournamentLoop::tick() {
+void EngineTournamentLoop::tick(bool again) {
     const std::shared_ptr<Queue> keep = mQueue;
     Queue& queue = *keep;
     const Clock::time_point at = now();
@@ -96,6 +102,6 @@ void EngineTournamentLoop::tick() {
         queue.due.erase(next);
         work();
     }
-    if (!queue.stopped && !queue.due.empty())
+    if (again && !queue.stopped && !queue.due.empty())
         tickNextFrame();
 }

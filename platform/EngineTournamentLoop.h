@@ -9,7 +9,8 @@
 // The game's main loop as the tournament loop: work and timers run at the start of a frame, on
 // the engine's clock (the Director's time), so under the virtual clock of a headless run a
 // tournament's minutes pass as fast as frames are stepped, and no thread is needed. Everything,
-// post() included, is called on the main thread.
+// post() included, is called on the main thread. stop() runs what is due first, as a thread's
+// loop would; destroyed without stop(), it runs nothing more.
 class EngineTournamentLoop : public TournamentLoop {
 public:
     EngineTournamentLoop();
@@ -27,7 +28,8 @@ private:
     struct Queue;
 
     void tickNextFrame();
-    void tick();
+    // Runs what is due; again: and asks for the next frame while anything waits.
+    void tick(bool again);
 
     // Shared with the frame callbacks already queued, which do nothing once the loop is gone.
     std::shared_ptr<Queue> mQueue;

@@ -25,7 +25,8 @@ public:
     virtual TimerId after(Clock::duration delay, std::function<void()> work) = 0;
     // A timer that already ran or was cancelled is ignored.
     virtual void cancel(TimerId id) = 0;
-    // From the owner's thread: last runs on the loop, then nothing more does; returns when done.
+    // From the owner's thread: work already due runs, then last, then nothing more; returns when
+    // done.
     virtual void stop(std::function<void()> last) = 0;
     // The Asio context sockets run on; null on a loop without one.
     virtual asio::io_context* io() { return nullptr; }
