@@ -13,6 +13,8 @@ namespace engine::detail {
 
 namespace {
 
+constexpr int THIN_BAR = 8;
+
 bool isAxisAligned(const AffineTransform& t) {
     return std::fabs(t.b) < 1e-6f && std::fabs(t.c) < 1e-6f;
 }
@@ -262,7 +264,16 @@ void SdlRenderer::endFrame() {
     }
     // The bars follow the frame when a new screen (or most of one) has been painted.
     const std::vector<PixelRect> bars = barsAround(frame);
-    if (!bars.empty() && (mFullRedraw || !mBackdrop || mPaintedPixels * 2 > frame.area())) {
+    // Bars a few pixels thin (a window of nearly the frame's shape) show nothing of a blur: they
+    // keep the clear colour, and no frame is read back to make one.
+    const bool thin = std::all_of(bars.begin(), bars.end(),
+                                  [](const PixelRect& bar) { return std::min(bar.w, bar.h) < THIN_BAR; });
+    if (thin && mFullRedraw) {
+        for (const PixelRect& bar : bars) {
+            mCanvas->clear(bar, mClearColor);
+            mPainted.push_back(bar);
+        }
+    } else if (!bars.empty() && !thin && (mFullRedraw || !mBackdrop || mPaintedPixels * 2 > frame.area())) {
         renewBackdrop(frame);
         for (const PixelRect& bar : bars) {
             paintBar(bar);
