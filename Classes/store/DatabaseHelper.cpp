@@ -340,17 +340,11 @@ int DatabaseHelper::openResumeStore(const std::string& path) {
         return result;
     }
     closeDB(RESUME_DB);
-    std::string uri = "file:";
-    for (const char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-            uri += escaped;
-        } else {
-            uri += c;
-        }
+    if (mResumeDB.openImmutable(path) != SQLITE_OK) {
+        engine::log("Resume store: %s cannot be read: %s", path.c_str(), mResumeDB.errorMessage().c_str());
+        return -1;
     }
-    return openAt(RESUME_DB, uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return SQLITE_OK;
 }
 
 bool DatabaseHelper::readsBanks(sql::Connection& db) {

@@ -261,6 +261,10 @@ class PersistenceTest(unittest.TestCase):
         letters, words = self.play_words(game, 2)
         self.leave_to_menu(game)
         game.close()
+        settings = sqlite3.connect(os.path.join(self.dir, "settings.db"))
+        settings.execute("UPDATE settings SET value = '166' WHERE key = 'FREE_APPLES'")
+        settings.commit()
+        settings.close()
         store = os.path.join(self.dir, "resume.s3db")
         with open(store, "rb") as saved:
             before = saved.read()
@@ -268,6 +272,7 @@ class PersistenceTest(unittest.TestCase):
         game = self.start(wrapper=self.read_only(self.dir))
         tree = json.dumps(game.dump())
         self.assertIn("NOT SAVED", tree)
+        self.assertEqual(self.apples(game)["FREE_APPLES"], "166", "the player's inventory, read from the settings")
         close_dialogs(game)
         play_solo(game, "@onResumeSelected:")
         game.cmd("tap @onResumeSelected:")

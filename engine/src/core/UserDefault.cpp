@@ -162,10 +162,32 @@ struct UserDefault::Impl {
             return;
         }
         values.clear();
+        readWithoutWriting(values);
         failing = true;
         retryAt = std::chrono::steady_clock::now() + RETRY_INTERVAL;
         log("UserDefault: '%s' cannot be used now; settings are kept in memory and saved once it can be",
             path.c_str());
+    }
+
+    // In a folder that cannot be written the write-ahead log cannot make its index file, so a
+    // writable connection reads nothing: the file is read as it is, read-only, so the player's
+    // values are there while nothing can be saved.
+    void readWithoutWriting(std::map<std::string, Value>& into) {
+        const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec) || FileUtils::getInstance().canWriteTo(folder)) {
+            return;
+        }
+        sql::Connection reader;
+        if (reader.openImmutable(path) != SQLITE_OK) {
+            return;
+        }
+        sql::Statement select = reader.prepare("SELECT key, type, value FROM settings");
+        while (select.step() == SQLITE_ROW) {
+            into[select.columnText(0)] = Value{select.columnText(1), select.columnText(2)};
+        }
+        log("UserDefault: '%s' is in a folder that cannot be written; %zu settings read, none will be saved",
+            path.c_str(), into.size());
     }
 
     // A store that could not be read at launch is read as soon as it can be. Its saved values win

@@ -29,6 +29,10 @@ public:
     // flags: SQLITE_OPEN_READONLY, or SQLITE_OPEN_READWRITE with SQLITE_OPEN_CREATE as wanted. A
     // connection already open is closed first; on failure none stays open.
     int open(const std::string& path, int flags);
+    // Read-only, taking the file as it is (SQLite's immutable=1): for a file in a folder that
+    // cannot be written, where a write-ahead log's index file cannot be made. Whatever another
+    // process writes meanwhile is not seen.
+    int openImmutable(const std::string& path);
     int close();
     bool isOpen() const { return mDb != nullptr; }
     // Opened without write access (asked for, or all SQLite would give).
