@@ -423,10 +423,12 @@ int64_t percentile(std::vector<int64_t>& values, double p) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: load_generator --port P --word-db PATH [--websocket 1] [--server-pid PID] "
-                     "[--matches N<=%d] [--idle N<=%d] [--seconds S<=%d] [--rate PER_SECOND]\n",
-                     MAX_MATCHES, MAX_IDLE, MAX_SECONDS);
+        std::fprintf(
+            stderr,
+            "usage: load_generator --port P --word-db PATH [--websocket 1] [--server-pid PID] "
+            "[--matches N<=%d] [--idle N<=%d] [--seconds S<=%d] [--rate PER_SECOND] "
+            "[--payload stamps|updates] [--probe-after S] [--query-board ID] [--query-rate PER_SECOND]\n",
+            MAX_MATCHES, MAX_IDLE, MAX_SECONDS);
         return 2;
     }
     rlimit limit{};
