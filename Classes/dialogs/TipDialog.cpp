@@ -102,6 +102,7 @@ bool TipDialog::show() {
         return false;
     mHost.setDialogOpen(true);
     mHost.pauseLevelTimer();
+    mHost.showBoard(false); // the clock stands under the tip: so does the board
     mHost.setTouchEnabled(false);
 
     dialog->setName(NODE_NAME);
@@ -153,6 +154,7 @@ void TipDialog::close() {
     RefPtr<DialogBox> closing = std::move(mDialog);
     closing->removeFromParent();
     mHost.setTouchEnabled(true);
+    mHost.showBoard(true);
     mHost.resumeLevelTimer();
     mHost.setDialogOpen(false);
 }

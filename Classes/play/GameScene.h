@@ -317,7 +317,7 @@ private:
     // Restores the saved level (false when its bank could not be loaded).
     bool resumeSavedLevel();
     // The tiles and the used words, hidden under the pause panel.
-    void showBoard(bool shown) { mEntry.showBoard(shown); }
+    void showBoard(bool shown) override { mEntry.showBoard(shown); }
     void refreshLevelLabel();
     // A resumed level: the inventory is settled against what its saved words paid.
     void settleLevelApples();

@@ -50,6 +50,8 @@ public:
     virtual bool isRequiredWordFound() const = 0;
     virtual void rebuildLetterBank(const std::string& letters) = 0;
     virtual void showLetters(bool shown) = 0;
+    // The tiles and the found words: hidden while a panel holds the clock (no thinking time).
+    virtual void showBoard(bool shown) = 0;
 
     // --- inventory
     virtual Consumables& consumables() = 0;

@@ -141,8 +141,12 @@ void Locker::showLocker() {
     UserDefault::getInstance().setBoolForKey("CLICK_ME", false);
     ScreenLayout::show(mClickMe, false);
     playSound(MusicManager::LOCKER_OPENED);
-    if (!mHost.isTimedTournament())
+    // The clock stands while the locker is open, and the board is out of view (no free thinking
+    // time); a timed tournament's clock runs on, and its board stays.
+    if (!mHost.isTimedTournament()) {
         mHost.pauseLevelTimer();
+        mHost.showBoard(false);
+    }
     ScreenLayout::show(mStarCounter, true);
     ScreenLayout::show(mAppleCounter, true);
     mHost.showLockerMessage();
@@ -163,9 +167,12 @@ void Locker::showLocker() {
 void Locker::hideLocker(bool resume) {
     if (isOpen())
         playSound(MusicManager::LOCKER_CLOSED);
+    const bool wasOpen = isOpen();
     ScreenLayout::show(mPanel, false);
     if (mLock)
         mLock->disable();
+    if (wasOpen)
+        mHost.showBoard(true);
     mHost.showLevelMessage();
     // A running bell holds the clock itself and starts it when its seconds are spent.
     if (resume && !mPowerUps.getBell().isShowing())

@@ -402,6 +402,28 @@ TEST_F(PowerUpsScreenTest, LockerOpensFromItsPictureAndStopsTheClock) {
     EXPECT_EQ(screen()->getWord().size(), 0);
 }
 
+TEST_F(PowerUpsScreenTest, TheBoardIsOutOfViewWhileTheLockerOrATipHoldsTheClock) {
+    auto boardShown = [this] {
+        return screen()->getTile(0)->getTileImage()->isEffectivelyVisible() && visible("word1");
+    };
+    start();
+    spellAndConfirm("PLAN");
+    ASSERT_TRUE(boardShown());
+    openLocker();
+    EXPECT_FALSE(screen()->getTile(0)->getTileImage()->isEffectivelyVisible());
+    EXPECT_FALSE(visible("word1"));
+    pressCentreButton(); // closes
+    EXPECT_TRUE(boardShown());
+
+    engine::UserDefault::getInstance().setBoolForKey("HINTS_DISABLED", false);
+    mSharedGameData = GameData();
+    start();
+    ASSERT_TRUE(screen()->getTipDialog().isShown());
+    EXPECT_FALSE(screen()->getTile(0)->getTileImage()->isEffectivelyVisible());
+    tapNode(screen()->getTipDialog().getDialog()->getCloseIcon());
+    EXPECT_TRUE(screen()->getTile(0)->getTileImage()->isEffectivelyVisible());
+}
+
 TEST_F(PowerUpsScreenTest, DialSegmentsOfferTheirItemOnceEach) {
     start();
     openLocker();

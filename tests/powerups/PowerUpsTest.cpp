@@ -30,6 +30,7 @@ namespace {
 class FakeScreen : public PlayScreenHost {
 public:
     Node* screenNode() override { return screen; }
+    void showBoard(bool /*shown*/) override {}
     Node* layoutNode(const std::string& name) const override {
         const auto found = nodes.find(name);
         return found == nodes.end() ? nullptr : found->second;
