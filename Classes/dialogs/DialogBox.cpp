@@ -162,6 +162,7 @@ void DialogBox::addCloseIcon() {
     mCloseIcon = Button::create("close.png");
     if (!mCloseIcon)
         return;
+    mCloseIcon->setName("closeIcon"); // found by name in scripted runs
     mCloseIcon->setAnchorPoint(Vec2(0.0f, 0.5f));
     mCloseIcon->setPosition(0.0f, getHeight() - 0.5f * mCloseIcon->getContentSize().height);
     mCloseIcon->setTouchEnabled(true);

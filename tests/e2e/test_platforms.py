@@ -44,7 +44,8 @@ class PlatformLaunchTest(unittest.TestCase):
     def test_each_family_finds_its_screens(self):
         if not BIN or not os.path.exists(BIN):
             self.skipTest("QUILLORY_BIN does not name the built game")
-        script = "dump -\ntap @onFreeSelected:\ntap @onStartSelected:\nwait 2\ndump -\n"
+        # The first level's tip holds the board out of view until it is closed.
+        script = "dump -\ntap @onFreeSelected:\ntap @onStartSelected:\nwait 2\ntap closeIcon\ndump -\n"
         for platform, frame in ROWS:
             with self.subTest(platform=platform, frame=frame):
                 result = self.run_game(platform, frame, script)
