@@ -348,6 +348,44 @@ class PersistenceTest(unittest.TestCase):
             db.close()
         self.assertEqual(count, 1, "handed over once")
 
+    def test_l_a_versus_game_leaves_the_saved_solo_game_whole(self):
+        self.first_launch()
+        env = dict(os.environ, QUILLORY_BOT_WAIT="0.3", QUILLORY_TOURNAMENT_SECONDS="20")
+        game = self.start(env=env)
+        close_dialogs(game)
+        letters, words = self.play_words(game, 2)
+        self.leave_to_menu(game)
+        solo = solo_play.saved_game(self.dir)
+
+        game.cmd("tap @onVsSelected:")
+        game.cmd("tap @onStartSelected:")
+        for _ in range(50):  # the robot joins on the game's own clock
+            if screen(game.dump()) == "GameScene":
+                break
+            game.cmd("wait 0.2")
+        self.assertEqual(screen(game.dump()), "GameScene", "no versus game")
+        game.cmd("wait 1.1")
+        tree = game.dump()
+        shown = sorted(text(tree, f"tile{i}Letter") for i in range(1, 8))
+        db = sqlite3.connect(os.path.join(self.dir, "Quillory4.mp3"))
+        try:
+            bank = next(b for (b,) in db.execute("SELECT BankLetters FROM LetterBank") if sorted(b.upper()) == shown)
+        finally:
+            db.close()
+        confirm(game, solo_play.bank_words(self.dir, bank)[0])
+        self.assertNotEqual(text(game.dump(), "p1Score"), "0", "a versus word was scored")
+        game.kill()  # in the middle of the versus game
+        game.close()
+        self.assertEqual(solo_play.saved_game(self.dir), solo, "the solo save is untouched by versus")
+
+        game = self.start()
+        close_dialogs(game)
+        play_solo(game, "@onResumeSelected:")
+        game.cmd("tap @onResumeSelected:")
+        tree = game.dump()
+        self.assertEqual([text(tree, "word1"), text(tree, "word2")], words)
+        self.assertEqual(sorted(text(tree, f"tile{i}Letter") for i in range(1, 8)), sorted(letters.upper()))
+
     def test_h_driver_and_settings_failures_are_reported(self):
         zero = os.path.join(self.dir, "settings.db")
         open(zero, "w").close()
