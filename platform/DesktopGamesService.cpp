@@ -1,6 +1,5 @@
 #include "DesktopGamesService.h"
 
-#include "AchievementToast.h"
 #include "GamesCatalog.h"
 #include "GamesListOverlay.h"
 #include "ProfileNameOverlay.h"
@@ -191,9 +190,8 @@ void DesktopGamesService::retryFailedSteps() {
 
 void DesktopGamesService::announceUnlock(const GamesCatalog::AchievementInfo& info) {
     log("Achievement unlocked: %s", info.title);
-    if (auto* toast =
-            AchievementToast::create(std::string("Achievement unlocked: ") + info.title, info.picture))
-        toast->show();
+    if (mNote)
+        mNote(std::string("Achievement unlocked: ") + info.title, info.picture);
 }
 
 void DesktopGamesService::submitScore(const std::string& leaderboardId, int64_t score) {

@@ -23,6 +23,8 @@ public:
     static constexpr const char* SIGN_IN_CANCELLED_KEY = "desktopProfileSignInCancelled";
 
     using Clock = std::function<int64_t()>;
+    // A short note over the running screen, with a picture ("" for none); the game draws it.
+    using Note = std::function<void(const std::string& text, const std::string& picture)>;
 
     bool isSignedIn() const;
     bool isSignInCancelled() const;
@@ -49,6 +51,8 @@ public:
     // The store in the current writable area (opened, or reopened after the area changed).
     GamesServiceStore& store();
     void setClock(Clock clock) { mClock = std::move(clock); }
+    // How an unlocked achievement is announced on the screen; none: only in the log.
+    void setNote(Note note) { mNote = std::move(note); }
     static std::string defaultPlayerName();
 
 private:
@@ -72,6 +76,7 @@ private:
     };
     std::vector<FailedSteps> mFailedSteps;
     std::unique_ptr<RemoteLeaderboards> mRemote;
+    Note mNote;
     engine::RefPtr<GamesListOverlay> mLeaderboards; // the leaderboards overlay last shown
     std::string mStorePath;
     Clock mClock;

@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "AchievementToast.h"
 #include "BuildSettings.h"
 #include "DesktopNativeServices.h"
 #include "NativeBridge.h"
@@ -17,6 +16,7 @@
 #include "play/GameScene.h"
 #include "store/DatabaseHelper.h"
 #include "store/SaveWatch.h"
+#include "ui/AchievementToast.h"
 #include "versus/TournamentDashboard.h"
 
 #include "engine/Director.h"
@@ -208,6 +208,12 @@ void AppDelegate::installTournamentService() const {
 
 void AppDelegate::startServices() {
     NativeUtils::initAd();
+    // The desktop games service announces an unlocked achievement with the game's note.
+    if (auto* desktop = dynamic_cast<DesktopNativeServices*>(&NativeBridge::getInstance()))
+        desktop->gamesService().setNote([](const std::string& text, const std::string& picture) {
+            if (AchievementToast* toast = AchievementToast::create(text, picture))
+                toast->show();
+        });
     installTournamentService();
     nextpeer::TournamentService& tournament = nextpeer::TournamentService::getInstance();
     tournament.initialize(BuildSettings::TOURNAMENT_KEY);

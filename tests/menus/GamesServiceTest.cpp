@@ -2,7 +2,6 @@
 #include "game/ModelTestSupport.h"
 #include "support/KeyPress.h"
 
-#include "AchievementToast.h"
 #include "DesktopNativeServices.h"
 #include "GamesCatalog.h"
 #include "GamesListOverlay.h"
@@ -10,6 +9,7 @@
 #include "ProfileNameOverlay.h"
 #include "app/NativeUtils.h"
 #include "menus/TrophyScene.h"
+#include "ui/AchievementToast.h"
 
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -34,6 +34,10 @@ protected:
         UserDefault::destroyInstance();
         auto services = std::make_unique<DesktopNativeServices>();
         services->gamesService().setClock([] { return int64_t{1767225600}; });
+        services->gamesService().setNote([](const std::string& text, const std::string& picture) {
+            if (AchievementToast* toast = AchievementToast::create(text, picture))
+                toast->show();
+        });
         NativeBridge::setInstance(std::move(services));
     }
     std::string storePath() const { return (mDir / "writable" / GamesServiceStore::FILE_NAME).string(); }

@@ -4,9 +4,9 @@
 
 #include "menus/MenuTestSupport.h"
 #include "server/ServerProcess.h"
+#include "ui/AchievementToast.h"
 #include "versus/TournamentDashboard.h"
 
-#include "AchievementToast.h"
 #include "EngineTournamentLoop.h"
 #include "TournamentClient.h"
 #include "TournamentEndData.h"

@@ -1,4 +1,4 @@
-#include "AchievementToast.h"
+#include "ui/AchievementToast.h"
 
 #include "OverlayStyle.h"
 
