@@ -323,6 +323,9 @@ void RedisCluster::linkUp() {
     if (mLobby != nullptr) {
         mLobby->reofferWaiting();
     }
+    if (mLeaderboards != nullptr) {
+        mLeaderboards->resend();
+    }
 }
 
 void RedisCluster::linkLost(const std::string& why) {
@@ -440,7 +443,9 @@ std::unique_ptr<MatchQueue> RedisCluster::makeQueue() {
 }
 
 std::unique_ptr<Leaderboards> RedisCluster::makeLeaderboards() {
-    return std::make_unique<RedisLeaderboards>(mCommands);
+    auto leaderboards = std::make_unique<RedisLeaderboards>(mCommands);
+    mLeaderboards = leaderboards.get();
+    return leaderboards;
 }
 
 void RedisCluster::attach(Lobby& lobby) {

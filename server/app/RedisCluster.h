@@ -16,6 +16,7 @@ namespace server {
 
 class Lobby;
 class RedisMatchQueue;
+class RedisLeaderboards;
 
 // Several quillory-server processes as one service through Redis. The waiting players are one
 // Redis list shared by all; a process that takes a player of another process from it runs the
@@ -89,6 +90,7 @@ private:
     std::chrono::milliseconds mBackoff{100};
     Lobby* mLobby = nullptr;
     RedisMatchQueue* mQueue = nullptr;
+    RedisLeaderboards* mLeaderboards = nullptr;
     bool mUp = false;
     bool mOpening = false;
     bool mEverLost = false;

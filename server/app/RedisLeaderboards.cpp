@@ -5,6 +5,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -21,7 +22,22 @@ std::string keyOf(const std::string& leaderboard) {
 void RedisLeaderboards::submit(const std::string& leaderboard, const std::string& playerName, int64_t score) {
     LeaderboardStore::place(mLastTops[leaderboard], playerName, score);
     // GT: only a better score replaces the player's best.
-    mRedis.command({"ZADD", keyOf(leaderboard), "GT", std::to_string(score), playerName}, nullptr);
+    mRedis.command(
+        {"ZADD", keyOf(leaderboard), "GT", std::to_string(score), playerName},
+        [this, leaderboard, playerName, score](redisReply* reply) {
+            if (reply == nullptr) {
+                int64_t& kept = mUnsent.try_emplace({leaderboard, playerName}, score).first->second;
+                kept = std::max(kept, score);
+            }
+        });
+}
+
+void RedisLeaderboards::resend() {
+    auto unsent = std::move(mUnsent);
+    mUnsent.clear();
+    for (const auto& [key, score] : unsent) {
+        submit(key.first, key.second, score);
+    }
 }
 
 void RedisLeaderboards::top(const std::string& leaderboard, std::function<void(Top)> answer) {

@@ -113,4 +113,18 @@ TEST(RedisScaleOut, oneLeaderboardForEveryProcess) {
         ASSERT_TRUE(top);
         EXPECT_EQ(top->entries, expected) << "each process sees the other's scores";
     }
+
+    // A score given while Redis is away reaches the board once it is back.
+    redis.kill();
+    ann.send(protocol::SubmitLeaderboardScore{board, 900});
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(redis.start());
+    std::optional<protocol::LeaderboardTop> top;
+    for (int i = 0; i < 50 && !(top && !top->entries.empty() && top->entries[0].score == 900); ++i) {
+        std::this_thread::sleep_for(100ms);
+        bo.send(protocol::QueryLeaderboard{board});
+        top = bo.expect<protocol::LeaderboardTop>(2s);
+    }
+    ASSERT_TRUE(top && !top->entries.empty()) << east.log();
+    EXPECT_EQ(top->entries[0], (protocol::LeaderboardEntry{"Ann", 900}));
 }
