@@ -1,8 +1,6 @@
 #include "DesktopGamesService.h"
 
 #include "GamesCatalog.h"
-#include "GamesListOverlay.h"
-#include "ProfileNameOverlay.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -31,13 +29,12 @@ std::string dateText(int64_t seconds) {
     return text;
 }
 
-std::vector<GamesListOverlay::Page> paged(const std::string& heading,
-                                          const std::vector<GamesListOverlay::Row>& rows,
-                                          const std::string& emptyText) {
-    std::vector<GamesListOverlay::Page> pages;
-    for (size_t first = 0; first < rows.size() || pages.empty(); first += GamesListOverlay::ROWS_PER_PAGE) {
-        GamesListOverlay::Page page{heading, {}, emptyText, ""};
-        for (size_t i = first; i < rows.size() && i < first + GamesListOverlay::ROWS_PER_PAGE; ++i)
+std::vector<GamesListView::Page>
+paged(const std::string& heading, const std::vector<GamesListView::Row>& rows, const std::string& emptyText) {
+    std::vector<GamesListView::Page> pages;
+    for (size_t first = 0; first < rows.size() || pages.empty(); first += GamesListView::ROWS_PER_PAGE) {
+        GamesListView::Page page{heading, {}, emptyText, ""};
+        for (size_t i = first; i < rows.size() && i < first + GamesListView::ROWS_PER_PAGE; ++i)
             page.rows.push_back(rows[i]);
         pages.push_back(std::move(page));
         if (rows.empty())
@@ -56,7 +53,7 @@ std::string DesktopGamesService::defaultPlayerName() {
         if (const char* user = std::getenv("USER"))
             name = user;
     }
-    name = ProfileNameOverlay::cleanName(name);
+    name = ProfileNameView::cleanName(name);
     if (name.empty() || name == "root")
         return FALLBACK_NAME;
     name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
@@ -100,14 +97,16 @@ void DesktopGamesService::signIn() {
         completeSignIn(known);
         return;
     }
-    auto* chooser = ProfileNameOverlay::create(
-        defaultPlayerName(), [this](const std::string& name) { completeSignIn(name); },
-        [] {
-            log("Games service: sign-in cancelled");
-            UserDefault& settings = UserDefault::getInstance();
-            settings.setBoolForKey(SIGN_IN_CANCELLED_KEY, true);
-            settings.flush();
-        });
+    ProfileNameView* chooser =
+        !mScreens.name ? nullptr
+                       : mScreens.name(
+                             defaultPlayerName(), [this](const std::string& name) { completeSignIn(name); },
+                             [] {
+                                 log("Games service: sign-in cancelled");
+                                 UserDefault& settings = UserDefault::getInstance();
+                                 settings.setBoolForKey(SIGN_IN_CANCELLED_KEY, true);
+                                 settings.flush();
+                             });
     if (!chooser || !chooser->show())
         completeSignIn(defaultPlayerName());
 }
@@ -128,8 +127,11 @@ void DesktopGamesService::signOut() {
 }
 
 void DesktopGamesService::changeProfileName() {
-    auto* chooser = ProfileNameOverlay::create(
-        store().profileName(), [this](const std::string& name) { store().setProfileName(name); }, nullptr);
+    ProfileNameView* chooser =
+        !mScreens.name ? nullptr
+                       : mScreens.name(
+                             store().profileName(),
+                             [this](const std::string& name) { store().setProfileName(name); }, nullptr);
     if (chooser)
         chooser->show();
 }
@@ -213,12 +215,12 @@ void DesktopGamesService::submitScore(const std::string& leaderboardId, int64_t 
 void DesktopGamesService::showAchievements() {
     retryFailedSteps();
     GamesServiceStore& games = store();
-    std::vector<GamesListOverlay::Row> rows;
+    std::vector<GamesListView::Row> rows;
     int unlocked = 0;
     int points = 0;
     for (const GamesCatalog::AchievementInfo& info : GamesCatalog::ACHIEVEMENTS) {
         const auto state = games.achievement(info.id);
-        GamesListOverlay::Row row{info.picture, info.title, info.description, "", "", true};
+        GamesListView::Row row{info.picture, info.title, info.description, "", "", true};
         if (state && state->unlockedAt) {
             ++unlocked;
             points += info.points;
@@ -234,7 +236,8 @@ void DesktopGamesService::showAchievements() {
     }
     const std::string heading = std::to_string(unlocked) + " of " + std::to_string(rows.size()) +
                                 " unlocked, " + std::to_string(points) + " points";
-    auto* overlay = GamesListOverlay::create("Achievements", paged(heading, rows, ""));
+    GamesListView* overlay =
+        mScreens.list ? mScreens.list("Achievements", paged(heading, rows, "")) : nullptr;
     if (!overlay)
         return;
     if (isSignedIn())
@@ -250,22 +253,22 @@ void DesktopGamesService::showLeaderboards() {
 
 void DesktopGamesService::showLeaderboard(const std::string& leaderboardId) {
     GamesServiceStore& games = store();
-    std::vector<GamesListOverlay::Page> pages;
+    std::vector<GamesListView::Page> pages;
     size_t firstPage = 0;
     for (const GamesCatalog::LeaderboardInfo& board : GamesCatalog::LEADERBOARDS) {
         if (leaderboardId == board.id)
             firstPage = pages.size();
-        std::vector<GamesListOverlay::Row> rows;
+        std::vector<GamesListView::Row> rows;
         int rank = 0;
         for (const GamesServiceStore::Score& score : games.topScores(board.id)) {
             rows.push_back({"", std::to_string(++rank) + ". " + score.player, dateText(score.submittedAt),
                             std::to_string(score.score), "", false});
         }
-        for (GamesListOverlay::Page& page : paged(board.title, rows, "No scores yet: play a game!"))
+        for (GamesListView::Page& page : paged(board.title, rows, "No scores yet: play a game!"))
             pages.push_back(std::move(page));
     }
     addServerPages(pages);
-    auto* overlay = GamesListOverlay::create("Leaderboards", std::move(pages));
+    GamesListView* overlay = mScreens.list ? mScreens.list("Leaderboards", std::move(pages)) : nullptr;
     if (!overlay)
         return;
     mLeaderboards = overlay;
@@ -277,7 +280,7 @@ void DesktopGamesService::showLeaderboard(const std::string& leaderboardId) {
     overlay->show();
 }
 
-void DesktopGamesService::addServerPages(std::vector<GamesListOverlay::Page>& pages) {
+void DesktopGamesService::addServerPages(std::vector<GamesListView::Page>& pages) {
     RemoteLeaderboards* server = remote();
     if (!server)
         return;
@@ -297,7 +300,7 @@ void DesktopGamesService::showServerTop(const std::string& leaderboardId, bool o
     const GamesCatalog::LeaderboardInfo* board = GamesCatalog::findLeaderboard(leaderboardId);
     if (!board || !mLeaderboards || !mLeaderboards->getParent())
         return; // the list was closed meanwhile
-    std::vector<GamesListOverlay::Row> rows;
+    std::vector<GamesListView::Row> rows;
     int rank = 0;
     for (const RemoteLeaderboards::Entry& entry : top)
         rows.push_back(

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "GamesCatalog.h"
-#include "GamesListOverlay.h"
+#include "GamesListView.h"
 #include "GamesServiceStore.h"
+#include "ProfileNameView.h"
 #include "RemoteLeaderboards.h"
 
 #include "engine/Ref.h"
@@ -53,6 +54,15 @@ public:
     void setClock(Clock clock) { mClock = std::move(clock); }
     // How an unlocked achievement is announced on the screen; none: only in the log.
     void setNote(Note note) { mNote = std::move(note); }
+    // The screens the service shows, drawn by the game. Without a list, the lists are not shown;
+    // without a name prompt, the first sign-in takes the default name at once.
+    struct Screens {
+        std::function<GamesListView*(const std::string& title, std::vector<GamesListView::Page> pages)> list;
+        std::function<ProfileNameView*(const std::string& name, ProfileNameView::Confirmed onConfirmed,
+                                       ProfileNameView::Cancelled onCancelled)>
+            name;
+    };
+    void setScreens(Screens screens) { mScreens = std::move(screens); }
     static std::string defaultPlayerName();
 
 private:
@@ -65,7 +75,7 @@ private:
     void retryFailedSteps();
     void announceUnlock(const GamesCatalog::AchievementInfo& info);
 
-    void addServerPages(std::vector<GamesListOverlay::Page>& pages);
+    void addServerPages(std::vector<GamesListView::Page>& pages);
     void showServerTop(const std::string& leaderboardId, bool ok,
                        const std::vector<RemoteLeaderboards::Entry>& top);
 
@@ -77,7 +87,8 @@ private:
     std::vector<FailedSteps> mFailedSteps;
     std::unique_ptr<RemoteLeaderboards> mRemote;
     Note mNote;
-    engine::RefPtr<GamesListOverlay> mLeaderboards; // the leaderboards overlay last shown
+    Screens mScreens;
+    engine::RefPtr<GamesListView> mLeaderboards; // the leaderboards list last shown
     std::string mStorePath;
     Clock mClock;
 };

@@ -7,6 +7,7 @@
 #include "TournamentClient.h"
 #include "TournamentRoutes.h"
 #include "TournamentService.h"
+#include "app/DesktopServiceScreens.h"
 #include "app/GameLaunchOptions.h"
 #include "app/NativeUtils.h"
 #include "app/ScoreReporter.h"
@@ -208,12 +209,9 @@ void AppDelegate::installTournamentService() const {
 
 void AppDelegate::startServices() {
     NativeUtils::initAd();
-    // The desktop games service announces an unlocked achievement with the game's note.
+    // The desktop games service shows its lists, prompt and notes on the game's screens.
     if (auto* desktop = dynamic_cast<DesktopNativeServices*>(&NativeBridge::getInstance()))
-        desktop->gamesService().setNote([](const std::string& text, const std::string& picture) {
-            if (AchievementToast* toast = AchievementToast::create(text, picture))
-                toast->show();
-        });
+        DesktopServiceScreens::install(desktop->gamesService());
     installTournamentService();
     nextpeer::TournamentService& tournament = nextpeer::TournamentService::getInstance();
     tournament.initialize(BuildSettings::TOURNAMENT_KEY);

@@ -1,6 +1,6 @@
 #include "dialogs/DefinitionPanel.h"
 
-#include "OverlayStyle.h"
+#include "ui/OverlayStyle.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

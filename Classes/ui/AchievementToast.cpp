@@ -1,6 +1,6 @@
 #include "ui/AchievementToast.h"
 
-#include "OverlayStyle.h"
+#include "ui/OverlayStyle.h"
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

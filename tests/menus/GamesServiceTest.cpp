@@ -4,12 +4,13 @@
 
 #include "DesktopNativeServices.h"
 #include "GamesCatalog.h"
-#include "GamesListOverlay.h"
 #include "GamesServiceStore.h"
-#include "ProfileNameOverlay.h"
+#include "app/DesktopServiceScreens.h"
 #include "app/NativeUtils.h"
 #include "menus/TrophyScene.h"
 #include "ui/AchievementToast.h"
+#include "ui/GamesListOverlay.h"
+#include "ui/ProfileNameOverlay.h"
 
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -34,10 +35,7 @@ protected:
         UserDefault::destroyInstance();
         auto services = std::make_unique<DesktopNativeServices>();
         services->gamesService().setClock([] { return int64_t{1767225600}; });
-        services->gamesService().setNote([](const std::string& text, const std::string& picture) {
-            if (AchievementToast* toast = AchievementToast::create(text, picture))
-                toast->show();
-        });
+        DesktopServiceScreens::install(services->gamesService());
         NativeBridge::setInstance(std::move(services));
     }
     std::string storePath() const { return (mDir / "writable" / GamesServiceStore::FILE_NAME).string(); }

@@ -2,10 +2,11 @@
 #include "RemoteLeaderboards.h"
 #include "DesktopNativeServices.h"
 #include "GamesCatalog.h"
-#include "GamesListOverlay.h"
 #include "ServerProcess.h"
+#include "app/DesktopServiceScreens.h"
 #include "app/NativeUtils.h"
 #include "game/ModelTestSupport.h"
+#include "ui/GamesListOverlay.h"
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -80,6 +81,7 @@ TEST_F(RemoteLeaderboardsTest, TheGamesServiceSubmitsAndListsTheServersTop) {
     ModelTestArea area;
     auto services = std::make_unique<DesktopNativeServices>();
     DesktopGamesService& games = services->gamesService();
+    DesktopServiceScreens::install(games);
     games.setRemote(std::make_unique<RemoteLeaderboards>(address(), words()));
     NativeBridge::setInstance(std::move(services));
     games.store().setProfileName("Zoe");

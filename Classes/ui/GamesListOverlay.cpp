@@ -1,6 +1,6 @@
-#include "GamesListOverlay.h"
+#include "ui/GamesListOverlay.h"
 
-#include "OverlayStyle.h"
+#include "ui/OverlayStyle.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

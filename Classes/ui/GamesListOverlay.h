@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "GamesListView.h"
 
 #include <functional>
 #include <string>
@@ -11,46 +11,29 @@ class Label;
 class Sprite;
 } // namespace engine
 
-// The desktop games service's own screen over the running one: a card with a title, one page of
-// rows at a time (arrows turn the pages) and a close button. It takes every touch while shown,
-// and the back key closes it.
-class GamesListOverlay : public engine::Layer {
+// The desktop games service's list over the running screen, as the game draws it: a card with a title, one
+// page of rows at a time (arrows turn the pages) and a close button. It takes every touch while shown, and
+// the back key closes it.
+class GamesListOverlay : public GamesListView {
 public:
     static constexpr int Z_ORDER = 10000;
     static constexpr const char* NODE_NAME = "gamesOverlay";
 
-    struct Row {
-        std::string picture; // "" for none
-        std::string title;
-        std::string detail;
-        std::string value;       // right-aligned: points, a score, progress
-        std::string valueDetail; // small, under the value: a date
-        bool greyed = false;
-    };
-    struct Page {
-        std::string heading;
-        std::vector<Row> rows;
-        std::string emptyText; // shown when there are no rows
-        std::string tag;       // names a run of pages for replacePages
-    };
-
     static GamesListOverlay* create(const std::string& title, std::vector<Page> pages);
     // Adds it over the running screen; false when there is none.
-    bool show();
+    bool show() override;
     void close();
-    void showPage(size_t index);
+    void showPage(size_t index) override;
     // Puts pages in place of the run of pages tagged tag (the shown page stays where it was).
-    void replacePages(const std::string& tag, std::vector<Page> pages);
+    void replacePages(const std::string& tag, std::vector<Page> pages) override;
     const Page& getPage(size_t index) const { return mPages[index]; }
     size_t getPageIndex() const { return mPage; }
     size_t getPageCount() const { return mPages.size(); }
     // The line under the title ("Player: ..."); a touch on it calls onFooter when set.
-    void setFooter(const std::string& text, std::function<void()> onTouched);
+    void setFooter(const std::string& text, std::function<void()> onTouched) override;
 
     bool init(const std::string& title, std::vector<Page> pages);
     const char* getClassName() const override { return "GamesListOverlay"; }
-
-    static constexpr size_t ROWS_PER_PAGE = 8;
 
 private:
     void build();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "ProfileNameView.h"
 
 #include <functional>
 #include <string>
@@ -12,16 +12,12 @@ class Node;
 
 // Asks for the local player's name over the running screen: letters typed add to it, Backspace
 // takes one back, Enter or OK confirms, the back key cancels. Takes every touch while shown.
-class ProfileNameOverlay : public engine::Layer {
+class ProfileNameOverlay : public ProfileNameView {
 public:
     static constexpr const char* NODE_NAME = "profileOverlay";
-    static constexpr size_t MAX_LENGTH = 16;
-
-    using Confirmed = std::function<void(const std::string& name)>;
-    using Cancelled = std::function<void()>;
 
     static ProfileNameOverlay* create(const std::string& name, Confirmed onConfirmed, Cancelled onCancelled);
-    bool show();
+    bool show() override;
     void confirm();
     void cancel();
     void typeLetter(char letter);
@@ -30,9 +26,6 @@ public:
 
     bool init(const std::string& name, Confirmed onConfirmed, Cancelled onCancelled);
     const char* getClassName() const override { return "ProfileNameOverlay"; }
-
-    // Letters, digits, blanks, '-' and '_' only, at most MAX_LENGTH; blanks trimmed.
-    static std::string cleanName(const std::string& name);
 
 private:
     void build();

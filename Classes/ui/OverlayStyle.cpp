@@ -1,4 +1,4 @@
-#include "OverlayStyle.h"
+#include "ui/OverlayStyle.h"
 
 #include "engine/Director.h"
 #include "engine/Label.h"

@@ -1,6 +1,6 @@
-#include "ProfileNameOverlay.h"
+#include "ui/ProfileNameOverlay.h"
 
-#include "OverlayStyle.h"
+#include "ui/OverlayStyle.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -30,19 +30,6 @@ Label* addLabel(Node* parent, const std::string& text, const char* font, float s
 }
 
 } // namespace
-
-std::string ProfileNameOverlay::cleanName(const std::string& name) {
-    std::string clean;
-    for (unsigned char c : name) {
-        if (std::isalnum(c) || c == ' ' || c == '-' || c == '_')
-            clean += static_cast<char>(c);
-    }
-    const size_t first = clean.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
-    return clean.substr(0, MAX_LENGTH);
-}
 
 ProfileNameOverlay* ProfileNameOverlay::create(const std::string& name, Confirmed onConfirmed,
                                                Cancelled onCancelled) {
