@@ -177,7 +177,14 @@
       } catch (error) { /* never mounted */ }
       FS.chmod(WRITABLE, 0o555);
     }
-    return ['--frame', `${width}x${height}`, '--resources', RESOURCES + '/', '--writable', WRITABLE + '/'];
+    const args = ['--frame', `${width}x${height}`, '--resources', RESOURCES + '/', '--writable', WRITABLE + '/'];
+    // ?server=wss://HOST/play: versus through that tournament server (without it the game's own
+    // service plays the robot); ?name=: the name opponents see.
+    const server = params.get('server');
+    if (server && /^wss?:\/\//.test(server)) args.push('--tournament-server', server);
+    const name = params.get('name');
+    if (name) args.push('--player-name', name.slice(0, 32));
+    return args;
   }
 
   // --- The game's files -----------------------------------------------------------------------

@@ -85,8 +85,10 @@ size_t StoreWorker::queued() const {
 void StoreWorker::run() {
     // The disk waits; the relay does not. Below the service's thread wherever the two share a core
     // (a real-time service thread always comes first; an ordinary one wins the scheduler's favour).
+#ifndef __EMSCRIPTEN__ // the browser build has no threads (its service keeps :memory: stores inline)
     sched_param normal{};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
+#endif
     std::unique_lock lock(mMutex);
     while (true) {
         mWake.wait(lock, [&] { return mStopping || !mJobs.empty(); });
