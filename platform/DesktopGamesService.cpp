@@ -1,7 +1,5 @@
 #include "DesktopGamesService.h"
 
-#include "GamesCatalog.h"
-
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -137,12 +135,12 @@ void DesktopGamesService::changeProfileName() {
 }
 
 void DesktopGamesService::unlockAchievement(const std::string& id) {
-    if (const GamesCatalog::AchievementInfo* info = knownAchievement(id))
+    if (const GamesServiceCatalog::Achievement* info = knownAchievement(id))
         record(*info, info->steps);
 }
 
 void DesktopGamesService::incrementAchievement(const std::string& id, int steps) {
-    const GamesCatalog::AchievementInfo* info = knownAchievement(id);
+    const GamesServiceCatalog::Achievement* info = knownAchievement(id);
     if (!info)
         return;
     if (steps <= 0) {
@@ -152,14 +150,14 @@ void DesktopGamesService::incrementAchievement(const std::string& id, int steps)
     record(*info, steps);
 }
 
-const GamesCatalog::AchievementInfo* DesktopGamesService::knownAchievement(const std::string& id) const {
-    const GamesCatalog::AchievementInfo* info = GamesCatalog::findAchievement(id);
+const GamesServiceCatalog::Achievement* DesktopGamesService::knownAchievement(const std::string& id) const {
+    const GamesServiceCatalog::Achievement* info = mCatalog.findAchievement(id);
     if (!info)
         log("Games service: no achievement \"%s\"; ignored", id.c_str());
     return info;
 }
 
-void DesktopGamesService::record(const GamesCatalog::AchievementInfo& info, int steps) {
+void DesktopGamesService::record(const GamesServiceCatalog::Achievement& info, int steps) {
     if (!isSignedIn()) {
         log("Games service: signed out; achievement \"%s\" not recorded", info.id);
         return;
@@ -178,7 +176,7 @@ void DesktopGamesService::retryFailedSteps() {
     std::vector<FailedSteps> waiting;
     waiting.swap(mFailedSteps);
     for (size_t i = 0; i < waiting.size(); ++i) {
-        const GamesCatalog::AchievementInfo* info = GamesCatalog::findAchievement(waiting[i].id);
+        const GamesServiceCatalog::Achievement* info = mCatalog.findAchievement(waiting[i].id);
         bool failed = false;
         if (info && store().increment(info->id, waiting[i].steps, info->steps, now(), &failed))
             announceUnlock(*info);
@@ -190,14 +188,14 @@ void DesktopGamesService::retryFailedSteps() {
     }
 }
 
-void DesktopGamesService::announceUnlock(const GamesCatalog::AchievementInfo& info) {
+void DesktopGamesService::announceUnlock(const GamesServiceCatalog::Achievement& info) {
     log("Achievement unlocked: %s", info.title);
     if (mNote)
         mNote(std::string("Achievement unlocked: ") + info.title, info.picture);
 }
 
 void DesktopGamesService::submitScore(const std::string& leaderboardId, int64_t score) {
-    if (!GamesCatalog::findLeaderboard(leaderboardId)) {
+    if (!mCatalog.findLeaderboard(leaderboardId)) {
         log("Games service: no leaderboard \"%s\"; ignored", leaderboardId.c_str());
         return;
     }
@@ -218,7 +216,7 @@ void DesktopGamesService::showAchievements() {
     std::vector<GamesListView::Row> rows;
     int unlocked = 0;
     int points = 0;
-    for (const GamesCatalog::AchievementInfo& info : GamesCatalog::ACHIEVEMENTS) {
+    for (const GamesServiceCatalog::Achievement& info : mCatalog.achievements) {
         const auto state = games.achievement(info.id);
         GamesListView::Row row{info.picture, info.title, info.description, "", "", true};
         if (state && state->unlockedAt) {
@@ -255,7 +253,7 @@ void DesktopGamesService::showLeaderboard(const std::string& leaderboardId) {
     GamesServiceStore& games = store();
     std::vector<GamesListView::Page> pages;
     size_t firstPage = 0;
-    for (const GamesCatalog::LeaderboardInfo& board : GamesCatalog::LEADERBOARDS) {
+    for (const GamesServiceCatalog::Leaderboard& board : mCatalog.leaderboards) {
         if (leaderboardId == board.id)
             firstPage = pages.size();
         std::vector<GamesListView::Row> rows;
@@ -285,7 +283,7 @@ void DesktopGamesService::addServerPages(std::vector<GamesListView::Page>& pages
     if (!server)
         return;
     const std::string player = store().profileName().empty() ? defaultPlayerName() : store().profileName();
-    for (const GamesCatalog::LeaderboardInfo& board : GamesCatalog::LEADERBOARDS) {
+    for (const GamesServiceCatalog::Leaderboard& board : mCatalog.leaderboards) {
         const std::string id = board.id;
         pages.push_back(
             {std::string(board.title) + " on the server", {}, "Asking the server...", id + "@server"});
@@ -297,7 +295,7 @@ void DesktopGamesService::addServerPages(std::vector<GamesListView::Page>& pages
 
 void DesktopGamesService::showServerTop(const std::string& leaderboardId, bool ok,
                                         const std::vector<RemoteLeaderboards::Entry>& top) {
-    const GamesCatalog::LeaderboardInfo* board = GamesCatalog::findLeaderboard(leaderboardId);
+    const GamesServiceCatalog::Leaderboard* board = mCatalog.findLeaderboard(leaderboardId);
     if (!board || !mLeaderboards || !mLeaderboards->getParent())
         return; // the list was closed meanwhile
     std::vector<GamesListView::Row> rows;

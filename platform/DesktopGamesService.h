@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GamesCatalog.h"
 #include "GamesListView.h"
+#include "GamesServiceCatalog.h"
 #include "GamesServiceStore.h"
 #include "ProfileNameView.h"
 #include "RemoteLeaderboards.h"
@@ -63,17 +63,19 @@ public:
             name;
     };
     void setScreens(Screens screens) { mScreens = std::move(screens); }
+    // The achievements and leaderboards it knows; an identifier not in it is logged and ignored.
+    void setCatalog(GamesServiceCatalog catalog) { mCatalog = std::move(catalog); }
     static std::string defaultPlayerName();
 
 private:
     int64_t now() const;
     void completeSignIn(const std::string& name);
-    const GamesCatalog::AchievementInfo* knownAchievement(const std::string& id) const;
-    void record(const GamesCatalog::AchievementInfo& info, int steps);
+    const GamesServiceCatalog::Achievement* knownAchievement(const std::string& id) const;
+    void record(const GamesServiceCatalog::Achievement& info, int steps);
     // Steps the store could not keep (a full disk, a lock): kept here and tried again with the next
     // use of the store.
     void retryFailedSteps();
-    void announceUnlock(const GamesCatalog::AchievementInfo& info);
+    void announceUnlock(const GamesServiceCatalog::Achievement& info);
 
     void addServerPages(std::vector<GamesListView::Page>& pages);
     void showServerTop(const std::string& leaderboardId, bool ok,
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<RemoteLeaderboards> mRemote;
     Note mNote;
     Screens mScreens;
+    GamesServiceCatalog mCatalog;
     engine::RefPtr<GamesListView> mLeaderboards; // the leaderboards list last shown
     std::string mStorePath;
     Clock mClock;

@@ -7,7 +7,7 @@
 #include "TournamentClient.h"
 #include "TournamentRoutes.h"
 #include "TournamentService.h"
-#include "app/DesktopServiceScreens.h"
+#include "app/DesktopServiceSetup.h"
 #include "app/GameLaunchOptions.h"
 #include "app/NativeUtils.h"
 #include "app/ScoreReporter.h"
@@ -209,9 +209,10 @@ void AppDelegate::installTournamentService() const {
 
 void AppDelegate::startServices() {
     NativeUtils::initAd();
-    // The desktop games service shows its lists, prompt and notes on the game's screens.
+    // The desktop games service knows the game's catalogue and shows its lists, prompt and notes on
+    // the game's screens.
     if (auto* desktop = dynamic_cast<DesktopNativeServices*>(&NativeBridge::getInstance()))
-        DesktopServiceScreens::install(desktop->gamesService());
+        DesktopServiceSetup::install(desktop->gamesService());
     installTournamentService();
     nextpeer::TournamentService& tournament = nextpeer::TournamentService::getInstance();
     tournament.initialize(BuildSettings::TOURNAMENT_KEY);

@@ -1,6 +1,6 @@
 #include "app/ScoreReporter.h"
 
-#include "GamesCatalog.h"
+#include "app/GamesCatalog.h"
 #include "app/NativeUtils.h"
 
 int ScoreReporter::submitFinishedGames() {

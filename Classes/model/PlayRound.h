@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GamesCatalog.h"
+#include "app/GamesCatalog.h"
 #include "model/GameData.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "play/GameScene.h"
 
-#include "GamesCatalog.h"
+#include "app/GamesCatalog.h"
 #include "TournamentEndData.h"
 #include "TournamentService.h"
 #include "TournamentStartData.h"

@@ -1,6 +1,6 @@
 #include "powerups/Locker.h"
 
-#include "GamesCatalog.h"
+#include "app/GamesCatalog.h"
 #include "app/MusicManager.h"
 #include "app/NativeUtils.h"
 #include "dialogs/MessageDialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GamesCatalog.h"
+#include "app/GamesCatalog.h"
 #include "dialogs/MessageDialog.h"
 #include "model/Consumables.h"
 #include "powerups/BellCountdown.h"

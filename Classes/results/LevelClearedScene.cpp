@@ -1,7 +1,7 @@
 #include "results/LevelClearedScene.h"
 
 #include "BuildSettings.h"
-#include "GamesCatalog.h"
+#include "app/GamesCatalog.h"
 #include "TournamentEndData.h"
 #include "TournamentService.h"
 #include "TournamentStartData.h"

@@ -1,6 +1,6 @@
 #include "versus/VersusDialogs.h"
 
-#include "GamesCatalog.h"
+#include "app/GamesCatalog.h"
 #include "TournamentService.h"
 #include "app/NativeUtils.h"
 #include "dialogs/DialogBox.h"

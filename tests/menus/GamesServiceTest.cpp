@@ -3,9 +3,9 @@
 #include "support/KeyPress.h"
 
 #include "DesktopNativeServices.h"
-#include "GamesCatalog.h"
 #include "GamesServiceStore.h"
-#include "app/DesktopServiceScreens.h"
+#include "app/DesktopServiceSetup.h"
+#include "app/GamesCatalog.h"
 #include "app/NativeUtils.h"
 #include "menus/TrophyScene.h"
 #include "ui/AchievementToast.h"
@@ -35,7 +35,7 @@ protected:
         UserDefault::destroyInstance();
         auto services = std::make_unique<DesktopNativeServices>();
         services->gamesService().setClock([] { return int64_t{1767225600}; });
-        DesktopServiceScreens::install(services->gamesService());
+        DesktopServiceSetup::install(services->gamesService());
         NativeBridge::setInstance(std::move(services));
     }
     std::string storePath() const { return (mDir / "writable" / GamesServiceStore::FILE_NAME).string(); }

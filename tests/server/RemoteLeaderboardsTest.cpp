@@ -1,9 +1,9 @@
 // The game's leaderboard client against a real quillory-server on a loopback port.
 #include "RemoteLeaderboards.h"
 #include "DesktopNativeServices.h"
-#include "GamesCatalog.h"
 #include "ServerProcess.h"
-#include "app/DesktopServiceScreens.h"
+#include "app/DesktopServiceSetup.h"
+#include "app/GamesCatalog.h"
 #include "app/NativeUtils.h"
 #include "game/ModelTestSupport.h"
 #include "ui/GamesListOverlay.h"
@@ -81,7 +81,7 @@ TEST_F(RemoteLeaderboardsTest, TheGamesServiceSubmitsAndListsTheServersTop) {
     ModelTestArea area;
     auto services = std::make_unique<DesktopNativeServices>();
     DesktopGamesService& games = services->gamesService();
-    DesktopServiceScreens::install(games);
+    DesktopServiceSetup::install(games);
     games.setRemote(std::make_unique<RemoteLeaderboards>(address(), words()));
     NativeBridge::setInstance(std::move(services));
     games.store().setProfileName("Zoe");

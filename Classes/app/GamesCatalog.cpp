@@ -1,4 +1,4 @@
-#include "GamesCatalog.h"
+#include "app/GamesCatalog.h"
 
 const std::array<GamesCatalog::AchievementInfo, GamesCatalog::NUM_ACHIEVEMENTS> GamesCatalog::ACHIEVEMENTS = {
     {
@@ -63,4 +63,14 @@ const GamesCatalog::LeaderboardInfo* GamesCatalog::findLeaderboard(const std::st
             return &info;
     }
     return nullptr;
+}
+
+GamesServiceCatalog GamesCatalog::forGamesService() {
+    GamesServiceCatalog catalog;
+    for (const AchievementInfo& info : ACHIEVEMENTS)
+        catalog.achievements.push_back(
+            {info.id, info.title, info.description, info.picture, info.points, info.steps});
+    for (const LeaderboardInfo& info : LEADERBOARDS)
+        catalog.leaderboards.push_back({info.id, info.title});
+    return catalog;
 }

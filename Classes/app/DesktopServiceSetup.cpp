@@ -1,11 +1,12 @@
-#include "app/DesktopServiceScreens.h"
+#include "app/DesktopServiceSetup.h"
 
 #include "DesktopGamesService.h"
+#include "app/GamesCatalog.h"
 #include "ui/AchievementToast.h"
 #include "ui/GamesListOverlay.h"
 #include "ui/ProfileNameOverlay.h"
 
-void DesktopServiceScreens::install(DesktopGamesService& service) {
+void DesktopServiceSetup::install(DesktopGamesService& service) {
     DesktopGamesService::Screens screens;
     screens.list = [](const std::string& title, std::vector<GamesListView::Page> pages) -> GamesListView* {
         return GamesListOverlay::create(title, std::move(pages));
@@ -15,6 +16,7 @@ void DesktopServiceScreens::install(DesktopGamesService& service) {
         return ProfileNameOverlay::create(name, std::move(onConfirmed), std::move(onCancelled));
     };
     service.setScreens(std::move(screens));
+    service.setCatalog(GamesCatalog::forGamesService());
     service.setNote([](const std::string& text, const std::string& picture) {
         if (AchievementToast* toast = AchievementToast::create(text, picture))
             toast->show();

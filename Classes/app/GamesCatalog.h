@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GamesServiceCatalog.h"
+
 #include <array>
 #include <string>
 
@@ -58,4 +60,6 @@ public:
     // nullptr for an identifier the game does not use.
     static const AchievementInfo* findAchievement(const std::string& id);
     static const LeaderboardInfo* findLeaderboard(const std::string& id);
+    // The same table as the desktop games service takes it.
+    static GamesServiceCatalog forGamesService();
 };
