@@ -530,8 +530,29 @@ void GameScene::onPauseSelected(Ref* /*sender*/) {
 void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
     if (mKeyboardPlay.handleKey(key))
         return;
-    if (key == KeyCode::KEY_BACK || key == KeyCode::KEY_BACKSPACE)
+    if (key != KeyCode::KEY_BACK && key != KeyCode::KEY_BACKSPACE)
+        return;
+    // The back key closes the topmost panel first; only with none open does it leave the level.
+    if (!closeTopPanel())
         onBackSelected(this);
+}
+
+bool GameScene::closeTopPanel() {
+    if (mMessageDialog.isShown()) {
+        mMessageDialog.close();
+    } else if (mTipDialog.isShown()) {
+        mTipDialog.close();
+    } else if (mHelpOverlay.isShown()) {
+        mHelpOverlay.hide();
+    } else if (mLocker.isOpen()) {
+        mLocker.hideLocker(true);
+        refreshConsumables();
+    } else if (mPaused) {
+        onResumeSelected(this); // the pause panel and its rules
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void GameScene::onBackSelected(Ref* /*sender*/) {

@@ -136,6 +136,9 @@ public:
     void onPauseSelected(engine::Ref* sender);
     void onBackSelected(engine::Ref* sender);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    // The topmost panel over the level (a message, the tip, the help, the locker, the pause panel)
+    // closes; false when none is open.
+    bool closeTopPanel();
     void setTimeLimit(int seconds);
     void gameTimer(float dt);
     void refreshTimer();

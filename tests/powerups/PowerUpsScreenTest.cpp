@@ -424,6 +424,43 @@ TEST_F(PowerUpsScreenTest, TheBoardIsOutOfViewWhileTheLockerOrATipHoldsTheClock)
     EXPECT_TRUE(screen()->getTile(0)->getTileImage()->isEffectivelyVisible());
 }
 
+TEST_F(PowerUpsScreenTest, TheBackKeyClosesTheTopPanelBeforeItLeavesTheLevel) {
+    struct Case {
+        const char* panel;
+        std::function<void()> open;
+        std::function<bool()> isOpen;
+    };
+    const std::vector<Case> cases = {
+        {"refusal", [&] { tapNode(node("eraserTile")); }, // no strike to erase
+         [&] { return screen()->getMessageDialog().isShown(); }},
+        {"tip",
+         [&] {
+             engine::UserDefault::getInstance().setBoolForKey("HINTS_DISABLED", false);
+             mSharedGameData = GameData();
+             start();
+         },
+         [&] { return screen()->getTipDialog().isShown(); }},
+        {"help", [&] { tapNode(node("helpTile")); }, [&] { return visible("usedWordsBoxHelp"); }},
+        {"locker", [&] { openLocker(); }, [&] { return screen()->isLockerOpen(); }},
+        {"pause and rules", [&] { tapNode(node("pauseButton")); }, [&] { return screen()->isPaused(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        engine::UserDefault::getInstance().setBoolForKey("HINTS_DISABLED", true);
+        mSharedGameData = GameData();
+        start();
+        stepSeconds(1.02f); // the pause button comes with the first tick
+        c.open();
+        ASSERT_TRUE(c.isOpen());
+        screen()->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_EQ(nextScreenClass(), "GameScene") << "the level stays";
+    }
+    EXPECT_FALSE(logContains("The main menu is not available"));
+    screen()->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr); // nothing open: it leaves
+    EXPECT_TRUE(logContains("The main menu is not available")) << "it went for the main menu";
+}
+
 TEST_F(PowerUpsScreenTest, DialSegmentsOfferTheirItemOnceEach) {
     start();
     openLocker();
