@@ -13,20 +13,15 @@
 #include "play/GameSceneLoader.h"
 #include "results/LevelClearedScene.h"
 #include "store/ResumeStore.h"
-#include "ui/CustomLabel.h"
 #include "ui/CustomSprite.h"
 #include "ui/ScreenLayout.h"
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/AutomationDriver.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
@@ -40,7 +35,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <ostream>
 #include <utility>
 
 using namespace engine;
@@ -128,20 +122,6 @@ Scene* GameScene::scene(nextpeer::TournamentStartData* startData, Entry entry) {
     if (scene && screen)
         scene->addChild(screen);
     return scene;
-}
-
-void GameScene::registerScreen() {
-    GameSceneLoader::registerLoaders();
-    SceneRegistry::getInstance().registerScene("GameScene", [] { return GameScene::scene(nullptr); });
-    AutomationDriver::getInstance().registerCommand(
-        "spell", [](const std::vector<std::string>& args, std::ostream& /*out*/) -> std::string {
-            if (args.size() != 1)
-                return "usage: spell WORD";
-            GameScene* screen = GameScene::sharedScene();
-            if (!screen || !screen->isRunning())
-                return "no play screen is running";
-            return screen->spellByTouch(args[0]);
-        });
 }
 
 bool GameScene::init() {
@@ -300,14 +280,6 @@ void GameScene::resizeFonts() {
 
 // ---------------------------------------------------------------------------------------------
 // Round lifecycle
-
-bool GameScene::isVersus() const {
-    return mSharedGameData.getMode() == GameData::VERSUS_MODE;
-}
-
-bool GameScene::isSoloFreePlay() const {
-    return mSharedGameData.getMode() == GameData::FREE_PLAY_MODE;
-}
 
 void GameScene::initialize() {
     mInitializedThisEntry = true;
@@ -613,10 +585,6 @@ void GameScene::leaveToLevelCleared() {
     ScreenLayout::pageTurnTo(next);
 }
 
-void GameScene::pauseTimer() {
-    mClock.stop();
-}
-
 void GameScene::resumeTimer() {
     if (mRound.timeRemaining() > 0) // a level whose time is out never ticks again
         mClock.start();
@@ -682,10 +650,6 @@ void GameScene::persistGameData() {
         mStore.saveGameOver(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave());
     else
         mStore.persist(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave());
-}
-
-void GameScene::saveLevelWon() {
-    mStore.saveLevelWon(mSharedGameData);
 }
 
 void GameScene::saveLevelInPlay() {
@@ -781,10 +745,6 @@ void GameScene::takeFirstWordAsRequired() {
     mRound.setRequiredWord(mStore.requiredOrFirst(), mRound.isRequiredWordFound());
 }
 
-void GameScene::readTimesUsed() {
-    mStore.readTimesUsed(mBankLetters, mSharedGameData);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Word entry by touch (the tiles and the word are the entry's)
 
@@ -815,22 +775,6 @@ bool GameScene::isPointInside(const Vec2& point, const Vec2& origin, const Rect&
 
 // ---------------------------------------------------------------------------------------------
 // Judgement, strikes and messages
-
-bool GameScene::isValidWord() const {
-    return mRound.isAcceptedWord(mEntry.word().getWordString());
-}
-
-bool GameScene::isUsedWord() const {
-    return mRound.isUsedWord(mEntry.word().getWordString());
-}
-
-bool GameScene::isSpecialWord() const {
-    return mRound.isRequiredWord(mEntry.word().getWordString());
-}
-
-bool GameScene::wasRequiredWordFound() const {
-    return mRound.wasRequiredWordFound();
-}
 
 bool GameScene::isCurseWord() const {
     const std::string word = mEntry.word().getWordString();
@@ -910,10 +854,6 @@ void GameScene::updateMessage(InfoMessage message) {
     setInfoMessageID(message);
     setText(mUi.helpMessage, mRound.messageText(message));
     show(mUi.helpMessage);
-}
-
-void GameScene::updateWordCount(float /*dt*/) {
-    updateMessage(WORDS_TO_GO);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "model/UsedWord.h"
 #include "model/Word.h"
 #include "play/BonusFlights.h"
+#include "play/GameSceneLoader.h"
 #include "play/ItemTouches.h"
 #include "play/KeyboardPlay.h"
 #include "play/LevelClock.h"
@@ -93,7 +94,7 @@ public:
     static GameScene* create();
     static GameScene* sharedScene() { return sharedInstance; }
     // Makes the screen reachable by name ("GameScene") and adds the automation command "spell".
-    static void registerScreen();
+    static void registerScreen() { GameSceneLoader::registerScreen(); }
 
     GameScene();
     const char* getClassName() const override { return "GameScene"; }
@@ -142,7 +143,7 @@ public:
     void setTimeLimit(int seconds);
     void gameTimer(float dt);
     void refreshTimer();
-    void pauseTimer();
+    void pauseTimer() { mClock.stop(); }
     void resumeTimer();
     void pauseBonusTimer() { mPowerUps.getBell().pause(); }
     void resumeBonusTimer() { mPowerUps.getBell().resume(); }
@@ -155,7 +156,7 @@ public:
     void persistGameData();
     // Saves the level being played, if any (leaving for the main menu).
     void saveLevelInPlay();
-    void saveLevelWon();
+    void saveLevelWon() { mStore.saveLevelWon(mSharedGameData); }
     // The program is being closed (window closed, stop signal): keep the level in play, unless
     // a strike is showing (it was saved when it was given).
     void saveBeforeQuit();
@@ -178,10 +179,10 @@ public:
 
     // --- judgement, strikes and messages
     void onConfirmSelected(engine::Ref* sender);
-    bool isValidWord() const;
-    bool isUsedWord() const;
-    bool isSpecialWord() const;
-    bool wasRequiredWordFound() const;
+    bool isValidWord() const { return mRound.isAcceptedWord(mEntry.word().getWordString()); }
+    bool isUsedWord() const { return mRound.isUsedWord(mEntry.word().getWordString()); }
+    bool isSpecialWord() const { return mRound.isRequiredWord(mEntry.word().getWordString()); }
+    bool wasRequiredWordFound() const { return mRound.wasRequiredWordFound(); }
     bool isCurseWord() const;
     void addStrike(float seconds) { mStrikes.add(seconds); }
     void refreshStrikes() { mStrikes.refreshMarks(); }
@@ -191,7 +192,7 @@ public:
     InfoMessage getInfoMessageID() const { return mInfoMessage; }
     const char* getInfoMessage() const { return PlayRound::infoText(mInfoMessage); }
     void updateMessage(InfoMessage message);
-    void updateWordCount(float dt);
+    void updateWordCount(float /*dt*/) { updateMessage(WORDS_TO_GO); }
 
     // --- scoring, bonuses and the used-words bank
     void storeUsedWord(const std::string& word);
@@ -229,7 +230,7 @@ public:
     int timeRemaining() const override { return mRound.timeRemaining(); }
     void pauseLevelTimer() override { pauseTimer(); }
     void resumeLevelTimer() override { resumeTimer(); }
-    bool isVersus() const override;
+    bool isVersus() const override { return mSharedGameData.getMode() == GameData::VERSUS_MODE; }
     bool isTimedTournament() const override;
     bool isStrikeShown() const override { return mStrikes.isShown(); }
     void endForgivenStrike() override { mStrikes.endForgiven(); }
@@ -268,7 +269,7 @@ public:
     void setResultKind(int result) { mLevelResults.result = result; }
     // The pause button (unless a word or the locker is up) and the main-menu button.
     void showPlayControls();
-    bool isSoloFreePlay() const;
+    bool isSoloFreePlay() const { return mSharedGameData.getMode() == GameData::FREE_PLAY_MODE; }
 
     // --- state read by tests and the automation driver
     int getTimeRemaining() const { return mRound.timeRemaining(); }
@@ -308,7 +309,7 @@ private:
     // Runs a bank query, retrying once when it gives no tiles; false when no bank came.
     bool loadLetterBank(int offset, const std::string& letters);
     void takeFirstWordAsRequired();
-    void readTimesUsed();
+    void readTimesUsed() { mStore.readTimesUsed(mBankLetters, mSharedGameData); }
     void showNoBankMessage();
     void startLevelTimer();
     void resetRoundState();

@@ -5,11 +5,16 @@
 #include "ui/CustomSpriteLoader.h"
 #include "ui/ScreenLayout.h"
 
+#include "engine/AutomationDriver.h"
 #include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/NodeLoaderLibrary.h"
+#include "engine/SceneRegistry.h"
 
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 engine::Node* GameSceneLoader::createNode(engine::Node* /*parent*/, engine::LayoutReader* /*reader*/) {
     return GameScene::create();
@@ -38,4 +43,18 @@ GameScene* GameSceneLoader::load() {
     }
     ScreenLayout::reportDamagedLayout(screen, LAYOUT_FILE, reader.getLastPath(), reader.getErrors());
     return screen;
+}
+
+void GameSceneLoader::registerScreen() {
+    registerLoaders();
+    engine::SceneRegistry::getInstance().registerScene("GameScene", [] { return GameScene::scene(nullptr); });
+    engine::AutomationDriver::getInstance().registerCommand(
+        "spell", [](const std::vector<std::string>& args, std::ostream& /*out*/) -> std::string {
+            if (args.size() != 1)
+                return "usage: spell WORD";
+            GameScene* screen = GameScene::sharedScene();
+            if (!screen || !screen->isRunning())
+                return "no play screen is running";
+            return screen->spellByTouch(args[0]);
+        });
 }

@@ -13,6 +13,8 @@ public:
 
     // Registers "GameScene", "CustomSprite" and "CustomLabel" with the layout reader (once).
     static void registerLoaders();
+    // Makes the play screen reachable by name ("GameScene") and adds the automation command "spell".
+    static void registerScreen();
     // Reads the layout into a new play screen; a missing file is logged and the screen is empty.
     static GameScene* load();
 };
