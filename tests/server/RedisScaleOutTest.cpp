@@ -30,14 +30,17 @@ TEST(RedisScaleOut, playersOnTwoProcessesAreMatchedAndRelayToEachOther) {
         arguments.insert(arguments.end(), {"--server-id", id});
         return arguments;
     };
-    ServerProcess east(with("east"), "east");
+    // Ann plays from a browser (WebSocket) on east, Bo from the desktop (TCP) on west.
+    auto eastArguments = with("east");
+    eastArguments.insert(eastArguments.end(), {"--ws-listen", "127.0.0.1:0"});
+    ServerProcess east(eastArguments, "east");
     ServerProcess west(with("west"), "west");
     ASSERT_TRUE(east.running()) << east.log();
     ASSERT_TRUE(west.running()) << west.log();
 
     TestClient ann;
     TestClient bo;
-    ASSERT_TRUE(ann.connect("127.0.0.1", east.port()));
+    ASSERT_TRUE(ann.connectWebSocket("127.0.0.1", east.webSocketPort()));
     ASSERT_TRUE(bo.connect("127.0.0.1", west.port()));
     ASSERT_FALSE(ann.hello("Ann", east.bankHash()).empty());
     ASSERT_FALSE(bo.hello("Bo", west.bankHash()).empty());
