@@ -2,6 +2,25 @@
 
 #include <algorithm>
 
+LevelReport::Scores LevelReport::scoresFor(const GameData& record, const GameData::GameResults& results) {
+    Scores scores;
+    scores.roundScore = record.getRoundScore();
+    if (record.getMode() == GameData::VERSUS_MODE) {
+        scores.message = "Game Over";
+        scores.roundCaption = "Your Score";
+        scores.totalCaption = "Opponent Score";
+        scores.connectionLost = results.result == GameData::GameResults::CONNECTION_LOST;
+        scores.totalScore = scores.connectionLost ? NO_SCORE : std::to_string(results.player2Score);
+        scores.tallyNow = results.result == GameData::GameResults::TOURNAMENT_OVER;
+        return scores;
+    }
+    scores.levelShown = record.getLevel() + 1;
+    if (record.getMode() == GameData::FREE_PLAY_MODE)
+        scores.message = "LEVEL " + std::to_string(scores.levelShown);
+    scores.totalScore = record.getTotalScore();
+    return scores;
+}
+
 LevelReport::Outcome LevelReport::outcomeFor(const GameData& record) {
     if (record.getMode() == GameData::VERSUS_MODE)
         return Outcome::VERSUS_OVER;
@@ -25,6 +44,14 @@ bool LevelReport::isGraduationFinished(const GameData& record) {
     return record.getNumStrikes() == MAX_STRIKES || record.getLastLevel() == LAST_GRADE_LEVEL;
 }
 
+std::vector<std::string> LevelReport::foundWords(const GameData& record) {
+    std::vector<std::string> found;
+    record.getUsedWordList(found);
+    if (found.size() > size_t(SHOWN_WORDS))
+        found.resize(SHOWN_WORDS);
+    return found;
+}
+
 std::vector<std::string> LevelReport::missedWords(const GameData& record) {
     std::vector<std::string> all;
     std::vector<std::string> found;
@@ -32,10 +59,14 @@ std::vector<std::string> LevelReport::missedWords(const GameData& record) {
     record.getUsedWordList(found);
     std::vector<std::string> missed;
     for (const std::string& word : all) {
-        if (std::find(found.begin(), found.end(), word) == found.end())
+        if (missed.size() < size_t(SHOWN_WORDS) && std::find(found.begin(), found.end(), word) == found.end())
             missed.push_back(word);
     }
     return missed;
+}
+
+bool LevelReport::showsPersonalBest(const GameData& record, bool gameOver) {
+    return gameOver && record.getMode() == GameData::FREE_PLAY_MODE;
 }
 
 std::string LevelReport::bannerText(GameData::GameMode mode, int level, bool gameOver) {
@@ -68,4 +99,11 @@ const char* LevelReport::tallyKey(Tally tally) {
         return "ties";
     }
     return "ties";
+}
+
+std::optional<LevelReport::Tally> LevelReport::countTally(int mine, int theirs) {
+    if (mTallied || mConnectionLost)
+        return std::nullopt;
+    mTallied = true;
+    return tally(mine, theirs);
 }

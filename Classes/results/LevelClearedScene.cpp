@@ -221,7 +221,7 @@ void LevelClearedScene::onEnter() {
     Layer::onEnter();
     sharedInstance = this;
     mLeaving = false;
-    mTallied = false;
+    mReport.reset();
     mDatabase->openDB(DatabaseHelper::WORD_DB);
     mDatabase->openDB(DatabaseHelper::RESUME_DB);
     NativeUtils::showAd();
@@ -319,24 +319,24 @@ void LevelClearedScene::countGamesPlayed() {
 
 void LevelClearedScene::showScores() {
     GameData& record = mSharedGameData;
+    const LevelReport::Scores scores = LevelReport::scoresFor(record, sResults);
+    if (!scores.message.empty())
+        ScreenLayout::setText(mMessage, scores.message);
+    if (!scores.roundCaption.empty())
+        ScreenLayout::setText(mPointsInRound, scores.roundCaption);
+    if (!scores.totalCaption.empty())
+        ScreenLayout::setText(mTotalPoints, scores.totalCaption);
+    ScreenLayout::setText(mRoundTotalCount, scores.roundScore);
+    ScreenLayout::setText(mScoreTotalCount, scores.totalScore);
     if (record.getMode() == GameData::VERSUS_MODE) {
-        ScreenLayout::setText(mRoundTotalCount, record.getRoundScore());
-        ScreenLayout::setText(mMessage, "Game Over");
-        ScreenLayout::setText(mPointsInRound, "Your Score");
-        ScreenLayout::setText(mTotalPoints, "Opponent Score");
-        ScreenLayout::setText(mScoreTotalCount, std::to_string(sResults.player2Score));
-        if (sResults.result == GameData::GameResults::CONNECTION_LOST)
+        if (scores.connectionLost)
             tellConnectionLost();
         else
             registerForEvents();
     } else {
-        mLevelShown = record.getLevel() + 1;
-        if (record.getMode() == GameData::FREE_PLAY_MODE)
-            ScreenLayout::setText(mMessage, "LEVEL " + std::to_string(mLevelShown));
+        mLevelShown = scores.levelShown;
         record.setLevel(mLevelShown);
         ScreenLayout::showItem(mQuit, true);
-        ScreenLayout::setText(mScoreTotalCount, record.getTotalScore());
-        ScreenLayout::setText(mRoundTotalCount, record.getRoundScore());
     }
     ScreenLayout::setText(mLetterBank, record.getLetterBank());
     ScreenLayout::setText(mRequiredWord, record.getRequiredWord());
@@ -350,15 +350,14 @@ void LevelClearedScene::showScores() {
     mPlayerTotalScore = record.getTotalScore();
     mLevelLetters = record.getLetterBank();
     // The play screen stayed until the tournament's end: the outcome is known now.
-    if (record.getMode() == GameData::VERSUS_MODE &&
-        sResults.result == GameData::GameResults::TOURNAMENT_OVER)
+    if (scores.tallyNow)
         countTally();
 }
 
 void LevelClearedScene::showPersonalBest() {
     // The device's best total in free play, this game included: its third strike recorded it.
     std::optional<int64_t> best;
-    if (mGameOver && mSharedGameData.getMode() == GameData::FREE_PLAY_MODE)
+    if (LevelReport::showsPersonalBest(mSharedGameData, mGameOver))
         best = GameHistory::personalBest(*mDatabase, GameData::FREE_PLAY_MODE);
     ScreenLayout::show(mPersonalBest, best.has_value());
     ScreenLayout::show(mPersonalBestCount, best.has_value());
@@ -374,7 +373,7 @@ void LevelClearedScene::settleOutcome() {
         if (versus)
             ScreenLayout::showItem(mQuit, true);
         else
-            ScreenLayout::setText(mMessage, "YOU'RE QUILLORY!");
+            ScreenLayout::setText(mMessage, LevelReport::GAME_OVER_MESSAGE);
         ScreenLayout::showItem(mRedo, false);
         updateGradeLevel(true);
         record.setInProgress(0);
@@ -427,7 +426,7 @@ void LevelClearedScene::onQuitSelected(Ref* /*sender*/) {
     mLeaving = true;
     click();
     // After a versus game the player sees the tally it counted on the way out.
-    leaveTo(mTallied ? WinLossScene::scene() : MainMenuScene::scene());
+    leaveTo(mReport.isTallied() ? WinLossScene::scene() : MainMenuScene::scene());
 }
 
 void LevelClearedScene::onKeyReleased(int keyCode) {
@@ -690,9 +689,8 @@ void LevelClearedScene::clearMissedWords() {
 
 void LevelClearedScene::populateCompletedWords() {
     clearFoundWords();
-    std::vector<std::string> found;
-    mSharedGameData.getUsedWordList(found);
-    for (size_t i = 0; i < found.size() && i < size_t(WORD_SLOTS); ++i) {
+    const std::vector<std::string> found = LevelReport::foundWords(mSharedGameData);
+    for (size_t i = 0; i < found.size(); ++i) {
         ScreenLayout::setText(mCompletedWords[i], found[i]);
         keepToColumn(mCompletedWords[i]);
     }
@@ -715,7 +713,7 @@ void LevelClearedScene::keepToColumn(Label* slot) const {
 void LevelClearedScene::populateMissedWords() {
     const std::vector<std::string> missed = LevelReport::missedWords(mSharedGameData);
     clearMissedWords();
-    for (size_t i = 0; i < missed.size() && i < size_t(WORD_SLOTS); ++i) {
+    for (size_t i = 0; i < missed.size(); ++i) {
         ScreenLayout::setText(mMissedWords[i], missed[i]);
         keepToColumn(mMissedWords[i]);
     }
@@ -876,20 +874,21 @@ void LevelClearedScene::nextpeerDidEndTournament(Ref* object) {
 // The link to the tournament was lost before its end: nobody knows who won, so the tally is not
 // touched, and the player is told so instead of being left with a bare "Game Over".
 void LevelClearedScene::tellConnectionLost() {
-    ScreenLayout::setText(mScoreTotalCount, "-");
+    mReport.loseConnection();
+    ScreenLayout::setText(mScoreTotalCount, LevelReport::NO_SCORE);
     mNotice.tell(
         this, CONNECTION_LOST_NAME, "CONNECTION LOST",
         "The connection to the tournament was lost before the game ended. This game is not counted.");
 }
 
 void LevelClearedScene::countTally() {
-    if (mTallied)
-        return;
-    UserDefault& settings = UserDefault::getInstance();
     const int mine = std::atoi(mPlayerTotalScore.c_str());
     const int theirs = std::atoi(mSharedGameData.getPlayer2Score().c_str());
-    const char* key = LevelReport::tallyKey(LevelReport::tally(mine, theirs));
+    const std::optional<LevelReport::Tally> counted = mReport.countTally(mine, theirs);
+    if (!counted)
+        return;
+    UserDefault& settings = UserDefault::getInstance();
+    const char* key = LevelReport::tallyKey(*counted);
     settings.setIntegerForKey(key, settings.getIntegerForKey(key, 0) + 1);
-    mTallied = true;
     unhookEvents();
 }

@@ -4,6 +4,7 @@
 #include "dialogs/WebPagePanel.h"
 #include "model/GameData.h"
 #include "model/GradeCalculator.h"
+#include "model/LevelReport.h"
 #include "ui/ScreenLayout.h"
 
 #include "engine/Layer.h"
@@ -37,7 +38,7 @@ class LevelClearedScene : public engine::Layer,
                           public engine::MemberVariableAssigner,
                           public engine::SelectorResolver {
 public:
-    static constexpr int WORD_SLOTS = 18;
+    static constexpr int WORD_SLOTS = LevelReport::SHOWN_WORDS;
     static constexpr const char* CONNECTION_LOST_NAME = "connectionLostNotice";
 
     static LevelClearedScene* create();
@@ -186,5 +187,5 @@ private:
     std::string mLevelLetters; // the level's bank, taken at entry
     bool mGameOver = false;
     bool mLeaving = false;
-    bool mTallied = false; // a versus game's outcome was counted here
+    LevelReport mReport; // counts a versus game's outcome once
 };

@@ -67,6 +67,93 @@ TEST(LevelReportTest, MissedWordsAreTheBanksWordsNotFoundInTheBanksOrder) {
     EXPECT_EQ(LevelReport::missedWords(record), (std::vector<std::string>{"ANT", "PLAN"}));
 }
 
+TEST(LevelReportTest, TheReportsHeadlineAndScoresFollowTheModeAndTheTournamentsEnd) {
+    using R = GameData::GameResults;
+    struct Case {
+        const char* what;
+        GameData::GameMode mode;
+        R results;
+        LevelReport::Scores expected;
+    };
+    const Case cases[] = {
+        {"free play", GameData::FREE_PLAY_MODE, R{}, {"LEVEL 5", "", "", "120", "900", 5, false, false}},
+        {"graduation keeps the layout's headline",
+         GameData::GRADUATION_MODE,
+         R{},
+         {"", "", "", "120", "900", 5, false, false}},
+        {"versus, tournament over",
+         GameData::VERSUS_MODE,
+         R{R::TOURNAMENT_OVER, 640},
+         {"Game Over", "Your Score", "Opponent Score", "120", "640", 0, false, true}},
+        {"versus, still waiting for the end",
+         GameData::VERSUS_MODE,
+         R{0, 640},
+         {"Game Over", "Your Score", "Opponent Score", "120", "640", 0, false, false}},
+        {"versus, connection lost",
+         GameData::VERSUS_MODE,
+         R{R::CONNECTION_LOST, 640},
+         {"Game Over", "Your Score", "Opponent Score", "120", "-", 0, true, false}},
+    };
+    for (const Case& c : cases) {
+        GameData record = recordWith(c.mode, 1);
+        record.setLevel(4);
+        record.setRoundScore("120");
+        record.setTotalScore("900");
+        const LevelReport::Scores got = LevelReport::scoresFor(record, c.results);
+        EXPECT_EQ(got.message, c.expected.message) << c.what;
+        EXPECT_EQ(got.roundCaption, c.expected.roundCaption) << c.what;
+        EXPECT_EQ(got.totalCaption, c.expected.totalCaption) << c.what;
+        EXPECT_EQ(got.roundScore, c.expected.roundScore) << c.what;
+        EXPECT_EQ(got.totalScore, c.expected.totalScore) << c.what;
+        EXPECT_EQ(got.levelShown, c.expected.levelShown) << c.what;
+        EXPECT_EQ(got.connectionLost, c.expected.connectionLost) << c.what;
+        EXPECT_EQ(got.tallyNow, c.expected.tallyNow) << c.what;
+    }
+}
+
+TEST(LevelReportTest, OnlyAFreePlayGameOverShowsThePersonalBest) {
+    EXPECT_TRUE(LevelReport::showsPersonalBest(recordWith(GameData::FREE_PLAY_MODE, 3), true));
+    EXPECT_FALSE(LevelReport::showsPersonalBest(recordWith(GameData::FREE_PLAY_MODE, 2), false));
+    EXPECT_FALSE(LevelReport::showsPersonalBest(recordWith(GameData::GRADUATION_MODE, 3), true));
+    EXPECT_FALSE(LevelReport::showsPersonalBest(recordWith(GameData::VERSUS_MODE, 0), true));
+}
+
+TEST(LevelReportTest, EachColumnShowsItsFirstEighteenWordsInOrder) {
+    std::vector<std::string> bank;
+    std::vector<std::string> found;
+    for (int i = 0; i < 25; ++i) {
+        std::string word = "W";
+        word += std::to_string(i);
+        bank.push_back(word);
+        if (i < 20)
+            found.push_back(bank.back());
+    }
+    GameData record;
+    record.setWordList(bank);
+    record.setUsedWordList(found);
+    const std::vector<std::string> shown = LevelReport::foundWords(record);
+    EXPECT_EQ(shown, std::vector<std::string>(found.begin(), found.begin() + LevelReport::SHOWN_WORDS));
+    EXPECT_EQ(LevelReport::missedWords(record), std::vector<std::string>(bank.begin() + 20, bank.end()));
+
+    record.setUsedWordList({"W3"});
+    std::vector<std::string> missed(bank.begin(), bank.begin() + 19);
+    missed.erase(missed.begin() + 3);
+    EXPECT_EQ(LevelReport::missedWords(record), missed);
+}
+
+TEST(LevelReportTest, AVersusOutcomeIsCountedOnceAndNeverAfterTheConnectionWasLost) {
+    LevelReport report;
+    EXPECT_EQ(report.countTally(800, 100), LevelReport::Tally::WIN);
+    EXPECT_TRUE(report.isTallied());
+    EXPECT_EQ(report.countTally(100, 800), std::nullopt);
+
+    report.reset();
+    EXPECT_FALSE(report.isTallied());
+    report.loseConnection();
+    EXPECT_EQ(report.countTally(800, 100), std::nullopt);
+    EXPECT_FALSE(report.isTallied());
+}
+
 TEST(LevelReportTest, TheTallyComparesTheScores) {
     EXPECT_STREQ(LevelReport::tallyKey(LevelReport::tally(800, 100)), "wins");
     EXPECT_STREQ(LevelReport::tallyKey(LevelReport::tally(100, 800)), "loses");
