@@ -38,8 +38,9 @@
     if (width > height) {
       width = (height * height) / width;
     }
-    // Halves round down, as the canvas's own drawing buffer does (412 x 2.625 is 1081).
-    const pixels = (points) => Math.max(1, Math.ceil(points * ratio - 0.5));
+    // The canvas's own drawing buffer: CSS pixels times the ratio, rounded down (412 x 915 at
+    // 2.625 is 1081 x 2401), so a frame pixel is a canvas pixel.
+    const pixels = (points) => Math.max(1, Math.floor(points * ratio));
     return [pixels(width), pixels(height)];
   }
 
@@ -309,8 +310,16 @@
     };
   }
 
+  // WebGL keeps the canvas's pixels between frames, so the game copies in only what it painted.
+  function keepDrawingBuffer() {
+    const getContext = canvas.getContext.bind(canvas);
+    canvas.getContext = (type, attributes) =>
+      getContext(type, /webgl/.test(type) ? { ...attributes, preserveDrawingBuffer: true } : attributes);
+  }
+
   // --- Start ----------------------------------------------------------------------------------
   function start() {
+    keepDrawingBuffer();
     progress.textContent = 'Loading...';
     window.Module = {
       canvas,

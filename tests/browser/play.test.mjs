@@ -28,9 +28,12 @@ for (const [device, options] of [['phone', PHONE], ['tablet', TABLET]]) {
       let page = await openGame(context, server.url);
       let tree = await dump(page);
       const frame = [tree.width, tree.height];
-      const expected = [Math.ceil(options.viewport.width * options.deviceScaleFactor - 0.5),
-        Math.ceil(options.viewport.height * options.deviceScaleFactor - 0.5)];
+      const buffer = await page.evaluate(() => [document.getElementById('canvas').width,
+        document.getElementById('canvas').height]);
+      const expected = [Math.floor(options.viewport.width * options.deviceScaleFactor),
+        Math.floor(options.viewport.height * options.deviceScaleFactor)];
       assert.deepEqual(frame, expected, 'the frame is the screen in device pixels');
+      assert.deepEqual(buffer, expected, 'one frame pixel is one canvas pixel');
       assert.equal(screen(tree), 'MainMenuScene');
       await page.screenshot({ path: path.join(SHOTS, `${device}-menu.png`) });
 

@@ -197,3 +197,16 @@ test('the driver only with ?automation=1; unknown or malformed parameters are ig
   assert.equal(screen(await dump(odd)), 'MainMenuScene');
   await context.close();
 });
+
+test('versus against the game\'s own robot runs in the page, with no thread', async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await openGame(context, server.url);
+  await touch(page, bySelector(await dump(page), 'onVsSelected:'));
+  await command(page, 'wait 1');
+  await touch(page, bySelector(await dump(page), 'onStartSelected:'));
+  await command(page, 'wait 12'); // the robot joins after its wait, on the game's own clock
+  const tree = await dump(page);
+  assert.equal(screen(tree), 'GameScene');
+  assert.ok(page.logs.some((l) => /against .* \(a robot\)/.test(l)), 'the robot joined');
+  await context.close();
+});

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 #include "engine/View.h"
 #include "input/SdlKeys.h"
 #include "render/SdlRenderer.h"
@@ -17,9 +18,10 @@ namespace {
 
 // The page's canvas as the game's window. The page gives the canvas its size in CSS pixels (the
 // whole page, or the frame's shape in the middle of a wider one); SDL makes its drawing buffer
-// that size times the device pixel ratio, and frames are drawn at those pixels through WebGL,
-// the frame fitted inside. One finger plays: the first finger down is the touch until it lifts,
-// others are ignored, and the mouse events SDL makes up from touches are skipped.
+// that size times the device pixel ratio, and frames are drawn at those pixels through WebGL
+// into a kept canvas texture, the frame fitted inside; only the painted boxes reach the canvas. One finger
+// plays: the first finger down is the touch until it lifts, others are ignored, and the mouse events SDL
+// makes up from touches are skipped.
 class BrowserBackend final : public ViewBackend {
 public:
     ~BrowserBackend() override {
@@ -57,6 +59,8 @@ public:
         }
         mFrameWidth = width;
         mFrameHeight = height;
+        // Pictures a screen names ahead decode in the page's idle frames (see BrowserLoop).
+        TextureCache::getInstance().setDecodeAhead(true);
         makeRenderer();
         return mRenderer != nullptr;
     }
@@ -190,10 +194,14 @@ private:
         mRenderer.reset();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(mSdlRenderer, &w, &h);
-        std::unique_ptr<Canvas> canvas(TextureCanvas::create(mSdlRenderer, std::max(1, w), std::max(1, h)));
-        if (!canvas) {
+        TextureCanvas* texture = TextureCanvas::create(mSdlRenderer, std::max(1, w), std::max(1, h));
+        if (!texture) {
             return;
         }
+        // The page asks WebGL to keep the drawing buffer between frames (preserveDrawingBuffer),
+        // so only the painted boxes need copying into it; the browser shows the rest as it was.
+        texture->setBoxPresenter([](const std::vector<PixelRect>&) { return true; });
+        std::unique_ptr<Canvas> canvas(texture);
         mRenderer = std::make_unique<SdlRenderer>(std::move(canvas));
         applyMapping();
     }

@@ -1,5 +1,7 @@
 #include "app/FrameLoop.h"
 
+#include "core/EngineInternal.h"
+
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -7,6 +9,8 @@
 #include "engine/View.h"
 
 #include <emscripten/emscripten.h>
+
+#include <chrono>
 
 namespace engine::detail {
 
@@ -22,12 +26,25 @@ struct PageFrames {
 
 PageFrames* gPage = nullptr;
 
+// A frame that spent less than this may decode a picture named ahead, when nothing moves.
+constexpr double IDLE_FRAME_SECONDS = 0.004;
+
 // One animation frame of the page: the same step as a window's frame, with no wait after it.
+// A page has no decoder threads: with nothing moving, a frame that had time to spare decodes one
+// of the pictures the screen named ahead, so the next screen's first frame finds them ready.
 void runPageFrame(void* state) {
     auto* page = static_cast<PageFrames*>(state);
+    const auto start = std::chrono::steady_clock::now();
     if (page->director->isEnding() || *page->stop || !page->frames.runFrame(*page->director, *page->view)) {
         log("Application: the game ended");
         emscripten_cancel_main_loop();
+        return;
+    }
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Director& director = *page->director;
+    if (spent < IDLE_FRAME_SECONDS && director.isAnimating() &&
+        director.secondsUntilBusy() > director.getAnimationInterval()) {
+        decodeOnePictureAhead();
     }
 }
 

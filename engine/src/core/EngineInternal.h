@@ -19,6 +19,9 @@ UserDefault* liveUserDefault();
 // the window sets how, elsewhere it does nothing. The hook must be safe on any thread.
 void wakeMainThread();
 void setMainThreadWaker(void (*waker)());
+// Decodes the oldest picture named ahead on this thread (a page's idle frame, where no decoder
+// threads run); false when none is waiting.
+bool decodeOnePictureAhead();
 // Epsilon used when comparing accumulated frame times against durations.
 inline constexpr double TIME_EPSILON = 1e-5;
 

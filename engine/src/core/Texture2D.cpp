@@ -1,5 +1,7 @@
 #include "engine/Texture2D.h"
 
+#include "core/EngineInternal.h"
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -146,19 +148,19 @@ public:
     std::shared_ptr<Texture2D::Pending> add(const std::string& fullPath) {
         auto job = std::make_shared<Texture2D::Pending>();
         job->path = fullPath;
-#ifndef __EMSCRIPTEN__ // a page has no threads: its pictures decode when first asked for (take)
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mQueue.push_back(job);
+#ifndef __EMSCRIPTEN__ // a page has no threads: it decodes in its idle frames (runOne) or at need
             if (mWorkers.empty()) {
                 const unsigned count = coresToRunOn() > 2 ? 2 : 1;
                 for (unsigned i = 0; i < count; ++i) {
                     mWorkers.emplace_back([this] { run(); });
                 }
             }
+#endif
         }
         mWake.notify_one();
-#endif
         return job;
     }
 
@@ -178,6 +180,23 @@ public:
         return job.done;
     }
 
+    // The oldest queued decode that someone still waits for, on the calling thread; false when
+    // none is left.
+    bool runOne() {
+        std::shared_ptr<Texture2D::Pending> job;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            while (!job && !mQueue.empty()) {
+                job = next();
+            }
+        }
+        if (!job) {
+            return false;
+        }
+        finish(*job);
+        return true;
+    }
+
 private:
     void run() {
         while (true) {
@@ -188,22 +207,35 @@ private:
                 if (mStopping) {
                     return;
                 }
-                job = std::move(mQueue.front());
-                mQueue.pop_front();
-                // Taken by a thread that needed it first; nobody left waiting for it.
-                if (job->started || job.use_count() == 1) {
+                job = next();
+                if (!job) {
                     continue;
                 }
-                job->started = true;
             }
-            Decoded decoded = decodeFile(job->path);
-            {
-                std::lock_guard<std::mutex> lock(mMutex);
-                job->result = std::move(decoded);
-                job->done = true;
-            }
-            mFinished.notify_all();
+            finish(*job);
         }
+    }
+
+    // Under the lock: the front job, marked started; nullptr when a thread that needed it first
+    // took it, or nobody is left waiting for it.
+    std::shared_ptr<Texture2D::Pending> next() {
+        std::shared_ptr<Texture2D::Pending> job = std::move(mQueue.front());
+        mQueue.pop_front();
+        if (job->started || job.use_count() == 1) {
+            return nullptr;
+        }
+        job->started = true;
+        return job;
+    }
+
+    void finish(Texture2D::Pending& job) {
+        Decoded decoded = decodeFile(job.path);
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            job.result = std::move(decoded);
+            job.done = true;
+        }
+        mFinished.notify_all();
     }
 
     std::mutex mMutex;
@@ -220,6 +252,10 @@ Decoder& decoder() {
 }
 
 } // namespace
+
+bool detail::decodeOnePictureAhead() {
+    return decoder().runOne();
+}
 
 unsigned long Texture2D::getFileDecodeCount() {
     return gFileDecodes;
