@@ -2,6 +2,7 @@
 
 #include "app/MusicManager.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TouchShield.h"
 
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -45,6 +46,9 @@ void RulesPages::attach(Node* screen, int z) {
         if (size.width > 0 && size.height > 0)
             mPageImage->setScale(std::min(PAGE_WIDTH * visible.width / size.width,
                                           PAGE_HEIGHT * visible.height / size.height));
+        // The card is opaque: what lies under it (the pause panel's buttons) takes no touch through it.
+        Sprite* page = mPageImage.get();
+        TouchShield::attach(page, [page](const Vec2& point) { return TouchShield::isOn(page, point); });
     }
     const float arrowY = PAGE_Y - PAGE_HEIGHT / 2 + 0.01f;
     if (mLeft) {

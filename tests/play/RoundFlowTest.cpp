@@ -1,8 +1,10 @@
 #include "PlayScreenFixture.h"
 
 #include "dialogs/DialogBox.h"
+#include "dialogs/RulesPages.h"
 #include "dialogs/SavedGameDialog.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TouchShield.h"
 
 #include "engine/Button.h"
 
@@ -316,4 +318,34 @@ TEST_F(RoundFlowTest, ContinueOnALaterLevelInProgressResumesIt) {
     EXPECT_EQ(screen()->getUsedWords(), std::vector<std::string>{"PLAN"});
     EXPECT_EQ(text("gameTimer"), "04") << "the level's own time, not a fresh minute";
     EXPECT_EQ(text("p1Score"), "300");
+}
+
+// --- the rules card over the pause panel is opaque to touches
+
+TEST_F(RoundFlowTest, ATouchOnTheRulesCardReachesNothingUnderIt) {
+    start();
+    stepSeconds(1.02f);
+    tapNode(node("pauseButton"));
+    ASSERT_TRUE(screen()->getRules().isShown());
+    engine::Node* card = screen()->getChildByName(RulesPages::PAGE_NAME);
+    ASSERT_NE(card, nullptr);
+    // Every covered point of the pause panel's buttons, tried through the card.
+    int covered = 0;
+    for (const char* button : {"mainMenuButton", "resumeButton"}) {
+        engine::Node* item = node(button);
+        ASSERT_NE(item, nullptr);
+        const engine::Size size = item->getContentSize();
+        for (float fx : {0.1f, 0.5f, 0.9f})
+            for (float fy : {0.2f, 0.5f, 0.8f}) {
+                const engine::Vec2 at =
+                    item->convertToWorldSpace(engine::Vec2(size.width * fx, size.height * fy));
+                if (!TouchShield::isOn(card, at))
+                    continue;
+                ++covered;
+                tapAt(at);
+            }
+    }
+    EXPECT_TRUE(screen()->isPaused()) << covered << " covered points tapped";
+    EXPECT_EQ(nextScreenClass(), "GameScene");
+    EXPECT_FALSE(logContains("The main menu is not available"));
 }
