@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 constexpr float TITLE_SIZE = 40.0f;
-constexpr float TEXT_SIZE = 28.0f;
+constexpr float TEXT_SIZE = 24.0f;   // as the menu's notices: a few lines fit the board on every display
 constexpr float DIALOG_WIDTH = 0.8f; // of the visible width
 constexpr int DIALOG_Z = 110;        // above the screen's own panels
 const Color3B TITLE_COLOUR(250, 232, 160);

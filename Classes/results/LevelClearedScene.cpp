@@ -1,11 +1,11 @@
 #include "results/LevelClearedScene.h"
 
 #include "BuildSettings.h"
-#include "app/GamesCatalog.h"
 #include "TournamentEndData.h"
 #include "TournamentService.h"
 #include "TournamentStartData.h"
 #include "app/DisplayClassifier.h"
+#include "app/GamesCatalog.h"
 #include "app/MusicManager.h"
 #include "app/NativeUtils.h"
 #include "dialogs/DefinitionPanel.h"
@@ -876,9 +876,8 @@ void LevelClearedScene::nextpeerDidEndTournament(Ref* object) {
 void LevelClearedScene::tellConnectionLost() {
     mReport.loseConnection();
     ScreenLayout::setText(mScoreTotalCount, LevelReport::NO_SCORE);
-    mNotice.tell(
-        this, CONNECTION_LOST_NAME, "CONNECTION LOST",
-        "The connection to the tournament was lost before the game ended. This game is not counted.");
+    mNotice.tell(this, CONNECTION_LOST_NAME, "CONNECTION LOST",
+                 "The connection was lost before the game ended. This game is not counted.");
 }
 
 void LevelClearedScene::countTally() {
