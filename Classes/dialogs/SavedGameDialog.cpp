@@ -4,6 +4,7 @@
 #include "ui/ScreenLayout.h"
 
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 
 using namespace engine;
@@ -42,6 +43,7 @@ void SavedGameDialog::askBeforeDiscarding(Node* screen, int level, const std::st
     dialog->addButton(buttonImage, 0.5f, 0.1f, 0.9f, 0.5f, 0.0f); // inside the frame on every display
     if (dialog->getButton())
         dialog->getButton()->setName(BUTTON_NAME);
+    keepTextUnderTitle(*dialog);
     dialog->addButtonListener(onTouchEnd([this, onDiscard = std::move(onDiscard)] { finish(onDiscard); }));
     dialog->addCloseIconListener(onTouchEnd([this] { finish(nullptr); }));
 }
@@ -51,6 +53,21 @@ void SavedGameDialog::tellNothingSaved(Node* screen, std::function<void()> onClo
     if (!dialog)
         return;
     dialog->addCloseIconListener(onTouchEnd([this, onClosed = std::move(onClosed)] { finish(onClosed); }));
+}
+
+// The message's lines start just under the title, so they stay clear of the button below them
+// on every display class (the box of the text is taller than its lines, which sit at its top).
+void SavedGameDialog::keepTextUnderTitle(DialogBox& dialog) {
+    Label* title = dialog.getTitle();
+    Label* label = dialog.getLabel();
+    if (!title || !label)
+        return;
+    const float margin = 0.03f * dialog.getHeight();
+    const float titleFoot = title->getPositionY() -
+                            title->getAnchorPoint().y * title->getContentSize().height * title->getScaleY();
+    label->setPositionY(titleFoot - margin -
+                        (1.0f - label->getAnchorPoint().y) * label->getContentSize().height *
+                            label->getScaleY());
 }
 
 DialogBox* SavedGameDialog::open(Node* screen, const std::string& title, const std::string& text) {

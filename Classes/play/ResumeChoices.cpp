@@ -12,8 +12,8 @@
 #include <utility>
 
 namespace {
-constexpr const char* NEW_GAME_BUTTON = "btn_new_game.png";
-constexpr const char* CONTINUE_BUTTON = "btn_continue.png";
+// The question's button says what it does: the saved game is thrown away, whichever choice asked.
+constexpr const char* DISCARD_BUTTON = "btn_discard.png";
 
 void playSound(MusicManager::SoundEffect effect) {
     MusicManager::getInstance()->playSoundEffect(effect);
@@ -36,7 +36,7 @@ void ResumeChoices::show(bool shown) {
 
 void ResumeChoices::newGame() {
     playSound(MusicManager::CLICK);
-    askBeforeDiscarding(NEW_GAME_BUTTON, [this] { startOver(); });
+    askBeforeDiscarding(DISCARD_BUTTON, [this] { startOver(); });
 }
 
 void ResumeChoices::startOver() {
@@ -57,7 +57,7 @@ void ResumeChoices::continueGame() {
     }
     playSound(MusicManager::CLICK);
     // On the first level there is no next level to go on with: continuing starts a new game.
-    askBeforeDiscarding(CONTINUE_BUTTON, [this] {
+    askBeforeDiscarding(DISCARD_BUTTON, [this] {
         show(false);
         mScreen.startNewGame(-1);
     });

@@ -203,6 +203,8 @@ TEST_P(DiscardTest, TheChoiceAsksWithWhatWillBeLostAndCloseKeepsTheGame) {
     tapNode(node(GetParam().button));
     ASSERT_NE(savedGameDialog(), nullptr);
     EXPECT_EQ(dialogText(), SavedGameDialog::lossText(1, "75"));
+    ASSERT_NE(savedGameDialog()->getButton(), nullptr);
+    EXPECT_EQ(savedGameDialog()->getButton()->getImageName(), "btn_discard.png") << "named by what it does";
     tapNode(node("resumeButton")); // the panel under the dialog takes no touch
     EXPECT_FALSE(screen()->isBankLoaded());
 
