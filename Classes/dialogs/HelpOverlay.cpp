@@ -1,5 +1,7 @@
 #include "dialogs/HelpOverlay.h"
 
+#include "BuildSettings.h"
+
 #include "app/MusicManager.h"
 #include "play/PlayScreenHost.h"
 #include "powerups/BellCountdown.h"
@@ -36,7 +38,9 @@ std::string HelpOverlay::introduction() {
     const Application* application = Application::getInstance();
     const bool desktop =
         !application || application->getTargetPlatform() == Application::Platform::OS_DESKTOP;
-    return desktop ? std::string(INTRODUCTION) + "\n\n" + KEYBOARD_KEYS : INTRODUCTION;
+    std::string text = desktop ? std::string(INTRODUCTION) + "\n\n" + KEYBOARD_KEYS : INTRODUCTION;
+    // The build a player reports: the same words as --version (and the web page's cache) carries.
+    return text + "\n\nVersion " + BuildSettings::VERSION;
 }
 
 void HelpOverlay::bind() {

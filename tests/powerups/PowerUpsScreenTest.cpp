@@ -1,6 +1,7 @@
 // The power-ups, the locker, the tips, the help and the rules on the real play screen: its layout,
 // its touch handlers and the virtual clock.
 
+#include "BuildSettings.h"
 #include "ScriptedRandomSource.h"
 
 #include "dialogs/DialogBox.h"
@@ -364,6 +365,9 @@ TEST_F(PowerUpsScreenTest, HelpOverlayExplainsEachPowerUpAndStopsTheRound) {
     EXPECT_EQ(text("usedWordsHintMsg").rfind(HelpOverlay::INTRODUCTION, 0), 0u);
     EXPECT_NE(text("usedWordsHintMsg").find("Backspace takes the last letter back"), std::string::npos)
         << "the desktop's help lists the keys";
+    EXPECT_NE(text("usedWordsHintMsg").find(std::string("Version ") + BuildSettings::VERSION),
+              std::string::npos)
+        << "the help names the build, as --version does";
     EXPECT_FALSE(screen()->getTile(0)->getTileImage()->isVisible());
     for (size_t i = 0; i < HelpOverlay::HELP_TILES.size(); ++i) {
         tapNode(node(HelpOverlay::HELP_TILES[i]));
