@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using Entries = std::vector<std::pair<std::string, int64_t>>;
@@ -47,15 +49,26 @@ protected:
     ServerProcess mServer{{}, "leaderboards"};
 };
 
+// Each request is a connection of its own and a submission has no answer, so a query may reach the
+// server before a submission made just before it: ask until the board has what was sent (a few
+// seconds at most), then hold it to its order.
 TEST_F(RemoteLeaderboardsTest, SubmittedScoresComeBackBestFirst) {
     RemoteLeaderboards client(address(), words());
     client.submit("Ann", "leaderboard_total_score", 4200);
     client.submit("Bo", "leaderboard_total_score", 5100);
     client.submit("Ann", "leaderboard_level", 3);
-    bool answered = false;
-    EXPECT_EQ(topOf(client, "leaderboard_total_score", answered), (Entries{{"Bo", 5100}, {"Ann", 4200}}));
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(topOf(client, "leaderboard_level", answered), (Entries{{"Ann", 3}}));
+    const auto settled = [&](const std::string& board, size_t entries) {
+        bool answered = false;
+        Entries got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            got = topOf(client, board, answered);
+        } while (got.size() < entries && std::chrono::steady_clock::now() < deadline);
+        EXPECT_TRUE(answered) << board;
+        return got;
+    };
+    EXPECT_EQ(settled("leaderboard_total_score", 2), (Entries{{"Bo", 5100}, {"Ann", 4200}}));
+    EXPECT_EQ(settled("leaderboard_level", 1), (Entries{{"Ann", 3}}));
 }
 
 TEST_F(RemoteLeaderboardsTest, NoServerOrAWrongBankIsNoAnswerAndLogged) {
