@@ -7,6 +7,8 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -45,14 +47,16 @@ void SavedGameDialog::askBeforeDiscarding(Node* screen, int level, const std::st
         dialog->getButton()->setName(BUTTON_NAME);
     keepTextUnderTitle(*dialog);
     dialog->addButtonListener(onTouchEnd([this, onDiscard = std::move(onDiscard)] { finish(onDiscard); }));
-    dialog->addCloseIconListener(onTouchEnd([this] { finish(nullptr); }));
+    mOnDismiss = nullptr;
+    dialog->addCloseIconListener(onTouchEnd([this] { dismiss(); }));
 }
 
 void SavedGameDialog::tellNothingSaved(Node* screen, std::function<void()> onClosed) {
     DialogBox* dialog = open(screen, "NOTHING TO RESUME", "There is no saved game. A new game starts.");
     if (!dialog)
         return;
-    dialog->addCloseIconListener(onTouchEnd([this, onClosed = std::move(onClosed)] { finish(onClosed); }));
+    mOnDismiss = std::move(onClosed);
+    dialog->addCloseIconListener(onTouchEnd([this] { dismiss(); }));
 }
 
 // The message's lines start just under the title, so they stay clear of the button below them
@@ -101,6 +105,7 @@ void SavedGameDialog::finish(const std::function<void()>& then) {
         return;
     // Held until the end of this call: the touch handler that got here belongs to the dialog.
     RefPtr<DialogBox> closing = std::move(mDialog);
+    mOnDismiss = nullptr;
     closing->removeFromParent();
     if (then)
         then();
@@ -108,4 +113,9 @@ void SavedGameDialog::finish(const std::function<void()>& then) {
 
 void SavedGameDialog::close() {
     finish(nullptr);
+}
+
+void SavedGameDialog::dismiss() {
+    const std::function<void()> then = std::exchange(mOnDismiss, nullptr);
+    finish(then);
 }

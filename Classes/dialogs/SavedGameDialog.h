@@ -25,13 +25,15 @@ public:
     SavedGameDialog(const SavedGameDialog&) = delete;
     SavedGameDialog& operator=(const SavedGameDialog&) = delete;
 
-    // onDiscard runs when the player confirms with the button (the picture of the choice made);
-    // the close icon keeps the game and only closes the dialog.
+    // onDiscard runs when the player confirms with the button (DISCARD); the close icon keeps the
+    // game and only closes the dialog.
     void askBeforeDiscarding(engine::Node* screen, int level, const std::string& score,
                              const std::string& buttonImage, std::function<void()> onDiscard);
     // onClosed runs when the player closes the notice.
     void tellNothingSaved(engine::Node* screen, std::function<void()> onClosed);
     void close();
+    // As the close icon does (the back key): the question keeps the game, the notice goes on.
+    void dismiss();
     bool isShown() const { return static_cast<bool>(mDialog); }
     DialogBox* getDialog() const { return mDialog.get(); }
 
@@ -43,4 +45,5 @@ private:
     void finish(const std::function<void()>& then);
 
     engine::RefPtr<DialogBox> mDialog;
+    std::function<void()> mOnDismiss; // what the close icon runs
 };

@@ -1,10 +1,10 @@
 #include "play/GameScene.h"
 
-#include "app/GamesCatalog.h"
 #include "TournamentEndData.h"
 #include "TournamentService.h"
 #include "TournamentStartData.h"
 #include "app/DisplayClassifier.h"
+#include "app/GamesCatalog.h"
 #include "app/MusicManager.h"
 #include "app/NativeUtils.h"
 #include "app/ScoreReporter.h"
@@ -512,7 +512,12 @@ void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
 bool GameScene::closeTopPanel() {
     if (mMessageDialog.isShown()) {
         mMessageDialog.close();
-    } else if (mTipDialog.isShown()) {
+        return true;
+    }
+    // The discard question keeps the game; the nothing-saved notice goes on to a new game.
+    if (mChoices.dismissDialog())
+        return true;
+    if (mTipDialog.isShown()) {
         mTipDialog.close();
     } else if (mHelpOverlay.isShown()) {
         mHelpOverlay.hide();

@@ -20,6 +20,13 @@ void playSound(MusicManager::SoundEffect effect) {
 }
 } // namespace
 
+bool ResumeChoices::dismissDialog() {
+    if (!mDialog.isShown())
+        return false;
+    mDialog.dismiss();
+    return true;
+}
+
 void ResumeChoices::tellNothingSaved() {
     mDialog.tellNothingSaved(&mScreen, [this] { mScreen.startNewGame(-1); });
 }

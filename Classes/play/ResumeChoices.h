@@ -22,6 +22,8 @@ public:
     void continueGame();
     // The player asked to resume with nothing saved: said so, then a new game.
     void tellNothingSaved();
+    // The back key on the question or the notice: as its close icon. False when neither shows.
+    bool dismissDialog();
 
 private:
     void askBeforeDiscarding(const char* buttonImage, std::function<void()> discard);

@@ -351,3 +351,24 @@ TEST_F(RoundFlowTest, ATouchOnTheRulesCardReachesNothingUnderIt) {
     EXPECT_EQ(nextScreenClass(), "GameScene");
     EXPECT_FALSE(logContains("The main menu is not available"));
 }
+
+// --- the back key on the resume panel's question and notice does what their close icons do
+
+TEST_F(RoundFlowTest, TheBackKeyAnswersTheSavedGameDialogsAsTheirCloseIcons) {
+    leaveAGameWithPlan();
+    const auto saved = resumeRow();
+    tapNode(node("newGameButton"));
+    ASSERT_NE(savedGameDialog(), nullptr);
+    screen()->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+    EXPECT_EQ(savedGameDialog(), nullptr);
+    EXPECT_TRUE(visible("resumeBG")) << "the game is kept, the panel stays";
+    EXPECT_EQ(resumeRow(), saved);
+    EXPECT_EQ(screen()->getUsedWords().size(), 0u) << "and nothing was started";
+
+    runSql(resumeDbPath(), "UPDATE ResumeFree SET in_progress=0");
+    relaunch(GameScene::Entry::RESUME);
+    ASSERT_NE(savedGameDialog(), nullptr);
+    screen()->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+    EXPECT_EQ(savedGameDialog(), nullptr);
+    EXPECT_TRUE(screen()->isBankLoaded()) << "the notice goes on to the new game";
+}
