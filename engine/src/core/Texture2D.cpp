@@ -8,10 +8,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -49,9 +45,13 @@ void startImageLoader() {
     (void)initialised;
 }
 
-// Any format SDL_image reads, as RGBA bytes. Safe on any thread; the caller logs the error.
+// Any format SDL_image reads, as RGBA bytes. Safe on any thread, one decode at a time: SDL's
+// surface code shares state between threads (ThreadSanitizer finds two decodes racing in it).
+// The caller logs the error.
 Decoded decodeFile(const std::string& fullPath) {
     startImageLoader();
+    static std::mutex oneAtATime;
+    std::lock_guard<std::mutex> lock(oneAtATime);
     ++gFileDecodes;
     Decoded result;
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
@@ -119,19 +119,7 @@ struct Texture2D::Pending {
 
 namespace {
 
-// Cores this process may run on (a process pinned with taskset counts its own).
-unsigned coresToRunOn() {
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return unsigned(CPU_COUNT(&set));
-    }
-#endif
-    return std::thread::hardware_concurrency();
-}
-
-// The background decoders: at most two threads (one when the machine has two cores, so the main
-// thread keeps one to itself), started with the first job.
+// The background decoder: one thread, started with the first job.
 class Decoder {
 public:
     ~Decoder() {
@@ -153,10 +141,8 @@ public:
             mQueue.push_back(job);
 #ifndef __EMSCRIPTEN__ // a page has no threads: it decodes in its idle frames (runOne) or at need
             if (mWorkers.empty()) {
-                const unsigned count = coresToRunOn() > 2 ? 2 : 1;
-                for (unsigned i = 0; i < count; ++i) {
-                    mWorkers.emplace_back([this] { run(); });
-                }
+                // Decodes take turns (see decodeFile): one thread beside the main one is enough.
+                mWorkers.emplace_back([this] { run(); });
             }
 #endif
         }
