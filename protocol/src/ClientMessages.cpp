@@ -1,5 +1,7 @@
 #include "protocol/ClientMessages.h"
 
+#include <algorithm>
+
 #include "protocol/Limits.h"
 
 namespace protocol {
@@ -17,7 +19,9 @@ void Hello::read(ByteReader& in) {
     playerName = in.string(MAX_PLAYER_NAME);
     clientVersion = in.string(MAX_VERSION_TEXT);
     in.raw(bankHash.data(), bankHash.size());
-    revision = in.atEnd() ? 1 : in.u16();
+    // A revision below 2 is revision 1 however it came (written or not), so a hello reads back the
+    // same after it is written again.
+    revision = in.atEnd() ? 1 : std::max<uint16_t>(in.u16(), 1);
 }
 
 void SendPeerData::write(ByteWriter& out) const {

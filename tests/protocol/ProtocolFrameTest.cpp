@@ -63,6 +63,20 @@ TEST(ProtocolFrame, everyMessageRoundTrips) {
     expectRoundTrip(Pong{77});
 }
 
+// A hello carrying a revision of 0 (no client writes one; found by the fuzzer) reads as revision 1,
+// which is then written as an old client writes it, and reads back the same.
+TEST(ProtocolFrame, aHelloWithARevisionBelowTwoReadsAsRevisionOne) {
+    Hello hello{"Ann", "1.0", Sha256::of("banks")};
+    hello.revision = 2;
+    std::vector<uint8_t> bytes = encode(hello);
+    bytes[bytes.size() - 1] = 0;
+    bytes[bytes.size() - 2] = 0;
+    const auto decoded = decode<Hello>(bytes);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded.message.revision, 1);
+    expectRoundTrip(decoded.message);
+}
+
 TEST(ProtocolFrame, headerBytesAreAsDocumented) {
     const std::vector<uint8_t> bytes = encode(Ping{0x04030201});
     EXPECT_EQ(bytes, (std::vector<uint8_t>{7, 0, 0, 0, 1, 9, 0, 1, 2, 3, 4}));
