@@ -1,5 +1,7 @@
 #include "model/PlayRound.h"
 
+#include "protocol/WordPoints.h"
+
 #include <algorithm>
 
 namespace {
@@ -122,20 +124,8 @@ PlayRound::Verdict PlayRound::verdictFor(const Flags& flags, int letters) {
 }
 
 int PlayRound::basePointsFor(int letters) {
-    switch (letters) {
-    case 3:
-        return 25;
-    case 4:
-        return 75;
-    case 5:
-        return 200;
-    case 6:
-        return 500;
-    case 7:
-        return 1000;
-    default: // no letters: the level-cleared bonus
-        return LEVEL_CLEARED_BONUS;
-    }
+    const uint32_t points = protocol::wordPoints(letters);
+    return points > 0 ? int(points) : LEVEL_CLEARED_BONUS; // no letters: the level-cleared bonus
 }
 
 int PlayRound::applesForLength(int letters) {

@@ -1,5 +1,7 @@
 #include "service/ScoreBounds.h"
 
+#include "protocol/WordPoints.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -8,20 +10,7 @@
 namespace server {
 
 uint32_t ScoreBounds::basePoints(int letters) {
-    switch (letters) {
-    case 3:
-        return 25;
-    case 4:
-        return 75;
-    case 5:
-        return 200;
-    case 6:
-        return 500;
-    case 7:
-        return 1000;
-    default:
-        return 0;
-    }
+    return protocol::wordPoints(letters);
 }
 
 std::optional<ScoreBounds> ScoreBounds::ofWordDatabase(const std::string& path, std::string* error) {
