@@ -93,7 +93,7 @@ public:
     }
     void send(std::vector<uint8_t> frame) override {
         if (protocol::decode<protocol::Hello>(frame).ok())
-            tell(protocol::Welcome{"p" + std::to_string(openings), "scripted"});
+            tell(protocol::Welcome{playerId(), "scripted"});
         else if (protocol::decode<protocol::FindMatch>(frame).ok())
             tell(protocol::MatchQueued{30});
     }
@@ -110,12 +110,14 @@ public:
     // The start of tournament id for the player of the current opening, against a robot.
     void start(const std::string& id) {
         tell(protocol::TournamentStart{
-            id,
-            "Scripted",
-            60,
-            1,
-            false,
-            {{"Ann", "p" + std::to_string(openings), "", false}, {"Rob", "r", "", true}}});
+            id, "Scripted", 60, 1, false, {{"Ann", playerId(), "", false}, {"Rob", "r", "", true}}});
+    }
+    // The player's id of the current opening. Appended, not "p" + ...: GCC 12 warns falsely
+    // (-Wrestrict) on that.
+    std::string playerId() const {
+        std::string id = "p";
+        id += std::to_string(openings);
+        return id;
     }
 
     int openings = 0;
