@@ -23,12 +23,17 @@ public:
     Node* getOriginalTarget() const { return mOriginalTarget; }
     int getTag() const { return mTag; }
     void setTag(int tag) { mTag = tag; }
+    // Feedback motion the player may cut short: finished at once (its end state and callbacks)
+    // when a touch begins or a key is pressed, or by ActionManager::finishSkippableActions.
+    void setSkippable(bool skippable) { mSkippable = skippable; }
+    bool isSkippable() const { return mSkippable; }
 
 protected:
     Action() = default;
     Node* mTarget = nullptr;
     Node* mOriginalTarget = nullptr;
     int mTag = INVALID_TAG;
+    bool mSkippable = false;
 };
 
 class FiniteTimeAction : public Action {

@@ -3,6 +3,8 @@
 #include "engine/Action.h"
 #include "engine/Types.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -209,6 +211,64 @@ protected:
 
 private:
     ActionInterval* mInner = nullptr; // retained
+};
+
+// A press bounce: the scale swells to peak times its value at the start, dips below it once and
+// settles back on exactly that value.
+class Pulse : public ActionInterval {
+public:
+    static Pulse* create(float duration, float peak);
+    bool init(float duration, float peak);
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    Pulse* clone() const override;
+    // Scale factor over the start value at progress t (1 at both ends).
+    static float factorAt(float t, float peak);
+
+private:
+    float mPeak = 1.15f;
+    float mBaseX = 1, mBaseY = 1;
+    float mLastX = 1, mLastY = 1;
+    float mLastFactor = 1;
+};
+
+// A side-to-side shake of `shakes` swings that dies away; the node ends where it started (moves
+// made by others meanwhile are kept, as with MoveBy).
+class Shake : public ActionInterval {
+public:
+    static Shake* create(float duration, float amplitude, int shakes = 4);
+    bool init(float duration, float amplitude, int shakes);
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    Shake* clone() const override;
+    static float offsetAt(float t, float amplitude, int shakes);
+
+private:
+    float mAmplitude = 0;
+    int mShakes = 4;
+    Vec2 mStart;
+    Vec2 mPrevious;
+};
+
+// Counts the number a label shows from `from` to `to` with an ease-out, so it slows as it
+// arrives. It draws through the label's shown text: the label's own text (what the screen means)
+// is set by its owner at once and is what the label shows again when the count ends or stops.
+// format turns a number into text (decimal when empty). On a node that is not a label it does
+// nothing.
+class CountTo : public ActionInterval {
+public:
+    using Format = std::function<std::string(long long)>;
+    static CountTo* create(float duration, long long from, long long to, Format format = {});
+    bool init(float duration, long long from, long long to, Format format);
+    void update(float time) override;
+    void stop() override;
+    CountTo* clone() const override;
+    long long valueAt(float time) const;
+
+private:
+    long long mFrom = 0;
+    long long mTo = 0;
+    Format mFormat;
 };
 
 enum class EasingType {

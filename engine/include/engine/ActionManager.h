@@ -25,6 +25,11 @@ public:
     size_t getNumberOfRunningActions() const;
     // Whether any action of a target that is not paused would move with the next frame.
     bool hasActiveActions() const;
+    // Runs every skippable action (of one target, or of all) to its end at once, end callbacks
+    // included, and removes it. Paused targets are left alone; an action that never ends
+    // (RepeatForever) is only removed.
+    void finishSkippableActions();
+    void finishSkippableActions(Node* target);
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     // Actions added from now until the end of update() wait for the next frame, so an action

@@ -28,6 +28,11 @@ public:
 
     virtual void setString(const std::string& text);
     const std::string& getString() const { return mText; }
+    // Text drawn (and measured) in place of the label's own for a while, e.g. a score counting
+    // up to the value the label already holds; getString keeps answering with the label's text.
+    void setShownString(const std::string& text);
+    void clearShownString();
+    const std::string& getShownString() const { return mHasShown ? mShown : mText; }
     void setFontFile(const std::string& fontFile);
     const std::string& getFontFile() const { return mFontFile; }
     void setFontSize(float size);
@@ -58,6 +63,8 @@ protected:
 
 private:
     std::string mText;
+    std::string mShown;
+    bool mHasShown = false;
     std::string mFontFile;
     float mFontSize = 12;
     Size mDimensions;

@@ -119,6 +119,8 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
+    // Runs this node's skippable actions to their end at once (see Action::setSkippable).
+    void finishSkippableActions();
 
     // --- scheduling (callbacks keyed per node; a key scheduled again only changes its timing)
     void schedule(const ScheduleCallback& callback, float interval, unsigned repeat, float delay,

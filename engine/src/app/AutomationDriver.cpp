@@ -2,6 +2,7 @@
 
 #include "app/FrameLoop.h"
 #include "app/FrameStats.h"
+#include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -467,6 +468,8 @@ Node* AutomationDriver::findVisibleMenuItemBySelector(const std::string& selecto
 }
 
 void AutomationDriver::tapNode(Node* node) {
+    // The touch would end feedback motion anyway; ending it first aims at where the node rests.
+    Director::getInstance()->getActionManager()->finishSkippableActions();
     const Size& size = node->getContentSize();
     const Vec2 centre = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();

@@ -1,6 +1,7 @@
 #include "engine/ActionInterval.h"
 
 #include "EngineInternal.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 
 #include <algorithm>
@@ -620,6 +621,144 @@ RepeatForever* RepeatForever::reverse() const {
 }
 
 // --- easing
+
+// --- Pulse
+
+Pulse* Pulse::create(float duration, float peak) {
+    return makeAutoreleased<Pulse>(duration, peak);
+}
+
+bool Pulse::init(float duration, float peak) {
+    initWithDuration(duration);
+    mPeak = peak;
+    return true;
+}
+
+void Pulse::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    mBaseX = mLastX = target->getScaleX();
+    mBaseY = mLastY = target->getScaleY();
+    mLastFactor = 1.0f;
+}
+
+float Pulse::factorAt(float t, float peak) {
+    if (t <= 0 || t >= 1) {
+        return 1.0f;
+    }
+    // A quick swell (a fifth of the time), then a damped spring back: one dip under the start
+    // value and a settle, like a tile pressed into a soft board.
+    constexpr float RISE = 0.2f;
+    if (t < RISE) {
+        return 1.0f + (peak - 1.0f) * std::sin(t / RISE * PI / 2);
+    }
+    const float u = (t - RISE) / (1 - RISE);
+    return 1.0f + (peak - 1.0f) * std::cos(u * PI * 1.5f) * (1 - u) * (1 - u);
+}
+
+void Pulse::update(float time) {
+    if (!mTarget) {
+        return;
+    }
+    // A scale set by someone else meanwhile (the screen laid out again) gives the new rest.
+    if (mTarget->getScaleX() != mLastX || mTarget->getScaleY() != mLastY) {
+        mBaseX = mTarget->getScaleX() / mLastFactor;
+        mBaseY = mTarget->getScaleY() / mLastFactor;
+    }
+    mLastFactor = factorAt(time, mPeak);
+    mLastX = time >= 1.0f ? mBaseX : mBaseX * mLastFactor;
+    mLastY = time >= 1.0f ? mBaseY : mBaseY * mLastFactor;
+    mTarget->setScale(mLastX, mLastY);
+}
+
+Pulse* Pulse::clone() const {
+    return create(mDuration, mPeak);
+}
+
+// --- Shake
+
+Shake* Shake::create(float duration, float amplitude, int shakes) {
+    return makeAutoreleased<Shake>(duration, amplitude, shakes);
+}
+
+bool Shake::init(float duration, float amplitude, int shakes) {
+    initWithDuration(duration);
+    mAmplitude = amplitude;
+    mShakes = std::max(1, shakes);
+    return true;
+}
+
+void Shake::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    mStart = mPrevious = target->getPosition();
+}
+
+float Shake::offsetAt(float t, float amplitude, int shakes) {
+    if (t <= 0 || t >= 1) {
+        return 0.0f;
+    }
+    return amplitude * (1 - t) * std::sin(t * float(shakes) * 2 * PI);
+}
+
+void Shake::update(float time) {
+    if (!mTarget) {
+        return;
+    }
+    const Vec2 current = mTarget->getPosition();
+    mStart = mStart + (current - mPrevious);
+    const Vec2 next = time >= 1.0f ? mStart : mStart + Vec2(offsetAt(time, mAmplitude, mShakes), 0);
+    mTarget->setPosition(next);
+    mPrevious = next;
+}
+
+Shake* Shake::clone() const {
+    return create(mDuration, mAmplitude, mShakes);
+}
+
+// --- CountTo
+
+CountTo* CountTo::create(float duration, long long from, long long to, Format format) {
+    return makeAutoreleased<CountTo>(duration, from, to, std::move(format));
+}
+
+bool CountTo::init(float duration, long long from, long long to, Format format) {
+    initWithDuration(duration);
+    mFrom = from;
+    mTo = to;
+    mFormat = std::move(format);
+    return true;
+}
+
+long long CountTo::valueAt(float time) const {
+    if (time >= 1.0f) {
+        return mTo;
+    }
+    const double eased = applyEasing(EasingType::SINE_OUT, std::clamp(time, 0.0f, 1.0f), 2.0f);
+    return mFrom + (long long)std::llround(double(mTo - mFrom) * eased);
+}
+
+void CountTo::update(float time) {
+    auto* label = dynamic_cast<Label*>(mTarget);
+    if (!label) {
+        return;
+    }
+    if (time >= 1.0f) {
+        label->clearShownString();
+        return;
+    }
+    label->setShownString(mFormat ? mFormat(valueAt(time)) : std::to_string(valueAt(time)));
+}
+
+void CountTo::stop() {
+    // Cut off (the label cleaned up, or its actions stopped): it never keeps a number in passing.
+    if (auto* label = dynamic_cast<Label*>(mTarget)) {
+        label->clearShownString();
+    }
+    ActionInterval::stop();
+}
+
+CountTo* CountTo::clone() const {
+    return create(mDuration, mFrom, mTo, mFormat);
+}
 
 float applyEasing(EasingType type, float t, float rate) {
     switch (type) {

@@ -1,6 +1,7 @@
 #include "engine/ActionManager.h"
 
 #include "engine/Action.h"
+#include "engine/ActionInterval.h"
 #include "engine/Node.h"
 
 #include <algorithm>
@@ -180,6 +181,54 @@ bool ActionManager::hasActiveActions() const {
         }
     }
     return false;
+}
+
+namespace {
+// Brings one action to its end state in a single step (a Sequence runs the rest of its children,
+// callbacks included). An action that never ends has no end state to reach.
+void runToEnd(Action* action) {
+    auto* finite = dynamic_cast<FiniteTimeAction*>(action);
+    if (!finite || dynamic_cast<RepeatForever*>(action) || action->isDone()) {
+        return;
+    }
+    finite->step(finite->getDuration() + 1.0f);
+}
+} // namespace
+
+void ActionManager::finishSkippableActions() {
+    std::vector<Node*> targets;
+    for (const auto& element : mImpl->elements) {
+        if (element->target && !element->paused) {
+            targets.push_back(element->target);
+        }
+    }
+    std::vector<RefPtr<Node>> kept(targets.begin(), targets.end());
+    for (Node* target : targets) {
+        finishSkippableActions(target);
+    }
+}
+
+void ActionManager::finishSkippableActions(Node* target) {
+    Element* element = mImpl->find(target);
+    if (!element || element->paused) {
+        return;
+    }
+    // Taken out first: an end callback may start, stop or finish actions, or remove the target.
+    std::vector<RefPtr<Action>> finishing;
+    for (Slot& slot : element->slots) {
+        if (slot.action && slot.action->isSkippable()) {
+            finishing.emplace_back(slot.action);
+            slot.action->release(); // the manager's reference; `finishing` keeps it alive
+            slot.action = nullptr;
+            mImpl->needsCompaction = true;
+        }
+    }
+    RefPtr<Node> keepTarget(target);
+    for (const RefPtr<Action>& action : finishing) {
+        runToEnd(action.get());
+        action->stop();
+    }
+    mImpl->compact();
 }
 
 void ActionManager::pauseTarget(Node* target) {

@@ -1,6 +1,7 @@
 #include "engine/EventDispatcher.h"
 
 #include "EngineInternal.h"
+#include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Node.h"
@@ -12,6 +13,13 @@
 namespace engine {
 
 namespace {
+
+// The player acting again cuts feedback motion short, so what they touch is where it rests.
+void finishFeedbackMotion() {
+    if (Director* director = detail::liveDirector()) {
+        director->getActionManager()->finishSkippableActions();
+    }
+}
 
 struct Entry {
     EventListener* listener; // retained
@@ -223,6 +231,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
         }
         return;
     }
+    if (phase == TouchPhase::BEGAN) {
+        finishFeedbackMotion();
+    }
     ++mImpl->dispatching;
     if (phase == TouchPhase::BEGAN) {
         TouchState state;
@@ -284,6 +295,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!mEnabled) {
         return;
+    }
+    if (pressed) {
+        finishFeedbackMotion();
     }
     ++mImpl->dispatching;
     Event event(Event::Type::KEYBOARD);

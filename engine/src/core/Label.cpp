@@ -142,6 +142,24 @@ void Label::setString(const std::string& text) {
     relayout();
 }
 
+void Label::setShownString(const std::string& text) {
+    if (mHasShown && text == mShown) {
+        return;
+    }
+    mShown = text;
+    mHasShown = true;
+    relayout();
+}
+
+void Label::clearShownString() {
+    if (!mHasShown) {
+        return;
+    }
+    mHasShown = false;
+    mShown.clear();
+    relayout();
+}
+
 void Label::setFontFile(const std::string& fontFile) {
     mFontFile = fontFile;
     relayout();
@@ -190,12 +208,13 @@ Size Label::getTextSize() const {
 
 void Label::relayout() {
     TTF_Font* font = mFontFile.empty() ? nullptr : detail::findFont(mFontFile, mFontSize);
-    const auto lines = wrapText(font, mText, mDimensions.width, mFontSize);
+    const std::string& text = getShownString();
+    const auto lines = wrapText(font, text, mDimensions.width, mFontSize);
     float widest = 0;
     for (const auto& line : lines) {
         widest = std::max(widest, measure(font, line, mFontSize));
     }
-    const float height = mText.empty() ? 0 : float(lines.size()) * lineHeight(font, mFontSize);
+    const float height = text.empty() ? 0 : float(lines.size()) * lineHeight(font, mFontSize);
     mTextSize = Size(std::ceil(widest), std::ceil(height));
     setContentSize(Size(mDimensions.width > 0 ? mDimensions.width : mTextSize.width,
                         mDimensions.height > 0 ? mDimensions.height : mTextSize.height));
@@ -221,7 +240,7 @@ void Label::rasterise(float pixelsPerPoint) {
     }
     // A white coverage mask: colour and shadow are applied as tints when drawn.
     std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);
-    const auto lines = wrapText(font, mText, mDimensions.width, mFontSize);
+    const auto lines = wrapText(font, getShownString(), mDimensions.width, mFontSize);
     // Hinting widens glyphs unevenly with size: a line wider than its scaled box takes a smaller size.
     for (int attempt = 0; attempt < 3; ++attempt) {
         float widest = 0;
@@ -296,7 +315,7 @@ void Label::rasterise(float pixelsPerPoint) {
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) {
-    if (mText.empty() || opacity == 0) {
+    if (getShownString().empty() || opacity == 0) {
         return;
     }
     // Output pixels per point, in steps of 1/32 so float noise never re-rasterises.

@@ -376,6 +376,12 @@ void Node::stopAction(Action* action) {
     }
 }
 
+void Node::finishSkippableActions() {
+    if (Director* director = detail::liveDirector()) {
+        director->getActionManager()->finishSkippableActions(this);
+    }
+}
+
 void Node::stopAllActions() {
     if (Director* director = detail::liveDirector()) {
         director->getActionManager()->removeAllActionsFromTarget(this);
