@@ -298,7 +298,11 @@ void GameScene::initialize() {
         if (mBankLoaded)
             resumeTimer();
     } else if (record.isInProgress() == 1) {
-        if (UserDefault::getInstance().getIntegerForKey("CURRENT_SCREEN", 0) == 0)
+        // The menu's RESUME has chosen already: the saved game goes on without asking again.
+        const bool fromMenu = UserDefault::getInstance().getIntegerForKey("CURRENT_SCREEN", 0) == 0;
+        if (fromMenu && sEntry == Entry::RESUME)
+            onResumeSelected(this);
+        else if (fromMenu)
             showResumeNewScreen(true);
         else if (isSoloFreePlay())
             resumeFromLevelCleared();

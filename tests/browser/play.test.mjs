@@ -66,9 +66,7 @@ for (const [device, options] of [['phone', PHONE], ['tablet', TABLET]]) {
       await touch(page, resume);
       await command(page, 'wait 2');
       await closeDialogs(page);
-      // The play screen's own panel asks again.
-      await touch(page, bySelector(await dump(page), 'onResumeSelected:'));
-      await command(page, 'wait 1');
+      // The menu's RESUME is the choice: the play screen does not ask again.
       tree = await dump(page);
       assert.equal(screen(tree), 'GameScene');
       assert.equal(named(tree, 'p1Score').text, score, 'the score is kept');

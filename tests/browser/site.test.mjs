@@ -42,8 +42,6 @@ async function resumeLevel(page) {
   await touch(page, bySelector(await dump(page), 'onResumeSelected:'));
   await command(page, 'wait 2');
   await closeDialogs(page);
-  await touch(page, bySelector(await dump(page), 'onResumeSelected:'));
-  await command(page, 'wait 1');
   return dump(page);
 }
 

@@ -96,8 +96,7 @@ class KillAndResumeTest(unittest.TestCase):
             game.close()
 
             game = self.launch()
-            play_solo(game, "@onResumeSelected:")
-            game.cmd("tap @onResumeSelected:")  # the play screen's own choice
+            play_solo(game, "@onResumeSelected:")  # the menu's RESUME resumes the level
             tree = game.dump()
             where = f"moment {moment + 1}, killed at {clock} s after {word}"
             self.assertEqual([text(tree, f"word{i}") for i in range(1, len(accepted) + 1)], accepted, where)
@@ -130,7 +129,6 @@ class KillAndResumeTest(unittest.TestCase):
 
         game = self.launch()
         play_solo(game, "@onResumeSelected:")
-        game.cmd("tap @onResumeSelected:")
         close_dialogs(game)  # the next level's tip holds the clock until it is closed
         tree = game.dump()
         self.assertEqual(text(tree, "gameTimer"), "60")

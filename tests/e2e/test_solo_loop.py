@@ -111,8 +111,7 @@ class SoloLoopTest(unittest.TestCase):
         self.assertEqual(saved["in_progress"], 1)
         self.assertEqual(saved["strikes"], 1)
         game = self.start()
-        play_solo(game, "@onResumeSelected:")
-        game.cmd("tap @onResumeSelected:")  # the play screen's own resume choice
+        play_solo(game, "@onResumeSelected:")  # one RESUME: the menu's choice is not asked again
         game.cmd("wait 1")
         close_dialogs(game)
         tree = game.dump()

@@ -257,13 +257,7 @@ TEST_F(RoundFlowTest, ResumeWithNothingSavedSaysSoThenStartsANewGame) {
 
 // --- every way a level starts, with tips on: the tip holds the clock until it closes
 
-enum class LevelStart {
-    NEW_GAME,
-    NEXT_LEVEL,
-    CONTINUE_AFTER_REPORT,
-    RESUME_AFTER_REPORT,
-    MENU_RESUME_THEN_PANEL
-};
+enum class LevelStart { NEW_GAME, NEXT_LEVEL, CONTINUE_AFTER_REPORT, RESUME_AFTER_REPORT, MENU_RESUME };
 
 class TipStartTest : public RoundFlowTest, public ::testing::WithParamInterface<LevelStart> {
 protected:
@@ -278,8 +272,11 @@ protected:
             start();
             return;
         }
-        relaunch(way == LevelStart::MENU_RESUME_THEN_PANEL ? GameScene::Entry::RESUME
-                                                           : GameScene::Entry::PLAY);
+        if (way == LevelStart::MENU_RESUME) {
+            relaunch(GameScene::Entry::RESUME); // the menu's choice is the only one
+            return;
+        }
+        relaunch();
         tapNode(node(way == LevelStart::CONTINUE_AFTER_REPORT ? "continueButton" : "resumeButton"));
     }
 };
@@ -298,16 +295,33 @@ TEST_P(TipStartTest, TheClockWaitsForTheTipToClose) {
 
 std::string levelStartName(const ::testing::TestParamInfo<LevelStart>& info) {
     static const std::array<const char*, 5> names = {"NewGame", "NextLevel", "ContinueAfterTheReport",
-                                                     "ResumeAfterTheReport",
-                                                     "ResumeFromTheMenuThenOnThePanel"};
+                                                     "ResumeAfterTheReport", "ResumeFromTheMenu"};
     return names[static_cast<size_t>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, TipStartTest,
                          ::testing::Values(LevelStart::NEW_GAME, LevelStart::NEXT_LEVEL,
                                            LevelStart::CONTINUE_AFTER_REPORT, LevelStart::RESUME_AFTER_REPORT,
-                                           LevelStart::MENU_RESUME_THEN_PANEL),
+                                           LevelStart::MENU_RESUME),
                          levelStartName);
+
+// --- the menu's RESUME is the choice: the play screen does not ask again
+
+TEST_F(RoundFlowTest, ResumeOnTheMenuGoesOnWithTheSavedLevelAtOnce) {
+    start();
+    spellAndConfirm("PLAN");
+    stepSeconds(3.02f);
+    screen()->onBackSelected(nullptr);
+    relaunch(GameScene::Entry::RESUME);
+    EXPECT_FALSE(visible("resumeBG"));
+    EXPECT_FALSE(visible("resumeButton"));
+    EXPECT_EQ(screen()->getUsedWords(), std::vector<std::string>{"PLAN"});
+    EXPECT_EQ(text("gameTimer"), "56"); // as the panel's RESUME shows it
+    stepSeconds(1.02f);
+    EXPECT_EQ(text("gameTimer"), "55") << "the clock runs";
+    spellAndConfirm("NET");
+    EXPECT_EQ(screen()->getUsedWords().size(), 2u) << "the board takes touches";
+}
 
 // --- CONTINUE on a level in progress goes on with that level, not a fresh bank and full time
 
