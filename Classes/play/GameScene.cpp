@@ -450,6 +450,10 @@ bool GameScene::resumeSavedLevel() {
     mStore.readUsedWords(found);
     for (const std::string& word : found)
         storeUsedWord(word);
+    // What was paid for and in effect when the level was left (an older store has none saved).
+    PowerUpEffects effects;
+    if (mStore.readPowerUps(effects))
+        mPowerUps.restoreEffects(effects);
     settleLevelApples();
     mRound.setTimeRemaining(record.getTimeRemainingInt());
     updateMessage(WORDS_TO_GO);
@@ -658,7 +662,8 @@ void GameScene::persistGameData() {
     if (mRound.isThirdStrike() && !isVersus())
         mStore.saveGameOver(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave());
     else
-        mStore.persist(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave());
+        mStore.persist(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave(),
+                       mPowerUps.effectsInForce());
 }
 
 void GameScene::saveLevelInPlay() {
@@ -837,12 +842,14 @@ void GameScene::judgeWord() {
     // The word and its points reach the saved game with its apples (a won level's made durable:
     // it resumes on the next level, where they could no longer be settled), in one step.
     fillLevelResults();
-    mStore.saveConfirmedWord(mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave(),
-                             levelCleared && !isVersus(), [this, levelCleared] {
-                                 processBonus(levelCleared);
-                                 if (levelCleared)
-                                     UserDefault::getInstance().flush();
-                             });
+    mStore.saveConfirmedWord(
+        mSharedGameData, mRound.timeRemaining(), mRound.wordsToSave(), levelCleared && !isVersus(),
+        [this, levelCleared] {
+            processBonus(levelCleared);
+            if (levelCleared)
+                UserDefault::getInstance().flush();
+        },
+        mPowerUps.effectsInForce());
 }
 
 void GameScene::clearWordAfterConfirm() {

@@ -234,6 +234,10 @@ public:
     bool isTimedTournament() const override;
     bool isStrikeShown() const override { return mStrikes.isShown(); }
     void endForgivenStrike() override { mStrikes.endForgiven(); }
+    void saveLevel() override {
+        if (!mLeaving)
+            saveLevelInPlay();
+    }
     void showLevelMessage() override { updateMessage(WORDS_TO_GO); }
     void showLockerMessage() override { updateMessage(YOUR_LOCKER); }
     LetterBank& letterBank() override { return mEntry.letterBank(); }

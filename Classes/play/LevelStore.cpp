@@ -25,6 +25,10 @@ bool LevelStore::readUsedWords(std::vector<std::string>& words) {
     return ResumeStore::readUsedWords(mDb, words);
 }
 
+bool LevelStore::readPowerUps(PowerUpEffects& effects) {
+    return ResumeStore::readPowerUps(mDb, effects);
+}
+
 bool LevelStore::loadBank(int offset, const std::string& letters, const BankRow& onRow,
                           const std::function<void()>& restart) {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -60,11 +64,12 @@ void LevelStore::readTimesUsed(const std::string& letters, GameData& record) {
     record.setTimesUsed(timesUsed);
 }
 
-void LevelStore::persist(GameData& record, int timeRemaining, const std::vector<std::string>& usedWords) {
+void LevelStore::persist(GameData& record, int timeRemaining, const std::vector<std::string>& usedWords,
+                         const PowerUpEffects& effects) {
     if (mLevelWonSaved)
         return;
     record.setTimeRemaining(timeRemaining);
-    ResumeStore::persistGameData(mDb, record, usedWords);
+    ResumeStore::persistGameData(mDb, record, usedWords, effects);
 }
 
 void LevelStore::saveGameOver(GameData& record, int timeRemaining,
@@ -81,14 +86,15 @@ void LevelStore::saveLevelWon(const GameData& record) {
 
 void LevelStore::saveConfirmedWord(GameData& record, int timeRemaining,
                                    const std::vector<std::string>& usedWords, bool levelWon,
-                                   const std::function<void()>& payApples) {
+                                   const std::function<void()>& payApples, const PowerUpEffects& effects) {
     if (mLevelWonSaved) {
         if (payApples)
             payApples();
         return;
     }
     record.setTimeRemaining(timeRemaining);
-    const bool saved = ResumeStore::persistConfirmedWord(mDb, record, usedWords, levelWon, payApples);
+    const bool saved =
+        ResumeStore::persistConfirmedWord(mDb, record, usedWords, levelWon, payApples, effects);
     if (levelWon)
         mLevelWonSaved = saved;
 }

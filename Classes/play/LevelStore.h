@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/GameData.h"
+#include "model/PowerUpEffects.h"
 #include "store/DatabaseHelper.h"
 #include "store/LevelApples.h"
 #include "store/WordDatabase.h"
@@ -25,6 +26,7 @@ public:
     // The saved game into record; false (logged) when there is none.
     bool readSavedGame(GameData& record, const std::string& timeLimitText);
     bool readUsedWords(std::vector<std::string>& words);
+    bool readPowerUps(PowerUpEffects& effects);
     // The bank at offset (-1: a random one) or with these letters. The query runs synchronously,
     // so the bank is there when it returns or waiting will not bring it: tried twice, before each
     // try restart runs. False when no bank with words came.
@@ -36,7 +38,8 @@ public:
     void readTimesUsed(const std::string& letters, GameData& record);
 
     // The level in play, unless the saved game has already moved on to the next level.
-    void persist(GameData& record, int timeRemaining, const std::vector<std::string>& usedWords);
+    void persist(GameData& record, int timeRemaining, const std::vector<std::string>& usedWords,
+                 const PowerUpEffects& effects);
     // The third strike's save: the game saved as over with its finished game (its scores to be
     // submitted), in one step.
     void saveGameOver(GameData& record, int timeRemaining, const std::vector<std::string>& usedWords);
@@ -46,7 +49,8 @@ public:
     // A confirmed word: its save (with the level's save as won when the word won it) and its
     // apples (payApples) land in one step.
     void saveConfirmedWord(GameData& record, int timeRemaining, const std::vector<std::string>& usedWords,
-                           bool levelWon, const std::function<void()>& payApples);
+                           bool levelWon, const std::function<void()>& payApples,
+                           const PowerUpEffects& effects);
     bool isLevelWonSaved() const { return mLevelWonSaved; }
     LevelApples& levelApples() { return mLevelApples; }
 

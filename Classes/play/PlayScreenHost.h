@@ -34,6 +34,8 @@ public:
     virtual void removeStrike() = 0;
     // A hall pass threw the strike out: clear the X and go on with the level.
     virtual void endForgivenStrike() = 0;
+    // Saves the level in play (with what is in effect), as the clock's tick does.
+    virtual void saveLevel() {}
     virtual void showLevelMessage() = 0;
     // Shows the pause button when pausing would do something, else hides it.
     virtual void refreshPauseButton() = 0;

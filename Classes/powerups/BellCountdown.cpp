@@ -31,6 +31,15 @@ void BellCountdown::start(float interval) {
         screen->schedule([this](float) { tick(); }, interval, TICK_KEY);
 }
 
+void BellCountdown::restore(int ticks) {
+    mRemaining = ticks;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02i", mRemaining);
+    ScreenLayout::setText(mLabel, text);
+    ScreenLayout::show(mLabel, true);
+    mHost.pauseLevelTimer();
+}
+
 void BellCountdown::pause() {
     if (Node* screen = mHost.screenNode())
         screen->unschedule(TICK_KEY);
@@ -52,4 +61,6 @@ void BellCountdown::tick() {
     char text[16];
     std::snprintf(text, sizeof text, "%02i", mRemaining);
     ScreenLayout::setText(mLabel, text);
+    // The level's clock stands still under the bell, so its tick is what keeps the save current.
+    mHost.saveLevel();
 }

@@ -17,6 +17,8 @@ public:
 
     // freezeTimer: starts the countdown at 10 with ticks of the given length.
     void start(float interval);
+    // A resumed level's bell: ticks left shown, counting once resume() starts it.
+    void restore(int ticks);
     void pause();
     void resume();
     bool isShowing() const;

@@ -53,6 +53,11 @@ void HallPass::start() {
     runInitialHallPassAnimation();
 }
 
+void HallPass::restore() {
+    mEnabled = true;
+    placeBook();
+}
+
 void HallPass::showBook(bool shown) {
     ScreenLayout::show(mBook.get(), shown && mEnabled && !mCarrier.isBusy());
 }
@@ -75,6 +80,10 @@ void HallPass::callbackUnloadBook() {
         if (!bus->getChildren().empty())
             bus->getChildren().front()->setVisible(false);
     }
+    placeBook();
+}
+
+void HallPass::placeBook() {
     Node* screen = mHost.screenNode();
     if (!mBook || !screen)
         return;

@@ -28,6 +28,8 @@ public:
     bool isHallPassEnabled() const { return mEnabled; }
     // Sets the pass and flies the book to its slot.
     void start();
+    // A resumed level's pass: set, the book already on its slot.
+    void restore();
     // The strike that the pass throws out: the bus carries the book across, the X spins away.
     void runHallPassAnimation();
     bool isAbsorbing() const { return mAbsorbing; }
@@ -39,6 +41,8 @@ private:
     engine::Node* targetMarker() const;
     void runInitialHallPassAnimation();
     void callbackUnloadBook();
+    // The book on the strike slot the next strike would take.
+    void placeBook();
     void startHallPassAnimation();
     void hallPassAnimationFinished();
 

@@ -15,6 +15,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 
 #include <algorithm>
 
@@ -150,6 +151,8 @@ bool PowerUps::handleTouch(Node* node) {
         unlockAchievement(item);
         mHost.refreshConsumables();
         refreshSupplies();
+        // What was paid for is in the saved game at once: a stop now keeps its effect.
+        mHost.saveLevel();
     }
     return true;
 }
@@ -370,6 +373,7 @@ void PowerUps::useBell() {
         mBell.start(BELL_FIRST_TICK);
         runBellAnimation();
         mHost.refreshConsumables();
+        mHost.saveLevel();
     }
     refreshSupplies();
 }
@@ -414,15 +418,55 @@ void PowerUps::runEraserAnimation() {
     const Vec2 offScreen(visible.origin.x + visible.size.width + mCarrier.getWidth(), strike.y);
     const float wiggle = ERASER_WIGGLE_FRACTION * visible.size.width;
     auto at = [screen, strike](float dx) { return screen->convertToNodeSpace(strike + Vec2(dx, 0)); };
+    mEraserInFlight = true;
     mCarrier.drive("Assets/eraser.png", Carrier::ERASER_TAG, offScreen, strike,
                    {CallFunc::create([] { playSound(MusicManager::ERASER); }),
                     MoveTo::create(ERASER_WIGGLE_SECONDS, at(wiggle)),
                     MoveTo::create(ERASER_WIGGLE_SECONDS, at(-wiggle)),
                     MoveTo::create(ERASER_WIGGLE_SECONDS, at(wiggle)),
-                    MoveTo::create(ERASER_WIGGLE_SECONDS, at(-wiggle)),
-                    CallFunc::create([this] { mHost.removeStrike(); }),
+                    MoveTo::create(ERASER_WIGGLE_SECONDS, at(-wiggle)), CallFunc::create([this] {
+                        mEraserInFlight = false;
+                        mHost.removeStrike();
+                    }),
                     MoveTo::create(RETURN_SECONDS, screen->convertToNodeSpace(offScreen)),
                     CallFunc::create([this] { mCarrier.animationFinished(); })});
+}
+
+// --- what is in effect, saved and restored
+
+PowerUpEffects PowerUps::effectsInForce() const {
+    PowerUpEffects effects;
+    const LetterBank& bank = mHost.letterBank();
+    effects.letters = bank.getString();
+    for (int i = 0; i < PowerUpEffects::NUM_TILES && i < bank.getSize(); ++i) {
+        if (const Letter* tile = bank.getLetterAtIndex(i))
+            effects.multipliers[static_cast<size_t>(i)] = tile->getMultiplier();
+    }
+    // A pass throwing its strike out is used up already.
+    effects.hallPass = mHallPass.isHallPassEnabled() && !mHallPass.isAbsorbing();
+    effects.bellTicks = mBell.isShowing() ? mBell.getRemaining() : 0;
+    effects.eraserInFlight = mEraserInFlight;
+    return effects;
+}
+
+void PowerUps::restoreEffects(const PowerUpEffects& effects) {
+    LetterBank& bank = mHost.letterBank();
+    if (effects.fitsBank(bank.getString())) {
+        if (effects.letters != bank.getString())
+            mHost.rebuildLetterBank(effects.letters);
+        for (int i = 0; i < PowerUpEffects::NUM_TILES && i < bank.getSize(); ++i) {
+            const int multiplier = effects.multipliers[static_cast<size_t>(i)];
+            if (Letter* tile = bank.getLetterAtIndex(i); tile && multiplier > 1)
+                tile->updateMultiplier(multiplier);
+        }
+    } else if (!effects.letters.empty()) {
+        engine::log("The saved board %s does not fit the bank %s; its multipliers are dropped",
+                    effects.letters.c_str(), bank.getString().c_str());
+    }
+    if (effects.hallPass)
+        mHallPass.restore();
+    if (effects.bellTicks > 0)
+        mBell.restore(effects.bellTicks);
 }
 
 // --- labels and tiles

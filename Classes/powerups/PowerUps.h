@@ -3,6 +3,7 @@
 #include "app/GamesCatalog.h"
 #include "dialogs/MessageDialog.h"
 #include "model/Consumables.h"
+#include "model/PowerUpEffects.h"
 #include "powerups/BellCountdown.h"
 #include "powerups/BusTimelines.h"
 #include "powerups/Carrier.h"
@@ -66,6 +67,14 @@ public:
     void runBellAnimation();
     void runEraserAnimation();
 
+    // What is paid for and still in effect, for the saved game.
+    PowerUpEffects effectsInForce() const;
+    // A resumed level gets back what was in effect when it was saved: the board's order and its
+    // multipliers (when the saved order fits the bank), the hall pass waiting on its slot, the
+    // bell's ticks left (counting again when the level's clock would start).
+    void restoreEffects(const PowerUpEffects& effects);
+    bool isEraserInFlight() const { return mEraserInFlight; }
+
     void refreshSupplies();
     void highlightItem(bool on, Consumables::Item item);
     void highlightTimer(float dt);
@@ -101,4 +110,5 @@ private:
     std::array<CustomSprite*, NUM_TILES> mTiles{};
     std::array<engine::Label*, NUM_TILES> mCounts{};
     std::array<engine::Label*, NUM_TILES> mHelpCounts{};
+    bool mEraserInFlight = false; // spent, its strike not yet taken off
 };

@@ -14,12 +14,17 @@
 const char* const ResumeStore::EMPTY_SLOT = "-1";
 const char* const ResumeStore::sqlSelectResume = "Select * from ResumeFree";
 const char* const ResumeStore::sqlSelectUsedWords = "Select * from UsedWordsFree";
+const char* const ResumeStore::sqlSelectPowerUps = "Select * from PowerUpsFree";
 
 namespace {
 
 constexpr const char* RESUME_COLUMNS = "(level_score,total_score,timer,hints,hints_used,level,strikes,letter_"
                                        "bank,shuffled_letter_bank,in_progress,"
                                        "times_used)";
+// The power-ups in effect in the saved level (PowerUpEffects); added after the first stores, so an
+// older file gains the table with its default row (nothing in effect) when it is repaired.
+constexpr const char* POWER_UP_COLUMNS = "(tile_letters,multipliers,hall_pass,bell_ticks)";
+constexpr const char* NO_POWER_UPS = "('','1111111',0,0)";
 constexpr const char* GPA_COLUMNS =
     "(GPA_K,GPA_1,GPA_2,GPA_3,GPA_4,GPA_5,GPA_6,GPA_7,GPA_8,GPA_9,GPA_10,GPA_11,GPA_12)";
 
@@ -57,13 +62,13 @@ DatabaseHelper::SqlValue scoreValue(const std::string& text) {
     return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
-std::vector<DatabaseHelper::SqlValue> rowValues(const GameData& record) {
+std::vector<DatabaseHelper::SqlValue> rowValues(const GameData& record, int strikes) {
     return {scoreValue(record.getRoundScore()),
             scoreValue(record.getTotalScore()),
             int64_t{record.getTimeRemainingInt()},
             int64_t{record.getHints()},
             int64_t{record.getLevel()},
-            int64_t{record.getNumStrikes()},
+            int64_t{strikes},
             record.getLetterBank(),
             record.getShuffledLetterBank(),
             int64_t{record.getHintsUsed()},
@@ -95,6 +100,8 @@ const std::vector<TableLayout>& tableLayouts() {
         {"GradAchievements", GPA_COLUMNS, "(0,0,0,0,0,0,0,0,0,0,0,0,0)"},
         {"UsedWordsFree", usedWordColumns(), emptyUsedWordValues()},
         {"UsedWordsGrad", usedWordColumns(), emptyUsedWordValues()},
+        {"PowerUpsFree", POWER_UP_COLUMNS, NO_POWER_UPS},
+        {"PowerUpsGrad", POWER_UP_COLUMNS, NO_POWER_UPS},
     };
     return layouts;
 }
@@ -158,6 +165,14 @@ int updateUsedWords(DatabaseHelper& db, const char* table, const std::vector<std
     return updateTheRow(db, table, sql, values);
 }
 
+int updatePowerUps(DatabaseHelper& db, const char* table, const PowerUpEffects& effects) {
+    return updateTheRow(db, table,
+                        std::string("UPDATE ") + table +
+                            " SET tile_letters=?,multipliers=?,hall_pass=?,bell_ticks=?",
+                        {effects.letters, effects.multiplierText(), int64_t{effects.hallPass},
+                         int64_t{PowerUpEffects::clampBellTicks(effects.bellTicks)}});
+}
+
 // Runs body inside a savepoint: all of its statements land, or none does. Nests inside a caller's
 // transaction.
 template <typename Body> bool inSavepoint(DatabaseHelper& db, const char* name, Body body) {
@@ -188,6 +203,10 @@ const char* ResumeStore::resumeTable(GameData::GameMode mode) {
 
 const char* ResumeStore::usedWordsTable(GameData::GameMode mode) {
     return mode == GameData::GRADUATION_MODE ? "UsedWordsGrad" : "UsedWordsFree";
+}
+
+const char* ResumeStore::powerUpsTable(GameData::GameMode mode) {
+    return mode == GameData::GRADUATION_MODE ? "PowerUpsGrad" : "PowerUpsFree";
 }
 
 bool ResumeStore::createTables(DatabaseHelper& db) {
@@ -254,18 +273,20 @@ std::vector<std::string> ResumeStore::tableNames() {
 }
 
 bool ResumeStore::persistGameData(DatabaseHelper& db, const GameData& record,
-                                  const std::vector<std::string>& usedWords) {
+                                  const std::vector<std::string>& usedWords, const PowerUpEffects& effects) {
     if (!isSaved(record)) {
         return true;
     }
     const GameData::GameMode mode = record.getMode();
-    std::vector<DatabaseHelper::SqlValue> values = rowValues(record);
+    std::vector<DatabaseHelper::SqlValue> values =
+        rowValues(record, effects.savedStrikes(record.getNumStrikes()));
     values.emplace_back(int64_t{record.getTimesUsed()});
-    // Both updates land together or not at all, even inside a caller's transaction: a row saved
+    // The updates land together or not at all, even inside a caller's transaction: a row saved
     // without its words would resume with the words of an earlier level.
     const bool saved = inSavepoint(db, "persistGameData", [&] {
         return updateTheRow(db, resumeTable(mode), rowUpdate(resumeTable(mode), true), values) == 0 &&
-               updateUsedWords(db, usedWordsTable(mode), usedWords) == 0;
+               updateUsedWords(db, usedWordsTable(mode), usedWords) == 0 &&
+               updatePowerUps(db, powerUpsTable(mode), effects) == 0;
     });
     SaveWatch::report(saved);
     return saved;
@@ -277,9 +298,11 @@ bool ResumeStore::persistLevelCleared(DatabaseHelper& db, const GameData& record
     }
     const GameData::GameMode mode = record.getMode();
     const bool saved = inSavepoint(db, "persistLevelCleared", [&] {
-        return updateTheRow(db, resumeTable(mode), rowUpdate(resumeTable(mode), false), rowValues(record)) ==
-                   0 &&
-               updateUsedWords(db, usedWordsTable(mode), {}) == 0;
+        // The level has ended: so have the power-ups in effect in it.
+        return updateTheRow(db, resumeTable(mode), rowUpdate(resumeTable(mode), false),
+                            rowValues(record, record.getNumStrikes())) == 0 &&
+               updateUsedWords(db, usedWordsTable(mode), {}) == 0 &&
+               updatePowerUps(db, powerUpsTable(mode), PowerUpEffects{}) == 0;
     });
     SaveWatch::report(saved);
     return saved;
@@ -294,9 +317,11 @@ bool ResumeStore::persistLevelWon(DatabaseHelper& db, const GameData& record) {
 
 bool ResumeStore::persistConfirmedWord(DatabaseHelper& db, const GameData& record,
                                        const std::vector<std::string>& usedWords, bool levelWon,
-                                       const std::function<void()>& payApples) {
+                                       const std::function<void()>& payApples,
+                                       const PowerUpEffects& effects) {
     sql::Transaction word = db.transaction(DatabaseHelper::RESUME_DB);
-    const bool saved = persistGameData(db, record, usedWords) && (!levelWon || persistLevelWon(db, record));
+    const bool saved =
+        persistGameData(db, record, usedWords, effects) && (!levelWon || persistLevelWon(db, record));
     if (payApples) {
         payApples();
     }
@@ -401,6 +426,34 @@ bool ResumeStore::readGame(DatabaseHelper& db, GameData& record, const std::stri
         engine::log("No saved game could be read; starting without one");
         return false;
     }
+    return true;
+}
+
+bool ResumeStore::readPowerUps(DatabaseHelper& db, PowerUpEffects& effects) {
+    PowerUpEffects read;
+    bool found = false;
+    const int result = db.executeDBStatement(
+        DatabaseHelper::RESUME_DB, sqlSelectPowerUps, {}, [&](int columns, char** values, char** names) {
+            for (int i = 0; i < columns; ++i) {
+                const std::string name = valueOrEmpty(names[i]);
+                const std::string value = valueOrEmpty(values[i]);
+                if (name == "tile_letters")
+                    read.letters = value;
+                else if (name == "multipliers")
+                    read.multipliers = PowerUpEffects::parseMultipliers(value);
+                else if (name == "hall_pass")
+                    read.hallPass = std::atoi(value.c_str()) == 1;
+                else if (name == "bell_ticks")
+                    read.bellTicks = PowerUpEffects::clampBellTicks(std::atoi(value.c_str()));
+            }
+            found = true;
+            return 0;
+        });
+    if (result != 0 || !found) {
+        engine::log("Resume store: no power-ups in effect could be read; the level resumes without them");
+        return false;
+    }
+    effects = read;
     return true;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "model/GameData.h"
+#include "model/PowerUpEffects.h"
 #include "store/DatabaseHelper.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-// The saved game in the resume database: one row per mode family, the words found so far and the
-// grade point averages. Screens call these; the row logic works on the game record.
+// The saved game in the resume database: one row per mode family, the words found so far, the
+// power-ups in effect and the grade point averages. Screens call these; the row logic works on the game
+// record.
 class ResumeStore {
 public:
     static constexpr int MAX_USED_WORDS = 24;
@@ -16,6 +18,7 @@ public:
 
     static const char* resumeTable(GameData::GameMode mode);
     static const char* usedWordsTable(GameData::GameMode mode);
+    static const char* powerUpsTable(GameData::GameMode mode);
 
     // First launch: drop, create and fill every table with its default row, all in one step.
     static bool createTables(DatabaseHelper& db);
@@ -25,10 +28,13 @@ public:
 
     // Each save lands whole or not at all (false, logged, when it did not). A versus game is not
     // resumable: its saves write nothing, so the saved solo game is never touched by one.
-    // The play screen's save: the whole row (with times used) and the used words in order.
+    // The play screen's save: the whole row (with times used), the used words in order and the
+    // power-ups in effect (an eraser on its way: its strike saved as gone).
     static bool persistGameData(DatabaseHelper& db, const GameData& record,
-                                const std::vector<std::string>& usedWords);
-    // The level-cleared screen's save: the row without times used, all used-word slots emptied.
+                                const std::vector<std::string>& usedWords,
+                                const PowerUpEffects& effects = PowerUpEffects{});
+    // The level-cleared screen's save: the row without times used, all used-word slots emptied,
+    // no power-up in effect.
     static bool persistLevelCleared(DatabaseHelper& db, const GameData& record);
     // The play screen's save of a level just won, before the results show: the game as the results
     // screen stores it (next level, no bank, no words), so a stop in between resumes on the next
@@ -41,7 +47,8 @@ public:
     // the save fails. Nests in a caller's transaction. False (logged) when the save did not land.
     static bool persistConfirmedWord(DatabaseHelper& db, const GameData& record,
                                      const std::vector<std::string>& usedWords, bool levelWon,
-                                     const std::function<void()>& payApples);
+                                     const std::function<void()>& payApples,
+                                     const PowerUpEffects& effects = PowerUpEffects{});
     // The third strike's save: the game saved as over and recorded as finished (with its scores, to
     // be submitted) in one step, so a stop before the report neither resumes the lost game nor
     // loses its score. A game already saved as over is saved again but counted once. now: seconds
@@ -55,6 +62,7 @@ public:
     // Statements the play screen's readers run (always the Free tables).
     static const char* const sqlSelectResume;    // "Select * from ResumeFree"
     static const char* const sqlSelectUsedWords; // "Select * from UsedWordsFree"
+    static const char* const sqlSelectPowerUps;  // "Select * from PowerUpsFree"
 
     // Row logic of the readers. timeLimitText replaces a saved timer of 0 or less.
     static void applyResumeRow(GameData& record, int columns, char** values, char** names,
@@ -66,4 +74,7 @@ public:
     // could be read: a missing or corrupted store counts as no saved game.
     static bool readGame(DatabaseHelper& db, GameData& record, const std::string& timeLimitText);
     static bool readUsedWords(DatabaseHelper& db, std::vector<std::string>& words);
+    // The power-ups in effect in the saved level; false (logged, effects untouched) when the row
+    // cannot be read.
+    static bool readPowerUps(DatabaseHelper& db, PowerUpEffects& effects);
 };

@@ -140,6 +140,33 @@ class KillAndResumeTest(unittest.TestCase):
         self.assertFalse(shown(tree, "bigX"))
         self.assertFalse(shown(tree, "strike1"))
 
+    def test_c_power_ups_in_effect_survive_a_kill(self):
+        """The hall pass waiting on its slot and a multiplier the bus has just dropped, killed while
+        the bus's star still plays: both are on the board again after RESUME."""
+        game = self.launch()
+        play_solo(game)
+        game.cmd("tap bookTile")
+        game.cmd("wait 2.5")  # the book is on its slot, the bus back
+        game.cmd("tap busTile")
+        game.cmd("wait 0.2")
+        before = game.dump()
+        carrying = [n for n in range(1, 8) if shown(before, f"tile{n}Multiplier")]
+        self.assertEqual(len(carrying), 1, "the bus dropped one multiplier")
+        tile = carrying[0]
+        multiplier = text(before, f"tile{tile}Multiplier")
+        self.assertTrue(shown(before, "hallPassBook"))
+        game.kill()
+        game.close()
+
+        game = self.launch()
+        play_solo(game, "@onResumeSelected:")
+        tree = game.dump()
+        self.assertEqual([n for n in range(1, 8) if shown(tree, f"tile{n}Multiplier")], [tile])
+        self.assertEqual(text(tree, f"tile{tile}Multiplier"), multiplier)
+        self.assertEqual([text(tree, f"tile{n}Letter") for n in range(1, 8)],
+                         [text(before, f"tile{n}Letter") for n in range(1, 8)])
+        self.assertTrue(shown(tree, "hallPassBook"), "the hall pass is armed again")
+
 
 if __name__ == "__main__":
     sys.exit(unittest.main())

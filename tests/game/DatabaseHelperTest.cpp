@@ -174,7 +174,7 @@ TEST(DatabaseHelper, FirstLaunchLogsWhatItCreatesAndNoFailure) {
     ModelTestArea area;
     launch();
     EXPECT_EQ(area.countLog("DB query FAILED"), 0);
-    EXPECT_EQ(area.countLog("Resume store: created "), 5);
+    EXPECT_EQ(area.countLog("Resume store: created "), 7);
     EXPECT_EQ(DatabaseHelper::checkFile(area.writable() + "resume.s3db", DatabaseHelper::RESUME_DB),
               DatabaseHelper::FileState::USABLE);
 }

@@ -129,6 +129,8 @@ TEST_F(ResumeStoreTest, FirstLaunchCreatesTheTablesAsTheGameNamesThem) {
          "(GPA_K,GPA_1,GPA_2,GPA_3,GPA_4,GPA_5,GPA_6,GPA_7,GPA_8,GPA_9,GPA_10,GPA_11,GPA_12)"},
         {"UsedWordsFree", "CREATE TABLE UsedWordsFree " + words},
         {"UsedWordsGrad", "CREATE TABLE UsedWordsGrad " + words},
+        {"PowerUpsFree", "CREATE TABLE PowerUpsFree (tile_letters,multipliers,hall_pass,bell_ticks)"},
+        {"PowerUpsGrad", "CREATE TABLE PowerUpsGrad (tile_letters,multipliers,hall_pass,bell_ticks)"},
     };
     EXPECT_EQ(querySql(path(), "select name, sql from sqlite_master order by rowid"), schema);
     // Scores were inserted as quoted text, counts as numbers.
@@ -340,7 +342,8 @@ TEST_F(ResumeStoreTest, FinishedGamesGiveThePersonalBestAndAreSubmittedOnce) {
         GameData game = savedGame();
         game.setTotalScore(score);
         game.setMode(mode);
-        runSql(path(), "UPDATE ResumeFree SET in_progress=1; UPDATE ResumeGrad SET in_progress=1"); // a new game
+        runSql(path(),
+               "UPDATE ResumeFree SET in_progress=1; UPDATE ResumeGrad SET in_progress=1"); // a new game
         ASSERT_TRUE(ResumeStore::persistGameOver(mDb, game, {}, 10));
         ASSERT_TRUE(ResumeStore::persistGameOver(mDb, game, {}, 11)) << "saved again after the X";
     }
@@ -377,4 +380,115 @@ TEST_F(ResumeStoreTest, AFailingSaveIsToldOnceAndAgainOnlyAfterOneLanded) {
     EXPECT_EQ(told.size(), 2u);
     SaveWatch::setNotifier(nullptr);
     SaveWatch::reset();
+}
+
+// --- the power-ups in effect in the saved level
+
+namespace {
+PowerUpEffects effectsInPlay() {
+    PowerUpEffects effects;
+    effects.letters = "AROTSEN"; // shuffled
+    effects.multipliers = {1, 3, 1, 1, 4, 1, 1};
+    effects.hallPass = true;
+    effects.bellTicks = 6;
+    return effects;
+}
+void expectSameEffects(const PowerUpEffects& read, const PowerUpEffects& saved) {
+    EXPECT_EQ(read.letters, saved.letters);
+    EXPECT_EQ(read.multipliers, saved.multipliers);
+    EXPECT_EQ(read.hallPass, saved.hallPass);
+    EXPECT_EQ(read.bellTicks, saved.bellTicks);
+}
+} // namespace
+
+TEST_F(ResumeStoreTest, ThePowerUpsInEffectRoundTripWithTheLevelAndEndWithIt) {
+    PowerUpEffects read;
+    ASSERT_TRUE(ResumeStore::readPowerUps(mDb, read));
+    expectSameEffects(read, PowerUpEffects{}); // a fresh store: nothing in effect
+
+    const PowerUpEffects saved = effectsInPlay();
+    ASSERT_TRUE(ResumeStore::persistGameData(mDb, savedGame(), {"STONE"}, saved));
+    ASSERT_TRUE(ResumeStore::readPowerUps(mDb, read));
+    expectSameEffects(read, saved);
+    // The same through a confirmed word's save.
+    PowerUpEffects later = saved;
+    later.bellTicks = 2;
+    ASSERT_TRUE(
+        ResumeStore::persistConfirmedWord(mDb, savedGame(), {"STONE", "TONE"}, false, nullptr, later));
+    ASSERT_TRUE(ResumeStore::readPowerUps(mDb, read));
+    expectSameEffects(read, later);
+
+    // The level ends on the report: nothing of it is in effect on the next level.
+    ASSERT_TRUE(ResumeStore::persistLevelCleared(mDb, savedGame()));
+    ASSERT_TRUE(ResumeStore::readPowerUps(mDb, read));
+    expectSameEffects(read, PowerUpEffects{});
+}
+
+TEST_F(ResumeStoreTest, AnEraserOnItsWayIsSavedAsDone) {
+    PowerUpEffects effects;
+    effects.eraserInFlight = true;
+    GameData record = savedGame(); // one strike, being erased
+    ASSERT_TRUE(ResumeStore::persistGameData(mDb, record, {}, effects));
+    EXPECT_EQ(firstCell(path(), "select strikes from ResumeFree"), "0");
+    record.setNumStrikes(0); // a strike gone already takes nothing more off
+    ASSERT_TRUE(ResumeStore::persistGameData(mDb, record, {}, effects));
+    EXPECT_EQ(firstCell(path(), "select strikes from ResumeFree"), "0");
+}
+
+TEST_F(ResumeStoreTest, ADamagedPowerUpsRowGivesNothingOutOfRange) {
+    runSql(path(),
+           "UPDATE PowerUpsFree SET tile_letters='AROTSEN',multipliers='9x02',hall_pass=7,bell_ticks=99");
+    PowerUpEffects read;
+    ASSERT_TRUE(ResumeStore::readPowerUps(mDb, read));
+    EXPECT_EQ(read.multipliers, (std::array<int, 7>{1, 1, 1, 2, 1, 1, 1}));
+    EXPECT_FALSE(read.hallPass);
+    EXPECT_EQ(read.bellTicks, PowerUpEffects::MAX_BELL_TICKS);
+}
+
+// A store from before the power-ups were saved: it gains their table at launch, its saved game
+// whole, and resumes with nothing in effect.
+TEST(ResumeStoreMigration, AnOlderStoreGainsThePowerUpsTableAndKeepsItsSavedGame) {
+    ModelTestArea area;
+    const std::string path = area.writable() + "resume.s3db";
+    std::string words = "(";
+    for (int i = 1; i <= 24; ++i)
+        words += "word" + std::to_string(i) + (i < 24 ? "," : ")");
+    const std::string resume = "(level_score,total_score,timer,hints,hints_used,level,strikes,letter_bank,"
+                               "shuffled_letter_bank,in_progress,times_used)";
+    std::string oldStore = "CREATE TABLE ResumeFree " + resume + "; CREATE TABLE ResumeGrad " + resume +
+                           "; CREATE TABLE GradAchievements (GPA_K,GPA_1,GPA_2,GPA_3,GPA_4,GPA_5,GPA_6,GPA_7,"
+                           "GPA_8,GPA_9,GPA_10,GPA_11,GPA_12); CREATE TABLE UsedWordsFree " +
+                           words + "; CREATE TABLE UsedWordsGrad " + words +
+                           "; INSERT INTO ResumeFree VALUES (250,4250,33,3,1,4,2,'TSENOAR','AROTSEN',1,2);"
+                           "INSERT INTO ResumeGrad VALUES ('0','0',120,3,0,0,0,'BLANK','BLANK',0,0);"
+                           "INSERT INTO GradAchievements VALUES (0,0,0,0,0,0,0,0,0,0,0,0,0);";
+    std::string wordValues = "('STONE','TONE'";
+    for (int i = 3; i <= 24; ++i)
+        wordValues += ",'-1'";
+    oldStore += "INSERT INTO UsedWordsFree VALUES " + wordValues + "); INSERT INTO UsedWordsGrad VALUES " +
+                wordValues + ");";
+    runSql(path, oldStore);
+
+    DatabaseHelper launcher;
+    launcher.createDBIfMissing(DatabaseHelper::RESUME_DB, 0);
+    DatabaseHelper db;
+    ASSERT_EQ(db.openDB(DatabaseHelper::RESUME_DB), 0);
+    GameData record;
+    ASSERT_TRUE(ResumeStore::readGame(db, record, "61"));
+    EXPECT_EQ(record.getTotalScoreInt(), 4250);
+    EXPECT_EQ(record.getTimeRemainingInt(), 33);
+    EXPECT_EQ(record.getNumStrikes(), 2);
+    EXPECT_EQ(record.getLetterBank(), "TSENOAR");
+    EXPECT_EQ(record.isInProgress(), 1);
+    std::vector<std::string> found;
+    ASSERT_TRUE(ResumeStore::readUsedWords(db, found));
+    EXPECT_EQ(found, (std::vector<std::string>{"STONE", "TONE"}));
+    PowerUpEffects effects;
+    ASSERT_TRUE(ResumeStore::readPowerUps(db, effects));
+    expectSameEffects(effects, PowerUpEffects{});
+
+    // And it saves them from now on.
+    ASSERT_TRUE(ResumeStore::persistGameData(db, record, found, effectsInPlay()));
+    ASSERT_TRUE(ResumeStore::readPowerUps(db, effects));
+    expectSameEffects(effects, effectsInPlay());
 }

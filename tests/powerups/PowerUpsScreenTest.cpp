@@ -465,6 +465,94 @@ TEST_F(PowerUpsScreenTest, TheBackKeyClosesTheTopPanelBeforeItLeavesTheLevel) {
     EXPECT_TRUE(logContains("The main menu is not available")) << "it went for the main menu";
 }
 
+// What was paid for and is still in effect survives leaving the level (the back key) and the
+// menu's RESUME: each item spent, the level left and resumed, its effect seen on the board.
+TEST_F(PowerUpsScreenTest, WhatIsInEffectIsKeptOnLeavingAndResuming) {
+    struct Case {
+        const char* item;
+        std::function<void()> use;
+        std::function<void()> expectInEffect;
+    };
+    std::string shuffled;
+    const std::vector<Case> cases = {
+        {"school bus",
+         [&] {
+             InstalledRandomSource random({1, 2}); // 3x on tile index 2
+             tapNode(node("busTile"));
+             ASSERT_EQ(screen()->getTile(2)->getMultiplier(), 3);
+         },
+         [&] {
+             EXPECT_EQ(screen()->getTile(2)->getMultiplier(), 3);
+             EXPECT_TRUE(visible("tile3Multiplier"));
+             EXPECT_EQ(text("tile3Multiplier"), "3x");
+             spellAndConfirm("ANT"); // A sits on the 3x tile
+             EXPECT_EQ(mSharedGameData.getTotalScoreInt(), 75);
+         }},
+        {"shuffle",
+         [&] {
+             InstalledRandomSource random({}, 99);
+             tapNode(node("shuffleTile"));
+             stepSeconds(1.05f);
+             shuffled = screen()->getLetterBank().getString();
+             ASSERT_NE(shuffled, "PLANETS");
+         },
+         [&] { EXPECT_EQ(screen()->getLetterBank().getString(), shuffled); }},
+        {"hall pass",
+         [&] {
+             tapNode(node("bookTile"));
+             stepSeconds(1.05f);
+         },
+         [&] {
+             EXPECT_TRUE(screen()->isHallPassEnabled());
+             Node* book = screen()->getPowerUps().getHallPass().getBookIcon();
+             ASSERT_NE(book, nullptr);
+             EXPECT_TRUE(book->isVisible());
+             EXPECT_NEAR(book->getPositionX(), node("strike1")->getPositionX(), 1.0f);
+             strikeWithNonWord();
+             EXPECT_EQ(mSharedGameData.getNumStrikes(), 0) << "the pass throws the strike out";
+         }},
+        {"bell",
+         [&] {
+             tapNode(node("bellTile"));
+             stepSeconds(1.55f);
+             ASSERT_EQ(text("bonusTimer"), "09");
+         },
+         [&] {
+             EXPECT_TRUE(visible("bonusTimer"));
+             EXPECT_EQ(text("bonusTimer"), "09");
+             const std::string clock = text("gameTimer");
+             stepSeconds(1.02f);
+             EXPECT_EQ(text("bonusTimer"), "08") << "the bell counts on";
+             EXPECT_EQ(text("gameTimer"), clock) << "with the level's clock held";
+         }},
+        {"eraser on its way",
+         [&] {
+             strikeWithNonWord();
+             tapNode(node("bigX"));
+             tapNode(node("eraserTile"));
+             stepSeconds(0.5f);
+             ASSERT_EQ(mSharedGameData.getNumStrikes(), 1) << "still on its way";
+         },
+         [&] {
+             EXPECT_EQ(mSharedGameData.getNumStrikes(), 0);
+             EXPECT_FALSE(visible("strike1"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        std::filesystem::remove(resumeDbPath());
+        DatabaseHelper().createDBIfMissing(DatabaseHelper::RESUME_DB, DatabaseHelper::currentPlatform());
+        mSharedGameData = GameData();
+        start();
+        stepSeconds(1.02f);
+        c.use();
+        screen()->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr); // leaves the level
+        relaunch(GameScene::Entry::RESUME);
+        ASSERT_TRUE(screen()->isBankLoaded());
+        c.expectInEffect();
+    }
+}
+
 TEST_F(PowerUpsScreenTest, DialSegmentsOfferTheirItemOnceEach) {
     start();
     openLocker();
