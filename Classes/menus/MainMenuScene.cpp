@@ -21,12 +21,14 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
+#include "engine/MenuItemImage.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
 #include "engine/TransitionFade.h"
 #include "engine/UserDefault.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -45,8 +47,45 @@ constexpr float DIALOG_WIDTH = 0.8f; // of the visible width
 // What a new player starts with; the play screen's own grant only covers a start elsewhere.
 constexpr int FIRST_RUN_STARS = 2;
 constexpr int FIRST_RUN_APPLES = 5;
-const Color3B SELECTED_MODE(255, 255, 255);
-const Color3B UNSELECTED_MODE(150, 150, 150);
+// The chosen mode's button keeps its glossy face and wears the tick; the other shows a flat grey
+// one, pressed in: the two differ in shape, lightness and mark, not only in colour.
+struct ModeFaces {
+    const char* chosen;
+    const char* unchosen;
+};
+constexpr ModeFaces SOLO_FACES{"btn_solo.png", "btn_solo_off.png"};
+constexpr ModeFaces VERSUS_FACES{"btn_versus.png", "btn_versus_off.png"};
+// The tick sits over the chosen button's right end, this share of its width inside it.
+constexpr float MARK_INSET = 0.1f;
+// Space between the board, START and RESUME, in button heights.
+constexpr float BUTTON_GAP = 0.22f;
+// Space around the school, in shares of the visible width.
+constexpr float SCHOOL_MARGIN = 0.03f;
+
+void showFace(Node* item, const ModeFaces& faces, bool chosen) {
+    auto* button = dynamic_cast<MenuItemImage*>(item);
+    if (button && button->getNormalImage())
+        button->getNormalImage()->setTexture(chosen ? faces.chosen : faces.unchosen);
+}
+
+// A node's box in the space of screen (an ancestor of it).
+Rect boxIn(const Node* screen, const Node* node) {
+    const Rect box = node->getBoundingBox();
+    const Node* parent = node->getParent();
+    if (!parent)
+        return box;
+    const Vec2 low =
+        screen->convertToNodeSpace(parent->convertToWorldSpace(Vec2(box.getMinX(), box.getMinY())));
+    const Vec2 high =
+        screen->convertToNodeSpace(parent->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY())));
+    return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Moves node so that its anchor lies at point of screen's space.
+void moveTo(const Node* screen, Node* node, const Vec2& point) {
+    if (node && node->getParent())
+        node->setPosition(node->getParent()->convertToNodeSpace(screen->convertToWorldSpace(point)));
+}
 
 Widget::TouchEventCallback onTouchEnd(const std::function<void()>& action) {
     return [action](Ref*, Widget::TouchEventType type) {
@@ -123,6 +162,7 @@ bool MainMenuScene::onAssignCCBMemberVariable(Ref* /*target*/, const char* name,
                              {"vsMode", &mVsMode},
                              {"connectFree", &mConnectFree},
                              {"connectVs", &mConnectVs},
+                             {"schoolhouse", &mSchoolhouse},
                              {"htmlBar", &mHtmlBar},
                              {"progressBar", &mProgressBar}};
     for (const Binding& binding : nodes) {
@@ -186,13 +226,13 @@ void MainMenuScene::onEnter() {
                                                {"vsMode", mVsMode},
                                                {"connectFree", mConnectFree},
                                                {"connectVs", mConnectVs},
+                                               {"schoolhouse", mSchoolhouse},
                                                {"startButton", mStartButton},
                                                {"resumeButton", mResumeButton},
                                                {"htmlBar", mHtmlBar},
                                                {"htmlButton", mHtmlButton},
                                                {"progressBar", mProgressBar}});
     mWebPage.bind(mHtmlBar, mHtmlButton, mProgressBar);
-    highlightGameMode(mSharedGameData.getMode());
     ScreenLayout::show(mHtmlBar, false);
     ScreenLayout::showItem(mHtmlButton, false);
     ScreenLayout::show(mProgressBar, false);
@@ -200,6 +240,8 @@ void MainMenuScene::onEnter() {
     createCornerButtons();
     resizeImages();
     resizeFonts();
+    placeBelowBoard();
+    highlightGameMode(mSharedGameData.getMode());
     showDataFolderNotice();
 }
 
@@ -229,10 +271,64 @@ void MainMenuScene::highlightGameMode(int mode) {
     const bool solo = mode == GameData::FREE_PLAY_MODE;
     ScreenLayout::show(mFreeMode, solo);
     ScreenLayout::show(mVsMode, !solo);
-    if (mSolo)
-        mSolo->setColor(solo ? SELECTED_MODE : UNSELECTED_MODE);
-    if (mVs)
-        mVs->setColor(solo ? UNSELECTED_MODE : SELECTED_MODE);
+    showFace(mSolo, SOLO_FACES, solo);
+    showFace(mVs, VERSUS_FACES, !solo);
+    // The tick rides on the chosen button's right end.
+    for (auto [mark, button] : {std::pair{mFreeMode, mSolo}, std::pair{mVsMode, mVs}}) {
+        if (!mark || !button)
+            continue;
+        const Rect box = boxIn(this, button);
+        moveTo(this, mark, Vec2(box.getMaxX() - MARK_INSET * box.size.width, box.getMaxY()));
+    }
+}
+
+void MainMenuScene::placeBelowBoard() {
+    if (!mMessageBox || !mStartButton)
+        return;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    const float margin = SCHOOL_MARGIN * visible.width;
+    const Rect board = boxIn(this, mMessageBox);
+    float ground = origin.y + margin;
+    for (const Node* corner : {mTrophyButton, mSocialButton})
+        if (corner)
+            ground = std::max(ground, boxIn(this, corner).getMaxY() + margin);
+
+    // START over RESUME in the middle, in the room between the board and the corner buttons:
+    // close under the board where room is short, never further than a button's height from it.
+    const float middle = origin.x + visible.width / 2;
+    const Rect start = boxIn(this, mStartButton);
+    const Rect resume = mResumeButton ? boxIn(this, mResumeButton) : Rect();
+    const float gap = BUTTON_GAP * start.size.height;
+    const float stack = start.size.height + (mResumeButton ? gap + resume.size.height : 0.0f);
+    const float spare = board.getMinY() - ground - stack;
+    const float above = std::clamp(spare / 2, gap, std::max(gap, start.size.height));
+    float y = board.getMinY() - above - start.size.height / 2;
+    moveTo(this, mStartButton, Vec2(middle, y));
+    float buttonsRight = middle + start.size.width / 2;
+    if (mResumeButton) {
+        y -= start.size.height / 2 + gap + resume.size.height / 2;
+        moveTo(this, mResumeButton, Vec2(middle, y));
+        buttonsRight = std::max(buttonsRight, middle + resume.size.width / 2);
+    }
+    if (!mSchoolhouse || mSchoolhouse->getContentSize().width <= 0 ||
+        mSchoolhouse->getContentSize().height <= 0)
+        return;
+    // The school stands on the hill right of the buttons, over the corner buttons and under the
+    // board, as large as its art where there is room and smaller where there is not.
+    const float left = buttonsRight + margin;
+    const float right = origin.x + visible.width - margin;
+    const float ceiling = board.getMinY() - gap;
+    const Size art = mSchoolhouse->getContentSize();
+    const float scale =
+        std::min({mSchoolhouse->getScaleX(), (right - left) / art.width, (ceiling - ground) / art.height});
+    if (scale <= 0) {
+        ScreenLayout::show(mSchoolhouse, false);
+        return;
+    }
+    mSchoolhouse->setScale(scale);
+    mSchoolhouse->setAnchorPoint(Vec2(0.5f, 0.0f));
+    moveTo(this, mSchoolhouse, Vec2((left + right) / 2, ground));
 }
 
 void MainMenuScene::showStartControls(bool versus) {

@@ -73,6 +73,8 @@ private:
     void createCornerButtons();
     void refreshMuteButton();
     void showStartControls(bool versus);
+    // START, RESUME and the school, clear of the board, of each other and of the corner buttons.
+    void placeBelowBoard();
     void showVersusUnavailable();
     void showNotice(const char* name, const char* title, const std::string& message);
     void showDataFolderNotice();
@@ -91,6 +93,7 @@ private:
     engine::Node* mVsMode = nullptr;
     engine::Node* mConnectFree = nullptr;
     engine::Node* mConnectVs = nullptr;
+    engine::Node* mSchoolhouse = nullptr;
     engine::MenuItem* mStartButton = nullptr;
     engine::MenuItem* mResumeButton = nullptr;
     engine::Node* mHtmlBar = nullptr;

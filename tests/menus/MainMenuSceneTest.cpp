@@ -10,6 +10,7 @@
 #include "ui/ScreenLayout.h"
 
 #include "engine/Button.h"
+#include "engine/MenuItemImage.h"
 #include "engine/TransitionFade.h"
 
 using namespace engine;
@@ -103,6 +104,71 @@ TEST_F(MainMenuTest, ChoosingAModeHighlightsItAndShowsTheStartControls) {
     EXPECT_TRUE(visible("freeMode"));
     EXPECT_TRUE(visible("resumeButton"));
     EXPECT_TRUE(played("playEffect click.mp3"));
+}
+
+TEST_F(MainMenuTest, TheChosenModeButtonLooksChosenAndTheOtherDoesNot) {
+    enter();
+    const auto face = [this](const char* selector) {
+        auto* item = dynamic_cast<MenuItemImage*>(itemFor(selector));
+        return item ? item->getImageName() : std::string("none");
+    };
+    // The tick stands on the chosen button's top edge, inside its width.
+    const auto markOn = [this](const char* mark, const char* selector) {
+        const Node* tick = find(mark);
+        const MenuItem* button = itemFor(selector);
+        if (!tick || !button || !tick->isEffectivelyVisible())
+            return false;
+        const Rect box = button->getBoundingBox();
+        const Vec2 at = tick->getPosition();
+        return at.x > box.getMidX() && at.x < box.getMaxX() && std::fabs(at.y - box.getMaxY()) < 1.0f;
+    };
+    for (int round = 0; round < 2; ++round) {
+        tap(itemFor("onVsSelected:"));
+        EXPECT_EQ(face("onVsSelected:"), "btn_versus.png");
+        EXPECT_EQ(face("onFreeSelected:"), "btn_solo_off.png");
+        EXPECT_TRUE(markOn("vsMode", "onVsSelected:"));
+        EXPECT_FALSE(visible("freeMode"));
+        tap(itemFor("onFreeSelected:"));
+        EXPECT_EQ(face("onFreeSelected:"), "btn_solo.png");
+        EXPECT_EQ(face("onVsSelected:"), "btn_versus_off.png");
+        EXPECT_TRUE(markOn("freeMode", "onFreeSelected:"));
+        EXPECT_FALSE(visible("vsMode"));
+    }
+    // Coming back to the menu shows the mode last chosen.
+    tap(itemFor("onVsSelected:"));
+    enter();
+    EXPECT_EQ(face("onVsSelected:"), "btn_versus.png");
+    EXPECT_EQ(face("onFreeSelected:"), "btn_solo_off.png");
+}
+
+TEST_F(MainMenuTest, StartResumeAndTheSchoolStandClearOfTheBoardAndOfEachOther) {
+    // Picture factors of the 1080x1920 design, a 4:3 tablet laid out for it (small pictures, little
+    // room under the board) and a large tablet (large pictures).
+    for (const auto& [scaleX, scaleY] :
+         {std::pair{1.0f, 1.0f}, std::pair{0.711f, 0.533f}, std::pair{1.15f, 1.15f}}) {
+        UserDefault::getInstance().setFloatForKey("scaleX", scaleX);
+        UserDefault::getInstance().setFloatForKey("scaleY", scaleY);
+        enter();
+        tap(itemFor("onFreeSelected:"));
+        const std::pair<const char*, const Node*> parts[] = {{"board", find("messageBox")},
+                                                             {"START", itemFor("onStartSelected:")},
+                                                             {"RESUME", itemFor("onResumeSelected:")},
+                                                             {"school", find("schoolhouse")},
+                                                             {"trophy", find("trophyButton")},
+                                                             {"share", find("socialButton")}};
+        const Size screen = Director::getInstance()->getVisibleSize();
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            const auto& [name, node] = parts[i];
+            ASSERT_TRUE(node && node->isEffectivelyVisible()) << name << " at " << scaleY;
+            const Rect box = node->getBoundingBox();
+            EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= screen.width && box.getMinY() >= 0)
+                << name << " leaves the screen at " << scaleY << ": " << box.getMinX() << "," << box.getMinY()
+                << " " << box.size.width << "x" << box.size.height << " of " << screen.width;
+            for (size_t j = i + 1; j < std::size(parts); ++j)
+                EXPECT_FALSE(box.intersectsRect(parts[j].second->getBoundingBox()))
+                    << name << " on " << parts[j].first << " at " << scaleY;
+        }
+    }
 }
 
 TEST_F(MainMenuTest, VersusWithoutATournamentServiceTellsThePlayer) {

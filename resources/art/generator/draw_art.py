@@ -177,6 +177,33 @@ for _name, (_label, _colour, _w) in TEXT_BUTTONS.items():
     draws(_name)(lambda l=_label, c=_colour, w=_w: text_button(l, c, w))
     draws(_name + "_pressed")(lambda l=_label, c=_colour, w=_w: text_button(l, c, w, pressed=True))
 
+
+
+def muted_button(label, w=260, h=88):
+    """The face of a choice not taken: flat paper grey, pressed in, dark grey lettering."""
+    fx, fw, fh = 6, w - 12, h - 20
+    fy = 12
+    r = fh / 2
+    face = rect(fx, fy, fw, fh, r, fill=lg([(0, "#eeebe3"), (1, "#d9d5ca")]), stroke="#b9b4a7", stroke_width=3)
+    inset = rect(fx + 3, fy + 3, fw - 6, fh * 0.3, r * 0.6, fill="#c8c3b6", opacity=0.35)
+    size = min(fh * 0.7, (fw - 30) / (len(label) * 0.42))
+    label_face = text(w / 2, fy + fh / 2 + size * 0.36, label, size, fill="#5b574f", weight="bold")
+    return picture(w, h, face + inset + label_face)
+
+
+# The mode buttons' unchosen faces (the chosen one is the glossy button itself).
+draws("btn_solo_off")(lambda: muted_button("SOLO", 280))
+draws("btn_versus_off")(lambda: muted_button("VERSUS", 280))
+
+
+@draws("mark_chosen")
+def mark_chosen():
+    # A white sticker disc with a green tick: reads on the chalkboard and on either button.
+    disc = circle(30, 29, 24, fill=PAPER, stroke=GREEN_DARK, stroke_width=3)
+    tick = place(icons.check_mark(GREEN_DARK, 16), 11, 10, 0.38)
+    return picture(60, 62, group(disc + tick, filter="url(#sticker)"))
+
+
 draws("sign_in")(lambda: text_button("SIGN IN", "green", 250, glyph=icons.controller()))
 draws("sign_out")(lambda: text_button("SIGN OUT", "red", 250, glyph=icons.controller()))
 
@@ -605,9 +632,7 @@ def bg_menu(h):
                   fill=lg([(0, "#8edb6a"), (1, GREEN_DARK)]))
              + path(f"M0,{h * 0.86} C{w * 0.3},{h * 0.8} {w * 0.6},{h * 0.9} {w},{h * 0.82} L{w},{h} L0,{h} Z",
                     fill=lg([(0, "#6cc04f"), (1, "#2f7a22")])))
-    # On the 3:4 page the menu's board reaches further down: the school stands on the front hill,
-    # clear of the board, the START button and the corner buttons.
-    school = schoolhouse(w * 0.78, h * 0.8) if h > 1024 else schoolhouse(w * 0.66, 940, 0.7)
+    # The school is a picture of its own (schoolhouse), placed by the menu beside its buttons.
     clouds = "".join(cloud(x, y, s) for x, y, s in ((120, 120, 1.0), (620, 90, 0.8), (520, 260, 0.6), (90, 420, 0.7)))
     scatter = ""
     # Along the sides, clear of the menu buttons in the middle.
@@ -615,7 +640,7 @@ def bg_menu(h):
                              (96, 470, 0.36, 8, icons.apple), (640, 520, 0.38, -8, icons.star),
                              (30, 610, 0.3, 15, icons.star), (700, 640, 0.3, -15, icons.apple)):
         scatter += group(place(fn(), x, y * h / 1024, s, rot), filter="url(#sticker)")
-    return picture(w, h, sky + rays + sun + clouds + hills + school + scatter)
+    return picture(w, h, sky + rays + sun + clouds + hills + scatter)
 
 
 def cloud(x, y, s):
@@ -632,6 +657,11 @@ def schoolhouse(x, y, scale=0.9):
     windows = "".join(rect(wx, -70, 34, 30, 4, fill="#bfe6ff", stroke=PAPER, stroke_width=4) for wx in (-76, 42))
     clock_ = place(icons.clock(), -14, -134, 0.28)
     return place(group(body + roof + tower + bell_ + door + windows + clock_, filter="url(#shadow)"), x, y, scale)
+
+
+@draws("schoolhouse")
+def schoolhouse_picture():
+    return picture(216, 244, schoolhouse(108, 218, 1.0))
 
 
 @full_screen("bg_results")
