@@ -49,6 +49,7 @@ bool DefinitionPanel::init(const std::string& word, const WordDefinitions::Entry
     if (!Layer::init())
         return false;
     setName(NODE_NAME);
+    setOverlay(true); // over the report, which it covers while it shows
     mOnOnline = std::move(onOnline);
     mOnClosed = std::move(onClosed);
     build(word, entry);

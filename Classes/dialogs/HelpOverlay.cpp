@@ -48,8 +48,12 @@ void HelpOverlay::bind() {
     mUsedWords = mHost.layoutNode("usedWordsBox");
     mMessage = dynamic_cast<Label*>(mHost.layoutNode("usedWordsHintMsg"));
     mCloseIcon = mHost.layoutNode("closeIconHelp");
-    for (size_t i = 0; i < HELP_TILES.size(); ++i)
+    for (size_t i = 0; i < HELP_TILES.size(); ++i) {
         mTiles[i] = mHost.layoutNode(HELP_TILES[i]);
+        // Each twin lies over the power-up it explains, hiding it while the help shows.
+        if (mTiles[i])
+            mTiles[i]->setOverlay(true);
+    }
 }
 
 std::array<Node*, HelpOverlay::NUM_ENTRIES + 1> HelpOverlay::touchTargets() const {

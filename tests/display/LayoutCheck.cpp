@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
 
 using namespace engine;
 
@@ -188,6 +189,8 @@ void LayoutCheck::collect(Node* node, bool underScreenRoot, int depth) {
         }
     } else if (auto* label = dynamic_cast<Label*>(node); label && shown && !isBlank(label->getString())) {
         Drawn drawn{node, worldBox(node, textRect(label)), true, false};
+        const AffineTransform t = label->getNodeToWorldTransform();
+        drawn.lineHeight = lineHeight(label) * std::hypot(t.c, t.d);
         checkInside(drawn);
         checkText(label, drawn);
         mDrawn.push_back(drawn);
@@ -226,8 +229,7 @@ void LayoutCheck::checkInside(const Drawn& drawn) {
 }
 
 void LayoutCheck::checkText(Label* label, const Drawn& drawn) {
-    const AffineTransform t = label->getNodeToWorldTransform();
-    const float height = lineHeight(label) * std::hypot(t.c, t.d);
+    const float height = drawn.lineHeight;
     const float minimum = mFrame.height * MIN_TEXT_FRACTION;
     if (height + 0.5f < minimum) {
         std::ostringstream detail;
@@ -352,4 +354,211 @@ float LayoutCheck::lineHeight(const Label* label) {
 
 void LayoutCheck::report(const std::string& rule, const Node* node, const std::string& detail) {
     mProblems.push_back({rule, pathOf(node), detail});
+}
+
+std::vector<Node*> LayoutCheck::drawnLabels() const {
+    std::vector<Node*> labels;
+    for (const Drawn& drawn : mDrawn) {
+        if (drawn.isText)
+            labels.push_back(drawn.node);
+    }
+    return labels;
+}
+
+Rect LayoutCheck::inkBox(const Node* label) const {
+    const auto found = mInk.find(label);
+    return found == mInk.end() ? Rect() : found->second;
+}
+
+namespace {
+float linear(uint8_t channel) {
+    const float c = channel / 255.0f;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float luminance(const Color3B& c) {
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+Color3B colourAt(const std::vector<uint32_t>& frame, size_t index) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&frame[index]);
+    return Color3B(bytes[0], bytes[1], bytes[2]);
+}
+
+int distance(const Color3B& a, const Color3B& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// A pixel the text changed: more than anti-aliasing noise on a picture.
+constexpr int CHANGED = 24;
+// A stroke pixel: this close to the text's own colour as drawn.
+constexpr int STROKE = 32;
+// The surroundings: pixels this far (in pixels, either way) from a stroke, past its soft edge
+// (where an outline of two pixels or more still lies).
+constexpr int RING_NEAR = 2;
+constexpr int RING_FAR = 2;
+// The share of the surroundings that may fall short (a stray speck of a picture behind).
+constexpr float SHORT_SHARE = 0.2f;
+} // namespace
+
+float LayoutCheck::contrastRatio(const Color3B& a, const Color3B& b) {
+    const float la = luminance(a);
+    const float lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// Text that something else is drawn over was judged by checkCovers and checkTextPairs, or is
+// meant to be hidden under an overlay: only what shows whole is measured.
+bool LayoutCheck::isDrawnOver(size_t index) const {
+    for (size_t j = index + 1; j < mDrawn.size(); ++j) {
+        if (overlapsText(mDrawn[index].box, mDrawn[j].box))
+            return true;
+    }
+    return false;
+}
+
+const std::vector<LayoutProblem>& LayoutCheck::checkContrast(const std::vector<uint32_t>& withText,
+                                                             const std::vector<uint32_t>& withoutText) {
+    const size_t pixels = size_t(mFrame.width) * size_t(mFrame.height);
+    if (withText.size() != pixels || withoutText.size() != pixels) {
+        report("contrast", nullptr, "frames of the wrong size");
+        return mProblems;
+    }
+    for (size_t i = 0; i < mDrawn.size(); ++i) {
+        if (mDrawn[i].isText && !isDrawnOver(i))
+            measureContrast(mDrawn[i], withText, withoutText);
+    }
+    return mProblems;
+}
+
+// The strokes are the pixels the label changed in its own colour (or, when a fade or a dimmed
+// screen changed that, in the commonest colour among those it changed); what they are
+// read against is the ring of pixels just past their soft edges, with the label drawn, so a
+// shadow or an outline counts.
+void LayoutCheck::measureContrast(const Drawn& text, const std::vector<uint32_t>& withText,
+                                  const std::vector<uint32_t>& withoutText) {
+    const int frameW = int(mFrame.width);
+    const int frameH = int(mFrame.height);
+    const int margin = RING_FAR + 3; // room for the ring and a shadow
+    const int x0 = std::max(0, int(std::floor(text.box.getMinX())) - margin);
+    const int x1 = std::min(frameW, int(std::ceil(text.box.getMaxX())) + margin);
+    const int top = std::max(0, frameH - int(std::ceil(text.box.getMaxY())) - margin);
+    const int bottom = std::min(frameH, frameH - int(std::floor(text.box.getMinY())) + margin);
+    const int w = x1 - x0;
+    const int h = bottom - top;
+    if (w <= 0 || h <= 0)
+        return;
+    const auto at = [&](int x, int y) { return size_t(top + y) * size_t(frameW) + size_t(x0 + x); };
+
+    std::unordered_map<int, int> counts;
+    std::vector<uint8_t> changed(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Color3B shown = colourAt(withText, at(x, y));
+            if (distance(shown, colourAt(withoutText, at(x, y))) <= CHANGED)
+                continue;
+            changed[size_t(y) * w + x] = 1;
+            ++counts[(shown.r >> 3) << 10 | (shown.g >> 3) << 5 | (shown.b >> 3)];
+        }
+    }
+    const std::string& string = static_cast<Label*>(text.node)->getString();
+    if (counts.empty()) {
+        report("faint text", text.node, "\"" + string + "\" changes no pixel of what is behind it");
+        return;
+    }
+    // The label's own colour where it shows as such (an outline may cover more pixels than the
+    // strokes); else the commonest colour it changed.
+    const auto* label = static_cast<Label*>(text.node);
+    const Color3B tint = label->getColor();
+    const Color4B& own = label->getTextColor();
+    Color3B bin(uint8_t(own.r * tint.r / 255), uint8_t(own.g * tint.g / 255), uint8_t(own.b * tint.b / 255));
+    long ownPixels = 0;
+    long changedPixels = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!changed[size_t(y) * w + x])
+                continue;
+            ++changedPixels;
+            ownPixels += distance(colourAt(withText, at(x, y)), bin) <= STROKE ? 1 : 0;
+        }
+    }
+    if (ownPixels * 10 < changedPixels) {
+        const int commonest = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                  return a.second < b.second;
+                              })->first;
+        bin = Color3B(uint8_t((commonest >> 10 & 31) << 3 | 4), uint8_t((commonest >> 5 & 31) << 3 | 4),
+                      uint8_t((commonest & 31) << 3 | 4));
+    }
+
+    // Strokes, their mean colour and their extent.
+    std::vector<uint8_t> stroke(size_t(w) * h, 0);
+    long sum[3] = {0, 0, 0};
+    long strokes = 0;
+    int inkX0 = w, inkX1 = -1, inkY0 = h, inkY1 = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!changed[size_t(y) * w + x])
+                continue;
+            inkX0 = std::min(inkX0, x), inkX1 = std::max(inkX1, x);
+            inkY0 = std::min(inkY0, y), inkY1 = std::max(inkY1, y);
+            const Color3B shown = colourAt(withText, at(x, y));
+            if (distance(shown, bin) > STROKE)
+                continue;
+            stroke[size_t(y) * w + x] = 1;
+            sum[0] += shown.r, sum[1] += shown.g, sum[2] += shown.b;
+            ++strokes;
+        }
+    }
+    mInk[text.node] = Rect(float(x0 + inkX0), float(frameH - (top + inkY1 + 1)), float(inkX1 - inkX0 + 1),
+                           float(inkY1 - inkY0 + 1));
+    const Color3B fill(uint8_t(sum[0] / strokes), uint8_t(sum[1] / strokes), uint8_t(sum[2] / strokes));
+
+    // Distance of every pixel to the nearest stroke, in pixels either way (up to RING_FAR + 1).
+    constexpr uint8_t FAR = RING_FAR + 1;
+    std::vector<uint8_t> across(size_t(w) * h, FAR);
+    for (int y = 0; y < h; ++y) {
+        int last = -FAR;
+        for (int x = 0; x < w; ++x) {
+            if (stroke[size_t(y) * w + x])
+                last = x;
+            across[size_t(y) * w + x] = uint8_t(std::min<int>(FAR, x - last));
+        }
+        last = w + FAR;
+        for (int x = w - 1; x >= 0; --x) {
+            if (stroke[size_t(y) * w + x])
+                last = x;
+            uint8_t& d = across[size_t(y) * w + x];
+            d = uint8_t(std::min<int>(d, last - x));
+        }
+    }
+    std::vector<float> ratios;
+    const float fillLuminance = luminance(fill);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int nearest = FAR;
+            for (int dy = -RING_FAR; dy <= RING_FAR; ++dy) {
+                const int yy = y + dy;
+                if (yy >= 0 && yy < h)
+                    nearest = std::min(nearest, std::max<int>(std::abs(dy), across[size_t(yy) * w + x]));
+            }
+            if (nearest < RING_NEAR || nearest > RING_FAR)
+                continue;
+            const float l = luminance(colourAt(withText, at(x, y)));
+            ratios.push_back((std::max(l, fillLuminance) + 0.05f) / (std::min(l, fillLuminance) + 0.05f));
+        }
+    }
+    if (ratios.empty())
+        return;
+    const size_t shortOf = size_t(SHORT_SHARE * float(ratios.size()));
+    std::nth_element(ratios.begin(), ratios.begin() + shortOf, ratios.end());
+    const float ratio = ratios[shortOf];
+    const bool large = text.lineHeight >= LARGE_TEXT_FRACTION * mFrame.height;
+    const float needed = large ? MIN_LARGE_TEXT_CONTRAST : MIN_CONTRAST;
+    if (ratio < needed) {
+        std::ostringstream detail;
+        detail.precision(2);
+        detail << std::fixed << "\"" << string << "\" " << ratio << ":1 against what is behind it, under "
+               << needed << " (text " << int(fill.r) << "," << int(fill.g) << "," << int(fill.b) << ")";
+        report("faint text", text.node, detail.str());
+    }
 }
