@@ -3,6 +3,7 @@
 
 #include "EngineFixture.h"
 
+#include "engine/ActionInterval.h"
 #include "engine/AutomationDriver.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -138,6 +139,23 @@ TEST_F(DriverTest, TapFindsTheFirstVisibleNodeOrMenuItemInDepthFirstOrder) {
         EXPECT_EQ(run(failure.line), failure.error) << failure.line;
     }
     EXPECT_EQ(run("  # only a comment"), "");
+}
+
+TEST_F(DriverTest, TapsAimWhereFeedbackMotionEndsAndSettleEndsItAtOnce) {
+    Node* word = addListeningNode(scene, "word", Vec2(200, 200));
+    word->runAction(MoveTo::create(0.5f, Vec2(700, 900)))->setSkippable(true);
+    step(3); // in flight
+    EXPECT_EQ(run("tap word"), "");
+    EXPECT_EQ(heard, (std::vector<std::string>{"word:began", "word:ended"}));
+    EXPECT_EQ(where.front(), Vec2(700, 900));
+
+    Node* tile = addListeningNode(scene, "tile", Vec2(100, 100));
+    tile->runAction(Pulse::create(0.3f, 1.3f))->setSkippable(true);
+    step(2);
+    ASSERT_NE(tile->getScale(), 1.0f);
+    EXPECT_EQ(run("settle"), "");
+    EXPECT_EQ(tile->getScale(), 1.0f);
+    EXPECT_EQ(run("settle now"), "usage: settle");
 }
 
 TEST_F(DriverTest, DragMovesInStepsFromTheCentreByTheOffset) {

@@ -223,6 +223,7 @@ AutomationDriver::AutomationDriver() {
     describeCommand("touch X Y", "tap the frame point (X, Y), origin bottom left");
     describeCommand("drag NAME DX DY", "press on NAME, move by (DX, DY), release");
     describeCommand("key NAME", "a key: back, backspace, enter, space or a letter a..z");
+    describeCommand("settle", "finish feedback motion at once, as the player's next touch would");
     describeCommand("shot FILE", "write the current frame as a PNG");
     describeCommand("dump FILE|-", "the running screen's node tree as JSON");
     describeCommand("settings FILE|-", "the settings store as JSON");
@@ -237,6 +238,13 @@ AutomationDriver::AutomationDriver() {
                    " seconds (a day) of game time";
         }
         advance(seconds);
+        return "";
+    });
+    registerCommand("settle", [](const std::vector<std::string>& args, std::ostream&) -> std::string {
+        if (!args.empty()) {
+            return "usage: settle";
+        }
+        Director::getInstance()->getActionManager()->finishSkippableActions();
         return "";
     });
     registerCommand("stats", [](const std::vector<std::string>& args, std::ostream&) -> std::string {

@@ -19,7 +19,7 @@ constexpr float FADE_FROM = 0.65f;
 
 const std::vector<Color3B>& brightMix() {
     static const std::vector<Color3B> colors = {{255, 204, 51},  {240, 84, 79},   {79, 195, 247},
-                                                {129, 199, 132}, {186, 104, 200}, {255, 255, 255}};
+                                                {129, 199, 132}, {186, 104, 200}, {255, 152, 0}};
     return colors;
 }
 
