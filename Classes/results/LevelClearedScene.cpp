@@ -19,6 +19,7 @@
 #include "store/ResumeStore.h"
 #include "store/WordDatabase.h"
 #include "store/WordDefinitions.h"
+#include "ui/Celebration.h"
 #include "ui/CustomLabel.h"
 #include "ui/LetterBanner.h"
 #include "ui/ScreenLayout.h"
@@ -55,6 +56,8 @@ constexpr int MAX_STRIKES = LevelReport::MAX_STRIKES;
 constexpr float LETTER_STEP_SECONDS = 0.1f;
 constexpr float BANNER_HOLD_SECONDS = 2.0f;
 constexpr int BANNER_Z = 15;
+constexpr int CONFETTI_Z = BANNER_Z - 1; // over the report, under the banner's letters
+constexpr float REPORT_COUNT_SECONDS = 0.8f;
 constexpr float REPORT_CARD_WIDTH = 0.864f;
 constexpr float REPORT_CARD_HEIGHT = 0.604f;
 // Share of the distance between two word columns a word may take.
@@ -270,6 +273,11 @@ void LevelClearedScene::onEnter() {
     mDatabase->commit(levelEnd, DatabaseHelper::RESUME_DB);
     mSharedGameData.clearAchievements();
     runLevelAnimation(mLevelShown, mGameOver);
+}
+
+void LevelClearedScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    countUpScores(); // once the page has turned, where the player sees it
 }
 
 ScreenLayout::BoundNodes LevelClearedScene::boundNodes() const {
@@ -571,8 +579,38 @@ void LevelClearedScene::runLevelAnimation(int level, bool gameOver) {
 }
 
 void LevelClearedScene::levelCallback() {
-    if (!isScheduled(&LevelClearedScene::levelAnimationTimer))
-        schedule(&LevelClearedScene::levelAnimationTimer, BANNER_HOLD_SECONDS);
+    if (isScheduled(&LevelClearedScene::levelAnimationTimer))
+        return;
+    schedule(&LevelClearedScene::levelAnimationTimer, BANNER_HOLD_SECONDS);
+    throwConfettiForClearedLevel();
+}
+
+void LevelClearedScene::countUpScores() {
+    // The labels hold the scores already; only what they show counts up. In solo play the
+    // total climbs from where the level began.
+    const long long round = Celebration::wholeNumber(mRoundTotalCount ? mRoundTotalCount->getString() : "");
+    const long long total = Celebration::wholeNumber(mScoreTotalCount ? mScoreTotalCount->getString() : "");
+    const bool versus = mSharedGameData.getMode() == GameData::VERSUS_MODE;
+    Celebration::countUp(mRoundTotalCount, 0, REPORT_COUNT_SECONDS);
+    Celebration::countUp(mScoreTotalCount, versus || round < 0 || total < round ? 0 : total - round,
+                         REPORT_COUNT_SECONDS);
+}
+
+void LevelClearedScene::throwConfettiForClearedLevel() {
+    if (mGameOver || mSharedGameData.getMode() == GameData::VERSUS_MODE)
+        return;
+    // Two party poppers from the bottom corners as the banner lands, over the report card.
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    const auto seed = static_cast<uint32_t>(mLevelShown) * 2u;
+    Celebration::Throw left{convertToNodeSpace(origin + Vec2(0.06f * visible.width, 0.14f * visible.height)),
+                            66, 34, 2.6f, seed + 1};
+    Celebration::Throw right = left;
+    right.at = convertToNodeSpace(origin + Vec2(0.94f * visible.width, 0.14f * visible.height));
+    right.direction = 180 - left.direction;
+    right.seed = seed + 2;
+    Celebration::throwConfetti(this, left, CONFETTI_Z);
+    Celebration::throwConfetti(this, right, CONFETTI_Z);
 }
 
 void LevelClearedScene::levelAnimationTimer(float /*dt*/) {

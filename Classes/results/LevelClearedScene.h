@@ -48,6 +48,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
     const char* getClassName() const override { return "LevelClearedScene"; }
 
@@ -73,6 +74,9 @@ public:
     void runLevelAnimation(int level, bool gameOver);
     void levelCallback();
     void levelAnimationTimer(float dt);
+    // The report's rewards: the scores count up, and confetti greets a cleared level's banner.
+    void countUpScores();
+    void throwConfettiForClearedLevel();
     void resizeFonts();
     void resizeImages();
 

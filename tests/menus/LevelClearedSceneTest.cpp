@@ -131,6 +131,46 @@ TEST_F(LevelClearedTest, ClearedLevelAdvancesCountsAndSavesTheGame) {
     sqlite3_close(db);
 }
 
+TEST_F(LevelClearedTest, ScoresCountUpAndConfettiGreetsOnlyAClearedLevel) {
+    const auto confetti = [] {
+        const auto& children = LevelClearedScene::sharedScene()->getChildren();
+        return std::count_if(children.begin(), children.end(),
+                             [](const Node* child) { return child->getName() == "confetti"; });
+    };
+    prepareLevel(2, 1); // 325 this level, 1325 in all
+    enter();
+    const Label* round = find<Label>("roundTotalCount");
+    const Label* total = find<Label>("scoreTotalCount");
+    ASSERT_TRUE(round && total);
+    EXPECT_EQ(round->getString(), "325") << "the values are there at once";
+    EXPECT_EQ(total->getString(), "1325");
+    EXPECT_LT(std::stoll(round->getShownString()), 325);
+    EXPECT_GE(std::stoll(total->getShownString()), 1000) << "the total climbs from where the level began";
+    EXPECT_LT(std::stoll(total->getShownString()), 1325);
+    stepSeconds(0.8f);
+    EXPECT_EQ(round->getShownString(), "325");
+    EXPECT_EQ(total->getShownString(), "1325");
+    EXPECT_EQ(confetti(), 0);
+    stepSeconds(1.0f); // the banner's seventeenth letter has landed
+    EXPECT_EQ(confetti(), 2);
+    stepSeconds(1.7f);
+    EXPECT_EQ(confetti(), 0) << "gone by itself";
+
+    // A touch ends the count at once.
+    show(Scene::create()); // the report leaving resets the level's score
+    prepareLevel(3, 0);
+    enter();
+    ASSERT_NE(find<Label>("scoreTotalCount")->getShownString(), "1325");
+    tapAt(Vec2(2, 2));
+    EXPECT_EQ(find<Label>("scoreTotalCount")->getShownString(), "1325");
+    // A game lost to strikes throws nothing.
+    show(Scene::create());
+    prepareLevel(4, 3);
+    enter();
+    stepSeconds(2.5f);
+    EXPECT_EQ(confetti(), 0);
+}
+
 TEST_F(LevelClearedTest, ThirdStrikeEndsTheGameAndResetsTheRecord) {
     UserDefault::getInstance().setIntegerForKey("gradeLevel", 7);
     prepareLevel(4, 3);
