@@ -1,10 +1,15 @@
 #include "dialogs/DialogBox.h"
 
+#include "ui/OverlayStyle.h"
 #include "ui/TouchShield.h"
 
+#include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -16,6 +21,18 @@ constexpr float TEXT_BOX_HEIGHT = 0.5f;
 constexpr float ICON_Y = 0.33f;
 constexpr float BUTTON_Y = 0.04f;
 constexpr float BUS_MARGIN = 0.03f;
+// The board inside the picture's frame, in fractions of the picture, with a little air.
+constexpr float INNER_TOP = 0.9f;
+constexpr float INNER_BOTTOM = 0.09f;
+// Between the title, the message and what lies under it, in fractions of the height.
+constexpr float TEXT_GAP = 0.03f;
+// The message shrinks no further than this; a longer one is cut by the board.
+constexpr float SMALLEST_TEXT = 0.5f;
+constexpr int VEIL_Z = -100;
+
+float topOf(const engine::Node* node) {
+    return node->getBoundingBox().getMaxY();
+}
 } // namespace
 
 DialogBox* DialogBox::dialogBoxWithFile(const std::string& image) {
@@ -24,6 +41,7 @@ DialogBox* DialogBox::dialogBoxWithFile(const std::string& image) {
         // A modal panel: what it hides on the screen below is meant to be hidden.
         dialog->setOverlay(true);
         dialog->autorelease();
+        dialog->addVeil();
         // Modal: while shown, no touch reaches the screen under it.
         TouchShield::attach(dialog, [dialog](const Vec2&) { return dialog->isEffectivelyVisible(); });
         return dialog;
@@ -31,6 +49,103 @@ DialogBox* DialogBox::dialogBoxWithFile(const std::string& image) {
     log("DialogBox: cannot load the picture %s", image.c_str());
     dialog->release();
     return nullptr;
+}
+
+void DialogBox::addVeil() {
+    mVeil = LayerColor::create(OverlayStyle::BACKDROP);
+    if (!mVeil)
+        return;
+    mVeil->setName(VEIL_NAME);
+    addChild(mVeil, VEIL_Z);
+}
+
+// The veil is the dialog's child, drawn before the board, so it follows the dialog on and off
+// the screen; here it is stretched over the whole visible area whatever the dialog's place and
+// scale. Unchanged geometry is left alone so that a dialog at rest redraws nothing.
+void DialogBox::coverScreenWithVeil() {
+    if (!mVeil || getScaleX() == 0 || getScaleY() == 0)
+        return;
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 low = convertToNodeSpace(origin);
+    const Vec2 high = convertToNodeSpace(origin + Vec2(visible.width, visible.height));
+    const Vec2 corner(std::min(low.x, high.x), std::min(low.y, high.y));
+    const Size size(std::fabs(high.x - low.x), std::fabs(high.y - low.y));
+    if (mVeil->getPosition() != corner)
+        mVeil->setPosition(corner);
+    if (mVeil->getContentSize() != size)
+        mVeil->setContentSize(size);
+}
+
+// Content a screen adds after showing the dialog, and a dialog that moves or scales, are caught
+// up with on the next frame, before it is drawn.
+void DialogBox::onEnter() {
+    Sprite::onEnter();
+    scheduleUpdate();
+    update(0);
+}
+
+void DialogBox::update(float /*dt*/) {
+    if (mNeedsFit)
+        fitContent();
+    coverScreenWithVeil();
+}
+
+void DialogBox::fitContent() {
+    mNeedsFit = false;
+    fitTitle();
+    fitMessage();
+}
+
+float DialogBox::floorBelow(float y) const {
+    float floor = INNER_BOTTOM * getHeight();
+    for (const Node* part : {static_cast<const Node*>(mIcon), static_cast<const Node*>(mButton),
+                             static_cast<const Node*>(mCheckBox), static_cast<const Node*>(mLabel2)}) {
+        if (part && part->isVisible() && topOf(part) < y)
+            floor = std::max(floor, topOf(part));
+    }
+    return floor;
+}
+
+// Without the bus the title takes the top of the board; it never runs under the close icon.
+void DialogBox::fitTitle() {
+    if (!mTitle)
+        return;
+    if (!mTitlePlaced && !mBus)
+        mTitle->setPositionY(INNER_TOP * getHeight());
+    float room = LABEL_BOX_WIDTH * getWidth();
+    if (mCloseIcon)
+        room = std::min(room, getWidth() - 2 * mCloseIcon->getBoundingBox().getMaxX());
+    const float width = mTitle->getContentSize().width;
+    mTitle->setScale(width > room && width > 0 ? room / width : 1.0f);
+}
+
+// The message starts under the title and ends above whatever lies under it; it is wrapped to the
+// board's width and shrunk only as far as it must to fit that room.
+void DialogBox::fitMessage() {
+    if (!mLabel1 || !mLabel1->isVisible())
+        return;
+    const float gap = TEXT_GAP * getHeight();
+    if (mTitle && !mLabelPlaced)
+        mLabel1->setPositionY(mTitle->getBoundingBox().getMinY() - gap);
+    const float top = mLabel1->getPositionY() + (1.0f - mLabel1->getAnchorPoint().y) *
+                                                    mLabel1->getContentSize().height * mLabel1->getScaleY();
+    const float room = top - floorBelow(top) - gap;
+    const float width = LABEL_BOX_WIDTH * getWidth();
+    if (room <= 0)
+        return;
+    float scale = 1.0f;
+    for (; scale > SMALLEST_TEXT; scale -= 0.05f) {
+        mLabel1->setDimensions(width / scale, 0);
+        if (mLabel1->getTextSize().height * scale <= room)
+            break;
+    }
+    scale = std::max(scale, SMALLEST_TEXT);
+    mLabel1->setScale(scale);
+    mLabel1->setDimensions(width / scale, room / scale);
+    // The top stays where it was: the label is anchored at its top edge.
+    mLabel1->setAnchorPoint(Vec2(mLabel1->getAnchorPoint().x, 1.0f));
+    mLabel1->setPositionY(top);
 }
 
 void DialogBox::readFontScale() {
@@ -63,6 +178,7 @@ float DialogBox::getHeight() const {
 
 void DialogBox::addTitle(const std::string& fontFile, const std::string& text, float size,
                          const Color3B& colour) {
+    mNeedsFit = true;
     mTitle = Label::createWithTTF(text, fontFile, size);
     mTitle->setAnchorPoint(Vec2(0.5f, 1.0f));
     mTitle->setPosition(0.5f * getWidth(), TITLE_Y * getHeight());
@@ -71,6 +187,7 @@ void DialogBox::addTitle(const std::string& fontFile, const std::string& text, f
 }
 
 void DialogBox::setTitle(const std::string& text) {
+    mNeedsFit = true;
     if (!mTitle)
         return;
     mTitle->setString(text);
@@ -78,6 +195,7 @@ void DialogBox::setTitle(const std::string& text) {
 }
 
 void DialogBox::addLabel(const std::string& fontFile, const std::string& text, float size) {
+    mNeedsFit = true;
     mLabel1 = Label::createWithTTF(text, fontFile, size,
                                    Size(LABEL_BOX_WIDTH * getWidth(), TEXT_BOX_HEIGHT * getHeight()),
                                    TextHAlignment::LEFT, TextVAlignment::TOP);
@@ -88,6 +206,7 @@ void DialogBox::addLabel(const std::string& fontFile, const std::string& text, f
 
 void DialogBox::addLabel2(const std::string& fontFile, const std::string& text, float size, float x,
                           float y) {
+    mNeedsFit = true;
     mLabel2 = Label::createWithTTF(text, fontFile, size);
     mLabel2->setAnchorPoint(Vec2(0.0f, 0.0f));
     mLabel2->setPosition(x, y);
@@ -102,19 +221,25 @@ void DialogBox::setLabelColor(const Color3B& colour) {
 void DialogBox::setTitlePosition(float x, float y) {
     if (mTitle)
         mTitle->setPosition(x, y);
+    mTitlePlaced = true;
+    mNeedsFit = true;
 }
 
 void DialogBox::setLabel1Position(float x, float y) {
     if (mLabel1)
         mLabel1->setPosition(x, y);
+    mLabelPlaced = true;
+    mNeedsFit = true;
 }
 
 void DialogBox::setLabel2Position(float x, float y) {
+    mNeedsFit = true;
     if (mLabel2)
         mLabel2->setPosition(x, y);
 }
 
 void DialogBox::placeIcon(const std::string& image, float fx, float fy, float scale) {
+    mNeedsFit = true;
     mIcon = Sprite::create(image);
     if (!mIcon)
         return;
@@ -137,6 +262,7 @@ void DialogBox::addButton(const std::string& image) {
 }
 
 void DialogBox::addButton(const std::string& image, float fx, float fy, float scale, float ax, float ay) {
+    mNeedsFit = true;
     mButton = Button::create(image);
     if (!mButton)
         return;
@@ -148,6 +274,7 @@ void DialogBox::addButton(const std::string& image, float fx, float fy, float sc
 }
 
 void DialogBox::addCheckBox(float x, float y) {
+    mNeedsFit = true;
     mCheckBox = CheckBox::create("check_box_normal.png", "check_box_normal_press.png", "check_box_active.png",
                                  "check_box_normal_disable.png", "check_box_active_disable.png");
     if (!mCheckBox)
@@ -159,6 +286,7 @@ void DialogBox::addCheckBox(float x, float y) {
 }
 
 void DialogBox::addCloseIcon() {
+    mNeedsFit = true;
     mCloseIcon = Button::create("close.png");
     if (!mCloseIcon)
         return;
@@ -170,6 +298,7 @@ void DialogBox::addCloseIcon() {
 }
 
 void DialogBox::addBus() {
+    mNeedsFit = true;
     mBus = Sprite::create("bus.png");
     if (!mBus)
         return;
@@ -194,6 +323,7 @@ void DialogBox::addCloseIconListener(const Widget::TouchEventCallback& callback)
 }
 
 void DialogBox::hideAllExceptTitle() {
+    mNeedsFit = true;
     for (Node* child : {static_cast<Node*>(mLabel1), static_cast<Node*>(mLabel2), static_cast<Node*>(mBus)}) {
         if (child)
             child->setVisible(false);

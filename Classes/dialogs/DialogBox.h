@@ -9,13 +9,19 @@
 
 namespace engine {
 class Label;
-}
+class LayerColor;
+} // namespace engine
 
 // The game's one modal panel: a background picture onto which a screen adds a title, texts, an
 // icon, a button, a check box, a close icon and the school bus. Every place is a fraction of the
 // picture's size, so one call serves every display class; font sizes come in already scaled.
+// While shown it dims the whole screen behind it, and before it is drawn it fits its text: the
+// title under the top of the board (or the bus), the message under the title, both wrapped and
+// shrunk where needed to stay inside the board and clear of the icon, button and check box.
 class DialogBox : public engine::Sprite {
 public:
+    static constexpr const char* VEIL_NAME = "dialogVeil";
+
     // Autoreleased; nullptr when the picture cannot be loaded.
     static DialogBox* dialogBoxWithFile(const std::string& image);
     const char* getClassName() const override { return "DialogBox"; }
@@ -49,6 +55,11 @@ public:
     void addCloseIconListener(const engine::Widget::TouchEventCallback& callback);
 
     void hideAllExceptTitle();
+    // Fits the text now (it is also done before the next frame is drawn after a change).
+    void fitContent();
+
+    void onEnter() override;
+    void update(float dt) override;
 
     engine::Label* getTitle() const { return mTitle; }
     engine::Label* getLabel() const { return mLabel1; }
@@ -58,12 +69,19 @@ public:
     engine::Button* getCloseIcon() const { return mCloseIcon; }
     engine::Sprite* getBus() const { return mBus; }
     engine::Sprite* getIcon() const { return mIcon; }
+    engine::LayerColor* getVeil() const { return mVeil; }
 
     DialogBox() = default;
 
 private:
     void readFontScale();
     void placeIcon(const std::string& image, float fx, float fy, float scale);
+    void addVeil();
+    void coverScreenWithVeil();
+    // The top of the highest part below y (dialog space), or the board's inner bottom edge.
+    float floorBelow(float y) const;
+    void fitTitle();
+    void fitMessage();
 
     // Children of the dialog, null until added.
     engine::Label* mTitle = nullptr;
@@ -74,5 +92,10 @@ private:
     engine::Button* mCloseIcon = nullptr;
     engine::Sprite* mBus = nullptr;
     engine::Sprite* mIcon = nullptr;
+    engine::LayerColor* mVeil = nullptr;
     float mFontScale = 1.0f;
+    // Set by a screen that places the title or the message itself: the fit then keeps the place.
+    bool mTitlePlaced = false;
+    bool mLabelPlaced = false;
+    bool mNeedsFit = true;
 };

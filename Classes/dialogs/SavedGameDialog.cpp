@@ -45,7 +45,6 @@ void SavedGameDialog::askBeforeDiscarding(Node* screen, int level, const std::st
     dialog->addButton(buttonImage, 0.5f, 0.1f, 0.9f, 0.5f, 0.0f); // inside the frame on every display
     if (dialog->getButton())
         dialog->getButton()->setName(BUTTON_NAME);
-    keepTextUnderTitle(*dialog);
     dialog->addButtonListener(onTouchEnd([this, onDiscard = std::move(onDiscard)] { finish(onDiscard); }));
     mOnDismiss = nullptr;
     dialog->addCloseIconListener(onTouchEnd([this] { dismiss(); }));
@@ -57,21 +56,6 @@ void SavedGameDialog::tellNothingSaved(Node* screen, std::function<void()> onClo
         return;
     mOnDismiss = std::move(onClosed);
     dialog->addCloseIconListener(onTouchEnd([this] { dismiss(); }));
-}
-
-// The message's lines start just under the title, so they stay clear of the button below them
-// on every display class (the box of the text is taller than its lines, which sit at its top).
-void SavedGameDialog::keepTextUnderTitle(DialogBox& dialog) {
-    Label* title = dialog.getTitle();
-    Label* label = dialog.getLabel();
-    if (!title || !label)
-        return;
-    const float margin = 0.03f * dialog.getHeight();
-    const float titleFoot = title->getPositionY() -
-                            title->getAnchorPoint().y * title->getContentSize().height * title->getScaleY();
-    label->setPositionY(titleFoot - margin -
-                        (1.0f - label->getAnchorPoint().y) * label->getContentSize().height *
-                            label->getScaleY());
 }
 
 DialogBox* SavedGameDialog::open(Node* screen, const std::string& title, const std::string& text) {

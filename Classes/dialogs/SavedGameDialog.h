@@ -40,7 +40,6 @@ public:
     static std::string lossText(int level, const std::string& score);
 
 private:
-    static void keepTextUnderTitle(DialogBox& dialog);
     DialogBox* open(engine::Node* screen, const std::string& title, const std::string& text);
     void finish(const std::function<void()>& then);
 

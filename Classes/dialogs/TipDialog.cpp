@@ -30,6 +30,14 @@ constexpr const char* DIALOG_FONT = "Assets/EraserRegular.ttf";
 constexpr const char* CHECK_BOX_CAPTION = "Check to prevent future hints";
 constexpr const char* DISABLED_KEY = "HINTS_DISABLED";
 constexpr int DIALOG_Z = 100; // above every node of the layout
+// Places on the board, in fractions of the dialog's picture: the tip's text from the top, its
+// picture under it, the check box row at the foot of the board.
+constexpr float TEXT_TOP = 0.86f;
+constexpr float ICON_Y = 0.4f;
+constexpr float CHECK_X = 0.07f;
+constexpr float CHECK_Y = 0.1f;
+constexpr float CHECK_WIDTH = 0.075f;
+constexpr float CAPTION_GAP = 0.02f;
 
 struct TipSizes {
     float text;
@@ -110,24 +118,31 @@ bool TipDialog::show() {
     const float width = dialog->getWidth();
     const float height = dialog->getHeight();
     const bool smallIcon = tip == 1 || tip == 4; // the big X is drawn for the whole board
-    dialog->addIcon(mHintsForDialogImages[static_cast<size_t>(tip)], 0.5f, 0.28f, smallIcon ? 0.1f : 1.0f);
+    dialog->addIcon(mHintsForDialogImages[static_cast<size_t>(tip)], 0.5f, ICON_Y, smallIcon ? 0.1f : 1.0f);
     const TipSizes sizes = sizesFor(mHost.displayClass());
     dialog->addLabel(DIALOG_FONT, mHintsForDialog[static_cast<size_t>(tip)], sizes.text);
-    dialog->setLabel1Position(0.5f * width, 0.85f * height);
+    dialog->setLabel1Position(0.5f * width, TEXT_TOP * height);
     dialog->setLabelColor(Color3B::WHITE);
-    dialog->addLabel2(DIALOG_FONT, CHECK_BOX_CAPTION, sizes.caption, 0.1f * width, 0.05f * height);
 
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     dialog->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height * 0.37f)));
-    dialog->addCheckBox(0.04f * width, 0.05f * height);
-    // The box ends where its caption begins.
+    // The box and its caption stand on the board, above its wooden rim.
+    dialog->addCheckBox(CHECK_X * width, CHECK_Y * height);
+    float captionX = CHECK_X * width;
+    float rowMiddle = CHECK_Y * height;
     if (CheckBox* box = dialog->getCheckBox()) {
         const float boxWidth = box->getContentSize().width;
-        if (boxWidth > 0.055f * width)
-            box->setScale(0.055f * width / boxWidth);
+        if (boxWidth > CHECK_WIDTH * width)
+            box->setScale(CHECK_WIDTH * width / boxWidth);
+        const Rect shown = box->getBoundingBox();
+        captionX = shown.getMaxX() + CAPTION_GAP * width;
+        rowMiddle = shown.getMidY();
     }
+    dialog->addLabel2(DIALOG_FONT, CHECK_BOX_CAPTION, sizes.caption, captionX, rowMiddle);
+    if (Label* caption = dialog->getLabel2())
+        caption->setAnchorPoint(Vec2(0.0f, 0.5f));
     dialog->addCheckBoxListener(
         [this](Ref*, CheckBox::EventType type) { setTipsDisabled(type == CheckBox::EventType::SELECTED); });
     dialog->addCloseIconListener([this](Ref*, Widget::TouchEventType type) {

@@ -16,7 +16,8 @@ class OverlayStyle {
 public:
     static constexpr const char* TITLE_FONT = "norwester.ttf";
     static constexpr const char* TEXT_FONT = "Assets/EraserRegular.ttf";
-    static constexpr engine::Color4B BACKDROP{20, 28, 52, 190};
+    // What every panel and dialog dims the screen behind it with.
+    static constexpr engine::Color4B BACKDROP{16, 22, 38, 165};
     static constexpr engine::Color4B PAPER{253, 251, 244, 255};
     static constexpr engine::Color4B HEADER_RED{229, 62, 58, 255};
     static constexpr engine::Color4B INK{52, 64, 104, 255};

@@ -4,6 +4,7 @@
 #include "menus/SplashScene.h"
 
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 
 using namespace engine;
 using menutest::MenuScreenTest;
@@ -134,6 +135,59 @@ TEST_F(DialogBoxTest, ListenersReachTheScreen) {
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(dialog->getCheckBox()->isSelected());
+}
+
+TEST_F(DialogBoxTest, AShownDialogDimsTheWholeScreenBehindItWhereverItStands) {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const std::pair<float, Vec2> places[] = {{1.0f, Vec2(visible.width / 2, visible.height / 2)},
+                                             {0.6f, Vec2(200, 300)},
+                                             {1.4f, Vec2(visible.width * 0.7f, visible.height * 0.8f)}};
+    for (const auto& [scale, at] : places) {
+        DialogBox* dialog = DialogBox::dialogBoxWithFile("dialog2.png");
+        ASSERT_NE(dialog, nullptr);
+        dialog->initDialogNoBus();
+        dialog->setScale(scale);
+        dialog->setPosition(at);
+        show(SplashScene::scene(dialog));
+        const LayerColor* veil = dialog->getVeil();
+        ASSERT_NE(veil, nullptr);
+        EXPECT_TRUE(veil->isEffectivelyVisible());
+        EXPECT_LT(veil->getLocalZOrder(), 0) << "drawn before the board, under it";
+        EXPECT_GE(veil->getDisplayedOpacity(), 100) << "dim enough to set the dialog apart";
+        const Vec2 low = veil->convertToWorldSpace(Vec2());
+        const Vec2 high =
+            veil->convertToWorldSpace(Vec2(veil->getContentSize().width, veil->getContentSize().height));
+        EXPECT_NEAR(low.x, 0, 0.5f) << scale;
+        EXPECT_NEAR(low.y, 0, 0.5f) << scale;
+        EXPECT_NEAR(high.x, visible.width, 0.5f) << scale;
+        EXPECT_NEAR(high.y, visible.height, 0.5f) << scale;
+    }
+}
+
+TEST_F(DialogBoxTest, TheMessageFitsBetweenTheTitleAndTheButtonWhateverItsLength) {
+    const std::string path = "/home/player/.local/share/a-rather-long-folder-name/for-the-game/data/";
+    const std::string longText = "The game's data folder cannot be written: " + path + path +
+                                 ". Nothing you do will be saved; solo play runs from the game's own words.";
+    for (const std::string& text : {std::string("A short note."), longText}) {
+        DialogBox* dialog = DialogBox::dialogBoxWithFile("dialog2.png");
+        ASSERT_NE(dialog, nullptr);
+        dialog->initDialogNoBus();
+        dialog->addTitle("norwester.ttf", "NOT SAVED", 40, Color3B::WHITE);
+        dialog->addLabel("Assets/EraserRegular.ttf", text, 28);
+        dialog->addButton("btn_discard.png", 0.5f, 0.1f, 0.9f, 0.5f, 0.0f);
+        show(SplashScene::scene(dialog));
+        const Label* label = dialog->getLabel();
+        const float top = label->getBoundingBox().getMaxY();
+        const float bottom = top - label->getTextSize().height * label->getScaleY();
+        EXPECT_LE(top, dialog->getTitle()->getBoundingBox().getMinY()) << text;
+        EXPECT_GE(bottom, dialog->getButton()->getBoundingBox().getMaxY()) << text;
+        EXPECT_LE(label->getTextSize().width * label->getScaleX(), 0.85f * dialog->getWidth() + 0.5f) << text;
+        const Rect close = dialog->getCloseIcon()->getBoundingBox();
+        EXPECT_FALSE(close.intersectsRect(dialog->getTitle()->getBoundingBox())) << text;
+        if (text.size() < 20) {
+            EXPECT_FLOAT_EQ(label->getScaleX(), 1.0f) << "a message that fits keeps its size";
+        }
+    }
 }
 
 } // namespace

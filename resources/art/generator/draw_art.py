@@ -395,12 +395,12 @@ def blank():
 # ---------------------------------------------------------------- panels
 
 
-def board_panel(w, h, frame=14, r=22):
+def board_panel(w, h, frame=14, r=22, light=BOARD_LIGHT):
     frame_body = rect(0, 0, w, h, r, fill=lg([(0, WOOD_LIGHT), (0.5, WOOD), (1, WOOD_DARK)]))
     grain = "".join(path(f"M{frame * 0.3},{y} C{w * 0.3},{y - 3} {w * 0.6},{y + 3} {w - frame * 0.3},{y}", fill="none",
                          stroke=WOOD_DARK, stroke_width=1, opacity=0.35) for y in (frame * 0.35, frame * 0.7, h - frame * 0.5))
     board = rect(frame, frame, w - 2 * frame, h - 2 * frame, r - frame / 2,
-                 fill=rg([(0, BOARD_LIGHT), (0.7, BOARD), (1, BOARD_DARK)], cx=0.5, cy=0.4, r=0.8))
+                 fill=rg([(0, light), (0.7, BOARD), (1, BOARD_DARK)], cx=0.5, cy=0.4, r=0.8))
     dust = group(rect(frame, frame, w - 2 * frame, h - 2 * frame, r - frame / 2, fill="#ffffff", opacity=0.05),
                  filter="url(#grain)")
     inner = rect(frame, frame, w - 2 * frame, h - 2 * frame, r - frame / 2, fill="none", stroke="#123424",
@@ -408,17 +408,23 @@ def board_panel(w, h, frame=14, r=22):
     return frame_body + grain + board + dust + inner
 
 
+# Dialogs carry white and pale gold text: their board stays dark enough behind it (4.5:1 and more)
+# even at its lightest, in the middle.
+DIALOG_BOARD = "#336f52"
+
+
 @draws("dialog2")
 def dialog():
     w, h = 600, 420
-    smudge = ellipse(w * 0.3, h * 0.35, 110, 40, fill="#ffffff", opacity=0.05, filter="url(#blur8)")
-    return picture(w + 20, h + 24, group(place(board_panel(w, h) + smudge, 10, 6), filter="url(#softShadow)"))
+    smudge = ellipse(w * 0.3, h * 0.35, 110, 40, fill="#ffffff", opacity=0.03, filter="url(#blur8)")
+    return picture(w + 20, h + 24, group(place(board_panel(w, h, light=DIALOG_BOARD) + smudge, 10, 6),
+                                         filter="url(#softShadow)"))
 
 
 @draws("help_box")
 def help_box():
     w, h = 560, 380
-    return picture(w + 20, h + 24, group(place(board_panel(w, h), 10, 6), filter="url(#softShadow)"))
+    return picture(w + 20, h + 24, group(place(board_panel(w, h, light=DIALOG_BOARD), 10, 6), filter="url(#softShadow)"))
 
 
 def paper(w, h, r=14, lines=True, margin=True, holes=False, fill=PAPER, header=None):
