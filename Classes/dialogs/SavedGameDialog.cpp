@@ -1,33 +1,6 @@
 #include "dialogs/SavedGameDialog.h"
 
-#include "dialogs/DialogBox.h"
-#include "ui/ScreenLayout.h"
-
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-
 #include <utility>
-
-using namespace engine;
-
-namespace {
-constexpr const char* DIALOG_BACKGROUND = "dialog2.png";
-constexpr const char* TITLE_FONT = "norwester.ttf";
-constexpr const char* TEXT_FONT = "Assets/EraserRegular.ttf";
-constexpr float TITLE_SIZE = 40.0f;
-constexpr float TEXT_SIZE = 28.0f;
-constexpr float DIALOG_WIDTH = 0.8f; // of the visible width
-constexpr int DIALOG_Z = 110;        // above the resume panel and the other dialogs
-const Color3B TITLE_COLOUR(250, 232, 160);
-
-Widget::TouchEventCallback onTouchEnd(std::function<void()> action) {
-    return [action = std::move(action)](Ref*, Widget::TouchEventType type) {
-        if (type == Widget::TouchEventType::ENDED)
-            action();
-    };
-}
-} // namespace
 
 SavedGameDialog::SavedGameDialog() = default;
 SavedGameDialog::~SavedGameDialog() = default;
@@ -37,69 +10,12 @@ std::string SavedGameDialog::lossText(int level, const std::string& score) {
            " will be lost.";
 }
 
-void SavedGameDialog::askBeforeDiscarding(Node* screen, int level, const std::string& score,
+void SavedGameDialog::askBeforeDiscarding(engine::Node* screen, int level, const std::string& score,
                                           const std::string& buttonImage, std::function<void()> onDiscard) {
-    DialogBox* dialog = open(screen, "DISCARD SAVED GAME?", lossText(level, score));
-    if (!dialog)
-        return;
-    dialog->addButton(buttonImage, 0.5f, 0.1f, 0.9f, 0.5f, 0.0f); // inside the frame on every display
-    if (dialog->getButton())
-        dialog->getButton()->setName(BUTTON_NAME);
-    dialog->addButtonListener(onTouchEnd([this, onDiscard = std::move(onDiscard)] { finish(onDiscard); }));
-    mOnDismiss = nullptr;
-    dialog->addCloseIconListener(onTouchEnd([this] { dismiss(); }));
+    mDialog.ask(screen, "DISCARD SAVED GAME?", lossText(level, score), buttonImage, std::move(onDiscard));
 }
 
-void SavedGameDialog::tellNothingSaved(Node* screen, std::function<void()> onClosed) {
-    DialogBox* dialog = open(screen, "NOTHING TO RESUME", "There is no saved game. A new game starts.");
-    if (!dialog)
-        return;
-    mOnDismiss = std::move(onClosed);
-    dialog->addCloseIconListener(onTouchEnd([this] { dismiss(); }));
-}
-
-DialogBox* SavedGameDialog::open(Node* screen, const std::string& title, const std::string& text) {
-    if (mDialog || !screen)
-        return nullptr;
-    DialogBox* dialog = DialogBox::dialogBoxWithFile(DIALOG_BACKGROUND);
-    if (!dialog) {
-        log("%s: %s", title.c_str(), text.c_str());
-        return nullptr;
-    }
-    dialog->setName(NODE_NAME);
-    dialog->initDialogNoBus();
-    if (dialog->getCloseIcon())
-        dialog->getCloseIcon()->setName(CLOSE_NAME);
-    const float fontScale = ScreenLayout::fontScaleX();
-    dialog->addTitle(TITLE_FONT, title, TITLE_SIZE * fontScale, TITLE_COLOUR);
-    dialog->addLabel(TEXT_FONT, text, TEXT_SIZE * fontScale);
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
-    dialog->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));
-    if (dialog->getWidth() > 0)
-        dialog->setScale(DIALOG_WIDTH * visible.width / dialog->getWidth());
-    screen->addChild(dialog, DIALOG_Z);
-    mDialog = dialog;
-    return dialog;
-}
-
-void SavedGameDialog::finish(const std::function<void()>& then) {
-    if (!mDialog)
-        return;
-    // Held until the end of this call: the touch handler that got here belongs to the dialog.
-    RefPtr<DialogBox> closing = std::move(mDialog);
-    mOnDismiss = nullptr;
-    closing->removeFromParent();
-    if (then)
-        then();
-}
-
-void SavedGameDialog::close() {
-    finish(nullptr);
-}
-
-void SavedGameDialog::dismiss() {
-    const std::function<void()> then = std::exchange(mOnDismiss, nullptr);
-    finish(then);
+void SavedGameDialog::tellNothingSaved(engine::Node* screen, std::function<void()> onClosed) {
+    mDialog.tell(screen, "NOTHING TO RESUME", "There is no saved game. A new game starts.",
+                 std::move(onClosed));
 }

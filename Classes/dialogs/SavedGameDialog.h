@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Ref.h"
+#include "dialogs/ConfirmDialog.h"
 
 #include <functional>
 #include <string>
@@ -31,18 +31,14 @@ public:
                              const std::string& buttonImage, std::function<void()> onDiscard);
     // onClosed runs when the player closes the notice.
     void tellNothingSaved(engine::Node* screen, std::function<void()> onClosed);
-    void close();
+    void close() { mDialog.close(); }
     // As the close icon does (the back key): the question keeps the game, the notice goes on.
-    void dismiss();
-    bool isShown() const { return static_cast<bool>(mDialog); }
-    DialogBox* getDialog() const { return mDialog.get(); }
+    void dismiss() { mDialog.dismiss(); }
+    bool isShown() const { return mDialog.isShown(); }
+    DialogBox* getDialog() const { return mDialog.getDialog(); }
 
     static std::string lossText(int level, const std::string& score);
 
 private:
-    DialogBox* open(engine::Node* screen, const std::string& title, const std::string& text);
-    void finish(const std::function<void()>& then);
-
-    engine::RefPtr<DialogBox> mDialog;
-    std::function<void()> mOnDismiss; // what the close icon runs
+    ConfirmDialog mDialog{{NODE_NAME, CLOSE_NAME, BUTTON_NAME}};
 };

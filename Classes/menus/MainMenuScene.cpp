@@ -544,7 +544,13 @@ void MainMenuScene::onKeyReleased(int keyCode) {
         mDialog = nullptr;
         return;
     }
-    Director::getInstance()->end();
+    click();
+    if (mQuitQuestion.isShown()) {
+        mQuitQuestion.dismiss(); // the back key on the question stays
+        return;
+    }
+    mQuitQuestion.ask(this, "QUIT?", "Close the game now? A game in progress stays saved for RESUME.",
+                      "btn_quit.png", [] { Director::getInstance()->end(); });
 }
 
 void MainMenuScene::resizeImages() {

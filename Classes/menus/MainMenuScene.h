@@ -3,6 +3,7 @@
 #include "engine/Layer.h"
 #include "engine/LayoutOwner.h"
 
+#include "dialogs/ConfirmDialog.h"
 #include "dialogs/WebPagePanel.h"
 #include "model/Consumables.h"
 
@@ -46,7 +47,10 @@ public:
     void onStartSelected(engine::Ref* sender);
     void onResumeSelected(engine::Ref* sender);
     void onHTMLButton(engine::Ref* sender);
+    // The back key closes the social page or a notice; with neither open it asks before quitting.
     void onKeyReleased(int keyCode);
+    static constexpr ConfirmDialog::Names QUIT_QUESTION{"quitDialog", "quitKeep", "quitConfirm"};
+    const ConfirmDialog& getQuitQuestion() const { return mQuitQuestion; }
 
     void highlightGameMode(int mode);
     void openWebPage(const std::string& address);
@@ -106,5 +110,6 @@ private:
     engine::Node* mSocialButton = nullptr;
     engine::Button* mMuteButton = nullptr;
     engine::Node* mDialog = nullptr;
+    ConfirmDialog mQuitQuestion{QUIT_QUESTION};
     bool mLeaving = false;
 };

@@ -518,10 +518,17 @@ void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
 }
 
 bool GameScene::closeTopPanel() {
+    if (mForfeitQuestion.isShown()) {
+        mForfeitQuestion.dismiss(); // the game goes on
+        return true;
+    }
     if (mMessageDialog.isShown()) {
         mMessageDialog.close();
         return true;
     }
+    // The versus notices ("Words missed", the wait for the opponent) close; nothing is forfeited.
+    if (mVersusDialogs.closeTop())
+        return true;
     // The discard question keeps the game; the nothing-saved notice goes on to a new game.
     if (mChoices.dismissDialog())
         return true;
@@ -553,6 +560,24 @@ void GameScene::onBackSelected(Ref* /*sender*/) {
     }
     if (isStrikeShown())
         return;
+    if (isTournamentRunning()) {
+        askBeforeForfeiting();
+        return;
+    }
+    leaveLevel();
+}
+
+void GameScene::askBeforeForfeiting() {
+    // The tournament's clock runs on while the player decides (the dialog takes every touch).
+    mForfeitQuestion.ask(this, "LEAVE THE GAME?", "Leaving now forfeits this game: it counts as lost.",
+                         "btn_forfeit.png", [this] {
+                             if (!mLeaving)
+                                 leaveLevel();
+                         });
+}
+
+void GameScene::leaveLevel() {
+    nextpeer::TournamentService& service = nextpeer::TournamentService::getInstance();
     pauseTimer();
     saveLevelInPlay();
     if (isTournamentRunning()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/ConfirmDialog.h"
 #include "dialogs/HelpOverlay.h"
 #include "dialogs/MessageDialog.h"
 #include "dialogs/RulesPages.h"
@@ -135,6 +136,8 @@ public:
     void onContinueSelected(engine::Ref* /*sender*/) { mChoices.continueGame(); }
     void onResumeSelected(engine::Ref* sender);
     void onPauseSelected(engine::Ref* sender);
+    // MAIN MENU and the back key: leaves the level; in a running tournament (leaving forfeits it)
+    // only once the player confirms.
     void onBackSelected(engine::Ref* sender);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
     // The topmost panel over the level (a message, the tip, the help, the locker, the pause panel)
@@ -222,6 +225,8 @@ public:
     HelpOverlay& getHelpOverlay() { return mHelpOverlay; }
     RulesPages& getRules() { return mRules; }
     VersusDialogs& getVersusDialogs() { return mVersusDialogs; }
+    ConfirmDialog& getForfeitQuestion() { return mForfeitQuestion; }
+    static constexpr ConfirmDialog::Names FORFEIT_QUESTION{"forfeitDialog", "forfeitKeep", "forfeitConfirm"};
 
     // --- what the parts see of the screen
     engine::Node* screenNode() override { return this; }
@@ -330,6 +335,9 @@ private:
     // A resumed level: the inventory is settled against what its saved words paid.
     void settleLevelApples();
     void leaveToLevelCleared();
+    // Saves the level and goes to the main menu (forfeiting a running tournament).
+    void leaveLevel();
+    void askBeforeForfeiting();
     void leaveToMainMenu();
     void submitLeaderboards();
     void unlockScoreAchievements(int basePoints);
@@ -380,4 +388,5 @@ private:
     ItemTouches mItems{*this, mUi};
     StrikeFlow mStrikes{*this, mUi, mRound};
     ResumeChoices mChoices{*this, mUi};
+    ConfirmDialog mForfeitQuestion{FORFEIT_QUESTION};
 };

@@ -1,7 +1,7 @@
 #include "versus/VersusDialogs.h"
 
-#include "app/GamesCatalog.h"
 #include "TournamentService.h"
+#include "app/GamesCatalog.h"
 #include "app/NativeUtils.h"
 #include "dialogs/DialogBox.h"
 #include "play/PlayScreenHost.h"
@@ -120,6 +120,27 @@ void VersusDialogs::updateCountdown(int secondsLeft) {
     std::snprintf(text, sizeof text, "%02i", std::max(0, secondsLeft));
     mCountdown->setString(text);
     mCountdown->setVisible(true);
+}
+
+bool VersusDialogs::closeTop() {
+    if (mResults) {
+        if (Node* screen = mHost.screenNode())
+            screen->unschedule(COUNTDOWN_KEY);
+        mCountdown = nullptr;
+        RefPtr<DialogBox> closing = std::move(mResults);
+        closing->removeFromParent();
+        NativeUtils::hideAd();
+    } else if (mWaiting) {
+        RefPtr<DialogBox> closing = std::move(mWaiting);
+        closing->removeFromParent();
+    } else {
+        return false;
+    }
+    if (!mResults && !mWaiting) {
+        mHost.setDialogOpen(false);
+        mHost.setTouchEnabled(true);
+    }
+    return true;
 }
 
 void VersusDialogs::showWaitingDialog(const std::string& text) {

@@ -211,6 +211,9 @@ class VersusGame(unittest.TestCase):
     def test_a_player_who_leaves_by_the_back_key_forfeits_and_the_other_plays_on(self):
         ann, bo = self.two_players()
         ann.cmd("key back")
+        ann.cmd("sleep 0.3")
+        self.assertEqual(screen(ann.dump()), "GameScene", "the back key asks before it forfeits")
+        ann.cmd("tap forfeitConfirm")
         ann.cmd("sleep 1.5")
         self.assertEqual(screen(ann.dump()), "MainMenuScene")
         self.assertNotIn("wins", settings(ann))

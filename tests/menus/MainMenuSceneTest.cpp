@@ -263,7 +263,7 @@ TEST_F(MainMenuTest, SoloStartTurnsThePageToThePlayScreen) {
     EXPECT_EQ(screenClass(), "GameScene");
 }
 
-TEST_F(MainMenuTest, BackKeyClosesTheSocialPageThenQuits) {
+TEST_F(MainMenuTest, BackKeyClosesTheSocialPageThenAsksBeforeQuitting) {
     enter();
     tap(find("socialButton"));
     ASSERT_EQ(WebView::getOpenedAddresses().size(), 1u);
@@ -276,7 +276,18 @@ TEST_F(MainMenuTest, BackKeyClosesTheSocialPageThenQuits) {
     EXPECT_FALSE(visible("htmlBar"));
     EXPECT_FALSE(visible("htmlButton"));
     EXPECT_FALSE(Director::getInstance()->isEnding());
+    backKey(); // nothing open: the menu asks
+    ASSERT_NE(find("quitDialog"), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isEnding());
+    backKey(); // the back key on the question stays
+    EXPECT_EQ(find("quitDialog"), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isEnding());
     backKey();
+    tap(find("quitKeep")); // so does its close icon
+    EXPECT_EQ(find("quitDialog"), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isEnding());
+    backKey();
+    tap(find("quitConfirm"));
     EXPECT_TRUE(Director::getInstance()->isEnding());
 }
 

@@ -3,11 +3,13 @@
 #include "TournamentEndData.h"
 #include "TournamentP2PData.h"
 #include "TournamentStartData.h"
+#include "dialogs/DialogBox.h"
 #include "model/MTRand_int32.h"
 #include "results/LevelClearedScene.h"
 #include "store/WordDatabase.h"
 #include "versus/OpponentScoreUpdate.h"
 #include "versus/OpponentStrikeUpdate.h"
+#include "versus/VersusDialogs.h"
 
 #include "support/FakeTournamentService.h"
 
@@ -170,15 +172,57 @@ TEST_F(VersusPlayTest, AnUnfitStartRecordStartsNoRoundAndSaysWhy) {
     EXPECT_TRUE(visible("lockerDialog") || logContains("lists no players"));
 }
 
-TEST_F(VersusPlayTest, LeavingATournamentForfeitsIt) {
+// Leaving a running tournament forfeits the game: the back key and MAIN MENU ask first; the back
+// key on the question keeps the game, its button forfeits.
+TEST_F(VersusPlayTest, LeavingATournamentForfeitsItOnlyOnceConfirmed) {
     GameScene* playing = startAgainstRival();
     stepSeconds(2.1f);
     engine::Node* clock = playing->getBoundNode("nextPeerTimer");
     ASSERT_NE(clock, nullptr);
     ASSERT_TRUE(clock->isVisible());
-    playing->onBackSelected(nullptr);
+    ConfirmDialog& question = playing->getForfeitQuestion();
+    playing->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+    ASSERT_TRUE(question.isShown());
+    EXPECT_EQ(mService->forfeits, 0);
+    tapTile(tileFor('A'));
+    EXPECT_EQ(playing->getWord().size(), 0) << "the board under the question takes no touch";
+    playing->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+    EXPECT_FALSE(question.isShown());
+    EXPECT_EQ(mService->forfeits, 0);
+    EXPECT_EQ(nextScreenClass(), "GameScene");
+    spellAndConfirm("ANT"); // the game goes on
+    EXPECT_EQ(playing->getUsedWords().size(), 1u);
+
+    tapNode(node("mainMenuButton"));
+    ASSERT_TRUE(question.isShown());
+    tapNode(question.getDialog()->getButton());
     EXPECT_EQ(mService->forfeits, 1);
     EXPECT_FALSE(clock->isVisible());
+}
+
+// The versus notices close on the back key and forfeit nothing; only with none open does the back
+// key ask about leaving.
+TEST_F(VersusPlayTest, TheBackKeyClosesTheWaitingAndWordsMissedNoticesAndForfeitsNothing) {
+    GameScene* playing = startAgainstRival();
+    VersusDialogs& dialogs = playing->getVersusDialogs();
+    for (const std::string& word : playing->getBankWords())
+        spellAndConfirm(word);
+    ASSERT_NE(dialogs.getWaitingDialog(), nullptr);
+    playing->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+    EXPECT_EQ(dialogs.getWaitingDialog(), nullptr);
+    EXPECT_FALSE(playing->getForfeitQuestion().isShown());
+
+    playing->showResultsDialog(); // as the level's time-out opens it
+    ASSERT_NE(dialogs.getResultsDialog(), nullptr);
+    playing->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+    EXPECT_EQ(dialogs.getResultsDialog(), nullptr);
+    EXPECT_EQ(mService->forfeits, 0);
+    EXPECT_FALSE(playing->getForfeitQuestion().isShown());
+    EXPECT_EQ(nextScreenClass(), "GameScene");
+
+    playing->onKeyReleased(engine::KeyCode::KEY_BACK, nullptr);
+    EXPECT_TRUE(playing->getForfeitQuestion().isShown());
+    EXPECT_EQ(mService->forfeits, 0);
 }
 
 } // namespace
