@@ -7,6 +7,10 @@ level start from the round trip of the START tap, the start from this script's f
 menu frame on screen.
 
 usage: window_figures.py BUILD_BIN_DIR [--cores 0,1] [--display :97] [--canvas surface,texture]
+       window_figures.py BUILD_BIN_DIR [BUILD_BIN_DIR...] --starts N
+           the start alone, N launches of each build interleaved: median and least fork to first
+           frame, and the START tap with its page turn (a figure that drifts with the machine's
+           load, so read the builds side by side)
 """
 
 import argparse
@@ -141,16 +145,40 @@ def figures_of(binary, resources, cores, rest_seconds):
     return figures
 
 
+def starts_of(bindirs, cores, rounds):
+    """Interleaved launches of each build: fork to first frame, START tap, page-turn max."""
+    import statistics
+    taken = {b: ([], [], []) for b in bindirs}
+
+    def steps(game):
+        tap = start_level(game)
+        phase(game)
+        game.cmd("wait 1.2")
+        return tap, phase(game)["drawn_busy_max_ms"]
+
+    for _ in range(rounds):
+        for b in bindirs:
+            (tap, turn_max), s = run(os.path.join(b, "quillory"), os.path.join(b, "resources"), cores, steps)
+            for values, value in zip(taken[b], (s["fork_to_first_drawn_ms"], tap, turn_max)):
+                values.append(value)
+    for b in bindirs:
+        print(b)
+        for name, values in zip(("fork to first menu frame (ms)", "START tap to first page-turn frame (ms)",
+                                 "page turn frames max (ms)"), taken[b]):
+            print(f"  {name:44s} median {statistics.median(values):6.1f}  least {min(values):6.1f}", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("bindir")
+    parser.add_argument("bindir", nargs="+")
+    parser.add_argument("--starts", type=int, default=0)
     parser.add_argument("--cores", default="0,1")
     parser.add_argument("--display", default=":97")
     parser.add_argument("--rest", type=float, default=8)
     parser.add_argument("--canvas", default="surface,texture")
     args = parser.parse_args()
-    binary = os.path.join(args.bindir, "quillory")
-    resources = os.path.join(args.bindir, "resources")
+    binary = os.path.join(args.bindir[0], "quillory")
+    resources = os.path.join(args.bindir[0], "resources")
     if not shutil.which("Xvfb"):
         print("window_figures: Xvfb is not installed; skipped")
         return 0
@@ -159,6 +187,12 @@ def main():
     os.environ.update({"DISPLAY": args.display, "SDL_AUDIODRIVER": os.environ.get("SDL_AUDIODRIVER", "dummy")})
     time.sleep(1)
     try:
+        if args.starts:
+            os.environ["QUILLORY_CANVAS"] = args.canvas.split(",")[0]
+            print(f"-- {args.canvas.split(',')[0]} canvas, load average {os.getloadavg()[0]:.1f}", flush=True)
+            starts_of(args.bindir, args.cores, args.starts)
+            print(f"-- load average {os.getloadavg()[0]:.1f}")
+            return 0
         for canvas in args.canvas.split(","):
             os.environ["QUILLORY_CANVAS"] = canvas
             print(f"-- {canvas} canvas (load average {os.getloadavg()[0]:.1f})", flush=True)

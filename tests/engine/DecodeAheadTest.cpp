@@ -46,8 +46,10 @@ TEST_F(DecodeAheadTest, PicturesDecodedAheadMatchTheFilesWhenTheyAreWanted) {
     std::vector<Picture> pictures;
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
+        // Every third one translucent: its opacity comes with the decode.
+        const uint32_t alpha = i % 3 == 1 ? 0x80u : 0xffu;
         pictures.push_back({"p" + std::to_string(i) + (i % 4 == 3 ? ".bmp" : ".png"), 40 + 30 * i, 30 + 7 * i,
-                            0x10203040u * uint32_t(i + 1) | 0xffu, i % 4 != 3});
+                            (0x10203040u * uint32_t(i + 1) & 0xffffff00u) | alpha, i % 4 != 3});
         writePicture(pictures.back().name, pictures.back().width, pictures.back().height,
                      pictures.back().rgba, pictures.back().png);
         names.push_back(pictures.back().name);
@@ -77,6 +79,7 @@ TEST_F(DecodeAheadTest, PicturesDecodedAheadMatchTheFilesWhenTheyAreWanted) {
         EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) {
             return p == pixels.front();
         })) << picture.name;
+        EXPECT_EQ(texture->isOpaque(), (picture.rgba & 0xffu) == 0xffu) << picture.name;
     }
 }
 

@@ -53,7 +53,7 @@ private:
     // decode already started as pending when there is one.
     static Texture2D* createFromFile(const std::string& fullPath, int width, int height,
                                      std::shared_ptr<Pending> pending);
-    void takePixels(std::vector<uint32_t> pixels) const;
+    void takePixels(std::vector<uint32_t> pixels, bool opaque) const;
     struct Upload {
         unsigned owner;
         void* handle;

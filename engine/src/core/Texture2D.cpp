@@ -7,6 +7,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <png.h>
+#endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -34,7 +40,8 @@ struct Decoded {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
-    std::string error; // "" when decoded
+    bool opaque = false; // every pixel
+    std::string error;   // "" when decoded
 };
 
 void startImageLoader() {
@@ -45,14 +52,63 @@ void startImageLoader() {
     (void)initialised;
 }
 
-// Any format SDL_image reads, as RGBA bytes. Safe on any thread, one decode at a time: SDL's
-// surface code shares state between threads (ThreadSanitizer finds two decodes racing in it).
-// The caller logs the error.
-Decoded decodeFile(const std::string& fullPath) {
+const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// Beyond this a picture is refused before its pixels are allocated.
+constexpr uint32_t MAX_SIDE = 16384;
+
+// The first bytes of a file; false when it is shorter or cannot be read.
+bool readStart(const std::string& fullPath, uint8_t* bytes, size_t count) {
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    const size_t got = std::fread(bytes, 1, count, file);
+    std::fclose(file);
+    return got == count;
+}
+
+#ifndef __EMSCRIPTEN__
+bool isPngFile(const std::string& fullPath) {
+    uint8_t header[8];
+    return readStart(fullPath, header, sizeof header) && std::memcmp(header, PNG_SIGNATURE, 8) == 0;
+}
+
+// A PNG through libpng straight into RGBA bytes: no SDL surface, so any number of threads may
+// decode at once.
+Decoded decodePng(const std::string& fullPath) {
+    Decoded result;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, fullPath.c_str())) {
+        result.error = std::string("cannot decode '") + fullPath + "': " + image.message;
+        return result;
+    }
+    if (image.width > MAX_SIDE || image.height > MAX_SIDE) {
+        png_image_free(&image);
+        result.error = std::string("cannot decode '") + fullPath + "': larger than the engine draws";
+        return result;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint32_t> pixels(size_t(image.width) * size_t(image.height));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        result.error = std::string("cannot decode '") + fullPath + "': " + image.message;
+        png_image_free(&image);
+        return result;
+    }
+    result.width = int(image.width);
+    result.height = int(image.height);
+    result.pixels = std::move(pixels);
+    return result;
+}
+#endif
+
+// Any other format SDL_image reads, as RGBA bytes, one decode at a time: SDL's surface code shares
+// state between threads (ThreadSanitizer finds two decodes racing in it).
+Decoded decodeWithSdl(const std::string& fullPath) {
     startImageLoader();
     static std::mutex oneAtATime;
     std::lock_guard<std::mutex> lock(oneAtATime);
-    ++gFileDecodes;
     Decoded result;
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) {
@@ -79,17 +135,23 @@ Decoded decodeFile(const std::string& fullPath) {
     return result;
 }
 
+// A picture file as RGBA bytes, on any thread; the caller logs the error.
+Decoded decodeFile(const std::string& fullPath) {
+    ++gFileDecodes;
+#ifndef __EMSCRIPTEN__ // the browser's SDL_image reads PNGs itself, on the page's one thread
+    Decoded result = isPngFile(fullPath) ? decodePng(fullPath) : decodeWithSdl(fullPath);
+#else
+    Decoded result = decodeWithSdl(fullPath);
+#endif
+    // Here rather than at the first draw: on a decoder thread it costs the main thread nothing.
+    result.opaque = !result.pixels.empty() && allOpaque(result.pixels);
+    return result;
+}
+
 // Width and height from a PNG's header, without decoding; false for any other file.
 bool pngSize(const std::string& fullPath, int& width, int& height) {
-    static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     uint8_t header[24];
-    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    const size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    if (got != sizeof header || std::memcmp(header, SIGNATURE, 8) != 0 ||
+    if (!readStart(fullPath, header, sizeof header) || std::memcmp(header, PNG_SIGNATURE, 8) != 0 ||
         std::memcmp(header + 12, "IHDR", 4) != 0) {
         return false;
     }
@@ -97,8 +159,8 @@ bool pngSize(const std::string& fullPath, int& width, int& height) {
         return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
     };
     const uint32_t w = big(header + 16), h = big(header + 20);
-    // Beyond this a decode would fail anyway; the decode reports it.
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+    // The decode reports a picture too large.
+    if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE) {
         return false;
     }
     width = int(w);
@@ -119,7 +181,22 @@ struct Texture2D::Pending {
 
 namespace {
 
-// The background decoder: one thread, started with the first job.
+#ifndef __EMSCRIPTEN__
+// Cores this process may run on (a process pinned with taskset counts its own).
+unsigned coresToRunOn() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return unsigned(CPU_COUNT(&set));
+    }
+#endif
+    return std::thread::hardware_concurrency();
+}
+#endif
+
+// The background decoders: at most two threads (one when the machine has two cores, so the main
+// thread keeps one to itself; it decodes beside them what it needs before their turn), started
+// with the first job.
 class Decoder {
 public:
     ~Decoder() {
@@ -141,8 +218,10 @@ public:
             mQueue.push_back(job);
 #ifndef __EMSCRIPTEN__ // a page has no threads: it decodes in its idle frames (runOne) or at need
             if (mWorkers.empty()) {
-                // Decodes take turns (see decodeFile): one thread beside the main one is enough.
-                mWorkers.emplace_back([this] { run(); });
+                const unsigned count = coresToRunOn() > 2 ? 2 : 1;
+                for (unsigned i = 0; i < count; ++i) {
+                    mWorkers.emplace_back([this] { run(); });
+                }
             }
 #endif
         }
@@ -150,6 +229,9 @@ public:
         return job;
     }
 
+    // The job's pixels: decoded here when its turn has not come; while another thread decodes
+    // it, this one decodes the next queued jobs rather than wait idle (the pictures of a frame
+    // are all needed at once, so the next one is likely needed soon).
     Decoded take(Texture2D::Pending& job) {
         std::unique_lock<std::mutex> lock(mMutex);
         if (!job.started) {
@@ -157,7 +239,19 @@ public:
             lock.unlock();
             return decodeFile(job.path);
         }
-        mFinished.wait(lock, [&job] { return job.done; });
+        while (!job.done) {
+            std::shared_ptr<Texture2D::Pending> other;
+            while (!other && !mQueue.empty()) {
+                other = next();
+            }
+            if (!other) {
+                mFinished.wait(lock, [&job] { return job.done; });
+                break;
+            }
+            lock.unlock();
+            finish(*other);
+            lock.lock();
+        }
         return std::move(job.result);
     }
 
@@ -287,10 +381,10 @@ Texture2D::~Texture2D() {
     }
 }
 
-void Texture2D::takePixels(std::vector<uint32_t> pixels) const {
+void Texture2D::takePixels(std::vector<uint32_t> pixels, bool opaque) const {
     mPixels = std::move(pixels);
     if (!mOpaqueKnown) {
-        mOpaque = allOpaque(mPixels);
+        mOpaque = opaque;
         mOpaqueKnown = true;
     }
 }
@@ -300,7 +394,7 @@ const std::vector<uint32_t>& Texture2D::getPixels() const {
         std::shared_ptr<Pending> pending = std::move(mPending);
         Decoded decoded = pending ? decoder().take(*pending) : decodeFile(mKey);
         if (decoded.error.empty() && decoded.width == mWidth && decoded.height == mHeight) {
-            takePixels(std::move(decoded.pixels));
+            takePixels(std::move(decoded.pixels), decoded.opaque);
         } else {
             log("Texture2D: cannot read '%s'%s%s", mKey.c_str(), decoded.error.empty() ? "" : ": ",
                 decoded.error.c_str());
