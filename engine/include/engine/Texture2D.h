@@ -32,6 +32,9 @@ public:
     // Marks the pixels as reloadable from the key (a file path) and lets them go after upload.
     void setReloadable(bool reloadable) { mReloadable = reloadable; }
     void releasePixelsIfReloadable();
+    // The pixels themselves for an upload that keeps them: moved out when reloadable (read again
+    // from the file if wanted later), else a copy.
+    std::vector<uint32_t> takePixelsForUpload();
     bool hasPixelsInMemory() const { return !mPixels.empty() || mWidth == 0 || mHeight == 0; }
     // Pictures decoded from files since the program started (what a run that draws nothing
     // should leave at zero).

@@ -418,6 +418,16 @@ void Texture2D::releasePixelsIfReloadable() {
     }
 }
 
+std::vector<uint32_t> Texture2D::takePixelsForUpload() {
+    getPixels();
+    if (!mReloadable) {
+        return mPixels;
+    }
+    std::vector<uint32_t> pixels;
+    pixels.swap(mPixels);
+    return pixels;
+}
+
 void* Texture2D::getBackendHandle(unsigned owner) const {
     for (const Upload& upload : mUploads) {
         if (upload.owner == owner) {

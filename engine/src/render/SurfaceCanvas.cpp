@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <set>
 
 namespace engine::detail {
@@ -23,12 +24,38 @@ std::set<unsigned>& liveCanvases() {
 }
 unsigned gNextCanvasId = 1;
 
+// A picture-format surface whose pixels are left as they are: every caller overwrites them all,
+// so SDL's zero-filling (a pass over memory the size of the picture) is skipped. Freed through
+// freeSurface.
+SDL_Surface* newSurface(int w, int h) {
+    auto* pixels = new (std::nothrow) uint32_t[size_t(w) * size_t(h)];
+    if (!pixels) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, PICTURE_FORMAT);
+    if (!surface) {
+        delete[] pixels;
+        return nullptr;
+    }
+    surface->userdata = pixels;
+    return surface;
+}
+
+// A surface of newSurface or one of SDL's own.
+void freeSurface(SDL_Surface* surface) {
+    if (!surface) {
+        return;
+    }
+    delete[] static_cast<uint32_t*>(surface->userdata);
+    SDL_FreeSurface(surface);
+}
+
 // Half the size, each pixel the alpha-weighted mean of the four it stands for (an odd last row or
 // column is folded into the one before). Shrinking a picture by more than half in one linear pass
 // skips source pixels and leaves thin strokes and text edges jagged; halving first keeps them.
 SDL_Surface* halved(SDL_Surface* from) {
     const int w = std::max(1, from->w / 2), h = std::max(1, from->h / 2);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, PICTURE_FORMAT);
+    SDL_Surface* to = newSurface(w, h);
     if (!to) {
         return nullptr;
     }
@@ -64,7 +91,7 @@ SDL_Surface* reducedFor(SDL_Surface* original, SDL_Rect& source, int width, int 
     if (source.w < 2 * width && source.h < 2 * height) {
         return nullptr;
     }
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, PICTURE_FORMAT);
+    SDL_Surface* part = newSurface(source.w, source.h);
     if (!part) {
         return nullptr;
     }
@@ -76,7 +103,7 @@ SDL_Surface* reducedFor(SDL_Surface* original, SDL_Rect& source, int width, int 
         if (!smaller) {
             break;
         }
-        SDL_FreeSurface(part);
+        freeSurface(part);
         part = smaller;
     }
     source = SDL_Rect{0, 0, part->w, part->h};
@@ -108,22 +135,17 @@ void mirror(SDL_Surface* surface, bool flipX, bool flipY) {
     }
 }
 
-// R,G,B,A bytes into the canvas's own order: on a little-endian machine ARGB8888 is B,G,R,A, so
-// red and blue trade places, a few instructions a pixel where SDL's general conversion takes many.
-void toPictureFormat(const std::vector<uint32_t>& rgba, int w, int h, SDL_Surface& surface) {
+// R,G,B,A bytes into the canvas's own order, in place: on a little-endian machine ARGB8888 is
+// B,G,R,A, so red and blue trade places, a few instructions a pixel where SDL's general conversion
+// takes many.
+void toPictureFormat(std::vector<uint32_t>& pixels, int w, int h) {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN || PICTURE_FORMAT != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, PICTURE_FORMAT, surface.pixels,
-                          surface.pitch);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, PICTURE_FORMAT, pixels.data(),
+                          w * 4);
         return;
     }
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* from = rgba.data() + size_t(y) * size_t(w);
-        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
-                                               size_t(y) * size_t(surface.pitch));
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = from[x];
-            to[x] = (p & 0xff00ff00u) | (p & 0x000000ffu) << 16 | (p & 0x00ff0000u) >> 16;
-        }
+    for (uint32_t& p : pixels) {
+        p = (p & 0xff00ff00u) | (p & 0x000000ffu) << 16 | (p & 0x00ff0000u) >> 16;
     }
 }
 
@@ -140,8 +162,9 @@ struct SurfaceCanvas::Upload {
         unsigned long used;
     };
     unsigned canvasId = 0;
-    SDL_Surface* original = nullptr;
-    SDL_Texture* texture = nullptr; // for turned pictures, owned by the canvas's renderer
+    std::vector<uint32_t> pixels;    // the original's, in the canvas's order
+    SDL_Surface* original = nullptr; // over pixels
+    SDL_Texture* texture = nullptr;  // for turned pictures, owned by the canvas's renderer
     std::vector<Variant> variants;
 
     static void destroy(void* handle) {
@@ -150,7 +173,7 @@ struct SurfaceCanvas::Upload {
             SDL_DestroyTexture(upload->texture);
         }
         for (const Variant& variant : upload->variants) {
-            SDL_FreeSurface(variant.surface);
+            freeSurface(variant.surface);
         }
         SDL_FreeSurface(upload->original);
         delete upload;
@@ -239,21 +262,22 @@ SurfaceCanvas::Upload* SurfaceCanvas::upload(Texture2D* texture) {
         return existing;
     }
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-    const std::vector<uint32_t>& pixels = texture->getPixels();
-    if (w <= 0 || h <= 0 || pixels.size() != size_t(w) * size_t(h)) {
+    if (w <= 0 || h <= 0 || texture->getPixels().size() != size_t(w) * size_t(h)) {
         return nullptr;
     }
-    SDL_Surface* original = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, PICTURE_FORMAT);
-    if (!original) {
-        log("Renderer: cannot upload '%s': %s", texture->getKey().c_str(), SDL_GetError());
-        return nullptr;
-    }
-    toPictureFormat(pixels, w, h, *original);
+    // The decoded pixels themselves become the surface's: no second picture-sized buffer.
     auto* upload = new Upload();
+    upload->pixels = texture->takePixelsForUpload();
+    toPictureFormat(upload->pixels, w, h);
+    upload->original =
+        SDL_CreateRGBSurfaceWithFormatFrom(upload->pixels.data(), w, h, 32, w * 4, PICTURE_FORMAT);
+    if (!upload->original) {
+        log("Renderer: cannot upload '%s': %s", texture->getKey().c_str(), SDL_GetError());
+        delete upload;
+        return nullptr;
+    }
     upload->canvasId = mId;
-    upload->original = original;
     texture->setBackendHandle(mId, upload, &Upload::destroy);
-    texture->releasePixelsIfReloadable();
     ++uploads;
     return upload;
 }
@@ -273,7 +297,7 @@ SDL_Surface* SurfaceCanvas::shownAt(Upload& upload, const DrawCommand& command, 
             return variant.surface;
         }
     }
-    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, PICTURE_FORMAT);
+    SDL_Surface* made = newSurface(box.w, box.h);
     if (!made) {
         return nullptr;
     }
@@ -285,15 +309,13 @@ SDL_Surface* SurfaceCanvas::shownAt(Upload& upload, const DrawCommand& command, 
         SDL_Rect from = source;
         SDL_Surface* reduced = reducedFor(original, from, box.w, box.h);
         SDL_SoftStretchLinear(reduced ? reduced : original, &from, made, nullptr);
-        if (reduced) {
-            SDL_FreeSurface(reduced);
-        }
+        freeSurface(reduced);
     }
     mirror(made, command.flipX, command.flipY);
     if (upload.variants.size() >= MAX_VARIANTS) {
         auto oldest = std::min_element(upload.variants.begin(), upload.variants.end(),
                                        [](const auto& l, const auto& r) { return l.used < r.used; });
-        SDL_FreeSurface(oldest->surface);
+        freeSurface(oldest->surface);
         upload.variants.erase(oldest);
     }
     upload.variants.push_back({source, box.w, box.h, command.flipX, command.flipY, made, mFrame});
