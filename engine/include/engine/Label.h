@@ -3,7 +3,9 @@
 #include "engine/Node.h"
 #include "engine/Texture2D.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +54,13 @@ public:
     const Color4B& getTextColor() const { return mTextColor; }
     void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2));
     void disableShadow();
+    // A band of color width points wide around the glyphs, drawn under them (between the shadow
+    // and the glyphs), so light text reads on a light picture and dark on a dark one.
+    void enableOutline(const Color4B& color, float width);
+    void disableOutline();
+    bool hasOutline() const { return mOutline; }
+    // The height of the font's capitals at its size, in points (before scale).
+    float getCapHeight() const;
     // Measured size of the laid out text (before scale).
     Size getTextSize() const;
 
@@ -74,6 +83,12 @@ private:
     bool mShadow = false;
     Color4B mShadowColor;
     Size mShadowOffset;
+    bool mOutline = false;
+    Color4B mOutlineColor;
+    float mOutlineWidth = 0;
+    RefPtr<Texture2D> mOutlined; // the outline's coverage, mOutlinePixels wider on every side
+    int mOutlinePixels = 0;
+    void rasteriseOutline(const std::vector<uint32_t>& coverage, int width, int height);
     // Rasterises the text at pixelsPerPoint output pixels per point.
     void rasterise(float pixelsPerPoint);
     RefPtr<Texture2D> mRendered; // rasterised text, rebuilt when text, style or shown size changes

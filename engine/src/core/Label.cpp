@@ -202,6 +202,61 @@ void Label::disableShadow() {
     markDirty();
 }
 
+void Label::enableOutline(const Color4B& color, float width) {
+    mOutline = width > 0;
+    mOutlineColor = color;
+    mOutlineWidth = width;
+    mRenderDirty = true;
+    markDirty();
+}
+
+void Label::disableOutline() {
+    mOutline = false;
+    mOutlined.reset();
+    mRenderDirty = true;
+    markDirty();
+}
+
+float Label::getCapHeight() const {
+    TTF_Font* font = mFontFile.empty() ? nullptr : detail::findFont(mFontFile, mFontSize);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (font && TTF_GlyphMetrics(font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0 && maxY > 0) {
+        return float(maxY);
+    }
+    return mFontSize * 0.7f; // a face without an H: capitals of a common face
+}
+
+// The coverage grown by the outline's width (a round pen), on a canvas that much larger each way.
+void Label::rasteriseOutline(const std::vector<uint32_t>& coverage, int width, int height) {
+    mOutlined.reset();
+    const int r = std::max(1, int(std::lround(mOutlineWidth * mRasterScale)));
+    mOutlinePixels = r;
+    const int w = width + 2 * r;
+    const int h = height + 2 * r;
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t a =
+                reinterpret_cast<const uint8_t*>(&coverage[size_t(y) * size_t(width) + size_t(x)])[3];
+            if (a == 0) {
+                continue;
+            }
+            for (int dy = -r; dy <= r; ++dy) {
+                for (int dx = -r; dx <= r; ++dx) {
+                    if (dx * dx + dy * dy > r * r + r) {
+                        continue;
+                    }
+                    uint8_t* out = reinterpret_cast<uint8_t*>(
+                        &pixels[size_t(y + r + dy) * size_t(w) + size_t(x + r + dx)]);
+                    out[0] = out[1] = out[2] = 255;
+                    out[3] = std::max(out[3], a);
+                }
+            }
+        }
+    }
+    mOutlined = Texture2D::createWithPixels(w, h, std::move(pixels), "label-outline");
+}
+
 Size Label::getTextSize() const {
     return mTextSize;
 }
@@ -224,6 +279,7 @@ void Label::relayout() {
 
 void Label::rasterise(float pixelsPerPoint) {
     mRendered.reset();
+    mOutlined.reset();
     mRasterScale = pixelsPerPoint;
     TTF_Font* font = mFontFile.empty() ? nullptr : detail::findFont(mFontFile, mFontSize);
     // Glyphs drawn at the size they are shown; the lines stay those laid out in points.
@@ -311,6 +367,9 @@ void Label::rasterise(float pixelsPerPoint) {
         SDL_UnlockSurface(argb);
         SDL_FreeSurface(argb);
     }
+    if (mOutline) {
+        rasteriseOutline(pixels, width, height);
+    }
     mRendered = Texture2D::createWithPixels(width, height, std::move(pixels), "label");
 }
 
@@ -337,6 +396,18 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, uint8_t o
         renderer.drawTexture(mRendered.get(), source, size, shadow,
                              Color3B(mShadowColor.r, mShadowColor.g, mShadowColor.b),
                              uint8_t(unsigned(mShadowColor.a) * opacity / 255), false, false);
+    }
+    if (mOutline && mOutlined) {
+        // The outline's canvas is larger by its width on every side: drawn that much further out.
+        const float points = float(mOutlinePixels) / mRasterScale;
+        AffineTransform band = transform;
+        band.tx -= transform.a * points + transform.c * points;
+        band.ty -= transform.b * points + transform.d * points;
+        const Rect bandSource(0, 0, float(mOutlined->getPixelsWide()), float(mOutlined->getPixelsHigh()));
+        renderer.drawTexture(mOutlined.get(), bandSource,
+                             Size(size.width + 2 * points, size.height + 2 * points), band,
+                             Color3B(mOutlineColor.r, mOutlineColor.g, mOutlineColor.b),
+                             uint8_t(unsigned(mOutlineColor.a) * opacity / 255), false, false);
     }
     const Color3B& node = getColor();
     const Color3B tint(uint8_t(node.r * mTextColor.r / 255), uint8_t(node.g * mTextColor.g / 255),
