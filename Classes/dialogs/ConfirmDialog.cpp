@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogBox.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -73,15 +74,17 @@ DialogBox* ConfirmDialog::open(Node* screen, const std::string& title, const std
     dialog->initDialogNoBus();
     if (dialog->getCloseIcon())
         dialog->getCloseIcon()->setName(mNames.close);
-    const float fontScale = ScreenLayout::fontScaleX();
-    dialog->addTitle(TITLE_FONT, title, TITLE_SIZE * fontScale, TITLE_COLOUR);
-    dialog->addLabel(TEXT_FONT, text, TEXT_SIZE * fontScale);
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    // Sizes in the dialog's own space: on screen they grow with its scale, never under the floor.
+    const float fit = dialog->getWidth() > 0 ? DIALOG_WIDTH * visible.width / dialog->getWidth() : 1.0f;
+    const float fontScale = TypeScale::factor();
+    dialog->addTitle(TITLE_FONT, title,
+                     TypeScale::readableSize(TITLE_FONT, TITLE_SIZE * fontScale * fit) / fit, TITLE_COLOUR);
+    dialog->addLabel(TEXT_FONT, text, TypeScale::readableSize(TEXT_FONT, TEXT_SIZE * fontScale * fit) / fit);
     dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     dialog->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));
-    if (dialog->getWidth() > 0)
-        dialog->setScale(DIALOG_WIDTH * visible.width / dialog->getWidth());
+    dialog->setScale(fit);
     screen->addChild(dialog, DIALOG_Z);
     mDialog = dialog;
     return dialog;

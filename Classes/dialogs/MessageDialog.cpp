@@ -3,6 +3,7 @@
 #include "dialogs/DialogBox.h"
 #include "play/PlayScreenHost.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -30,22 +31,8 @@ constexpr const char* DIALOG_BACKGROUND = "dialog2.png";
 constexpr const char* DIALOG_FONT = "Assets/EraserRegular.ttf";
 constexpr int DIALOG_Z = 100;
 
-float messageSize(int displayClass) {
-    switch (displayClass) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 10:
-        return 40.0f;
-    default:
-        return 32.0f;
-    }
-}
+// Pixels on the 1080x1920 display; the type scale keeps the proportion elsewhere.
+constexpr float MESSAGE_SIZE = 40.0f;
 } // namespace
 
 MessageDialog::MessageDialog(PlayScreenHost& host) : mHost(host) {}
@@ -70,7 +57,8 @@ void MessageDialog::show(const std::string& text, const std::string& image) {
     dialog->setName(NODE_NAME);
     dialog->initDialogNoBus();
     const int displayClass = mHost.displayClass();
-    dialog->addLabel(DIALOG_FONT, text, messageSize(displayClass));
+    dialog->addLabel(DIALOG_FONT, text,
+                     TypeScale::sizeFor(DIALOG_FONT, MESSAGE_SIZE, ScreenLayout::uniformScale()));
     dialog->setLabel1Position(0.5f * dialog->getWidth(), 0.75f * dialog->getHeight());
     dialog->setLabelColor(Color3B::WHITE);
     const Size visible = Director::getInstance()->getVisibleSize();

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogBox.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -36,9 +37,11 @@ bool NoticeDialog::tell(Node* screen, const std::string& name, const std::string
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     // One scale both ways keeps the text's shape; the font sizes make up for it.
     const float fit = dialog->getWidth() > 0 ? DIALOG_WIDTH * visible.width / dialog->getWidth() : 1.0f;
-    const float fontScale = ScreenLayout::fontScaleX() / fit;
-    dialog->addTitle("norwester.ttf", title, TITLE_SIZE * fontScale, TITLE_COLOUR);
-    dialog->addLabel("Assets/EraserRegular.ttf", text, TEXT_SIZE * fontScale);
+    const float fontScale = TypeScale::factor();
+    dialog->addTitle("norwester.ttf", title,
+                     TypeScale::readableSize("norwester.ttf", TITLE_SIZE * fontScale) / fit, TITLE_COLOUR);
+    dialog->addLabel("Assets/EraserRegular.ttf", text,
+                     TypeScale::readableSize("Assets/EraserRegular.ttf", TEXT_SIZE * fontScale) / fit);
     dialog->addCloseIconListener([this](Ref*, Widget::TouchEventType type) {
         if (type == Widget::TouchEventType::ENDED)
             close();

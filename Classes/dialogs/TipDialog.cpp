@@ -4,6 +4,7 @@
 #include "model/GameData.h"
 #include "play/PlayScreenHost.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -39,28 +40,9 @@ constexpr float CHECK_Y = 0.1f;
 constexpr float CHECK_WIDTH = 0.075f;
 constexpr float CAPTION_GAP = 0.02f;
 
-struct TipSizes {
-    float text;
-    float caption;
-};
-
-TipSizes sizesFor(int displayClass) {
-    switch (displayClass) {
-    case 0:
-    case 1:
-    case 2:
-        return {50, 40};
-    case 3:
-        return {50, 32};
-    case 4:
-    case 5:
-    case 6:
-    case 10:
-        return {40, 32};
-    default:
-        return {32, 24};
-    }
-}
+// Pixels on the 1080x1920 display; the type scale keeps the proportion elsewhere.
+constexpr float TEXT_SIZE = 40.0f;
+constexpr float CAPTION_SIZE = 32.0f;
 
 std::string shownKey(int tip) {
     return "HINT" + std::to_string(tip + 1);
@@ -119,8 +101,9 @@ bool TipDialog::show() {
     const float height = dialog->getHeight();
     const bool smallIcon = tip == 1 || tip == 4; // the big X is drawn for the whole board
     dialog->addIcon(mHintsForDialogImages[static_cast<size_t>(tip)], 0.5f, ICON_Y, smallIcon ? 0.1f : 1.0f);
-    const TipSizes sizes = sizesFor(mHost.displayClass());
-    dialog->addLabel(DIALOG_FONT, mHintsForDialog[static_cast<size_t>(tip)], sizes.text);
+    const float drawn = ScreenLayout::uniformScale(); // the dialog's scale, below
+    dialog->addLabel(DIALOG_FONT, mHintsForDialog[static_cast<size_t>(tip)],
+                     TypeScale::sizeFor(DIALOG_FONT, TEXT_SIZE, drawn));
     dialog->setLabel1Position(0.5f * width, TEXT_TOP * height);
     dialog->setLabelColor(Color3B::WHITE);
 
@@ -140,7 +123,8 @@ bool TipDialog::show() {
         captionX = shown.getMaxX() + CAPTION_GAP * width;
         rowMiddle = shown.getMidY();
     }
-    dialog->addLabel2(DIALOG_FONT, CHECK_BOX_CAPTION, sizes.caption, captionX, rowMiddle);
+    dialog->addLabel2(DIALOG_FONT, CHECK_BOX_CAPTION, TypeScale::sizeFor(DIALOG_FONT, CAPTION_SIZE, drawn),
+                      captionX, rowMiddle);
     if (Label* caption = dialog->getLabel2())
         caption->setAnchorPoint(Vec2(0.0f, 0.5f));
     dialog->addCheckBoxListener(

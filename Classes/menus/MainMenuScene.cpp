@@ -14,6 +14,7 @@
 #include "results/LevelClearedScene.h"
 #include "results/WinLossScene.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -409,10 +410,12 @@ void MainMenuScene::showNotice(const char* name, const char* title, const std::s
     float fit = dialog->getWidth() > 0 ? DIALOG_WIDTH * visible.width / dialog->getWidth() : 1.0f;
     if (onBoard && dialog->getWidth() > 0)
         fit = mMessageBox->getContentSize().width * mMessageBox->getScaleX() / dialog->getWidth();
-    const float fontScale = ScreenLayout::fontScaleX() / fit;
+    const float fontScale = TypeScale::factor();
     dialog->initDialogNoBus();
-    dialog->addTitle("norwester.ttf", title, 40 * fontScale, Color3B(250, 232, 160));
-    dialog->addLabel("Assets/EraserRegular.ttf", message, 24 * fontScale);
+    dialog->addTitle("norwester.ttf", title, TypeScale::readableSize("norwester.ttf", 40 * fontScale) / fit,
+                     Color3B(250, 232, 160));
+    dialog->addLabel("Assets/EraserRegular.ttf", message,
+                     TypeScale::readableSize("Assets/EraserRegular.ttf", 24 * fontScale) / fit);
     dialog->setName(name);
     dialog->addCloseIconListener(onTouchEnd([this] {
         click();
@@ -558,5 +561,5 @@ void MainMenuScene::resizeImages() {
 }
 
 void MainMenuScene::resizeFonts() {
-    ScreenLayout::scaleLabelsIn(this, ScreenLayout::fontScaleX());
+    ScreenLayout::scaleLabelsIn(this, TypeScale::factor());
 }

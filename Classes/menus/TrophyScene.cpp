@@ -5,6 +5,7 @@
 #include "menus/MainMenuScene.h"
 #include "menus/TrophySceneLoader.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/ActionInterval.h"
 #include "engine/Button.h"
@@ -176,7 +177,7 @@ void TrophyScene::resizeImages() {
 }
 
 void TrophyScene::resizeFonts() {
-    ScreenLayout::scaleLabelsIn(this, ScreenLayout::fontScaleX());
+    ScreenLayout::scaleLabelsIn(this, TypeScale::factor());
 }
 
 void TrophyScene::onSignTouched(bool signedIn) {

@@ -4,7 +4,6 @@
 #include "TournamentEndData.h"
 #include "TournamentService.h"
 #include "TournamentStartData.h"
-#include "app/DisplayClassifier.h"
 #include "app/GamesCatalog.h"
 #include "app/MusicManager.h"
 #include "app/NativeUtils.h"
@@ -23,6 +22,7 @@
 #include "ui/CustomLabel.h"
 #include "ui/LetterBanner.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -65,6 +65,10 @@ constexpr float COLUMN_ROOM = 0.94f;
 constexpr int WEB_PAGE_Z = 30;
 constexpr int DEFINITION_Z = 40;
 constexpr const char* BANNER_FONT = "Assets/EraserDust.ttf";
+// Pixels on the 1080x1920 display, and shares of the type scale.
+constexpr float BANNER_SIZE = 90.0f;
+constexpr float REPORT_TEXT = 0.72f;
+constexpr float HEADLINE_TEXT = 1.0f;
 const Color3B BANNER_COLOUR(255, 214, 90);
 
 void click() {
@@ -111,14 +115,6 @@ Scene* LevelClearedScene::scene(GameData::GameResults results) {
 
 // --- construction and layout binding
 
-int LevelClearedScene::phoneType() const {
-    const View* view = Director::getInstance()->getOpenGLView();
-    const Size frame = view ? view->getFrameSize() : Director::getInstance()->getVisibleSize();
-    const int platform = DatabaseHelper::currentPlatform();
-    return DisplayClassifier::classify(DisplayClassifier::familyOf(platform), frame.width, frame.height)
-        .phoneType;
-}
-
 bool LevelClearedScene::init() {
     if (!Layer::init())
         return false;
@@ -126,9 +122,8 @@ bool LevelClearedScene::init() {
     keys->onKeyReleased = [this](KeyCode key, Event*) { onKeyReleased(static_cast<int>(key)); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     mWebPage.create(this, WEB_PAGE_Z);
-    const int type = phoneType();
-    const float bannerSize = (type >= 0 && type <= 5) ? 90.0f : 60.0f;
-    mBannerLabel = LetterBanner::create("Level 999 Completed", BANNER_FONT, bannerSize);
+    mBannerLabel = LetterBanner::create("Level 999 Completed", BANNER_FONT,
+                                        TypeScale::sizeFor(BANNER_FONT, BANNER_SIZE));
     mBannerLabel->setName("banner");
     mBannerLabel->setOverlay(true); // its letters fly up over the report
     mBannerLabel->setVisible(false);
@@ -623,50 +618,20 @@ void LevelClearedScene::levelAnimationTimer(float /*dt*/) {
 // --- scaling
 
 void LevelClearedScene::resizeFonts() {
-    const bool android =
-        DatabaseHelper::currentPlatform() == static_cast<int>(Application::Platform::OS_ANDROID);
-    const float k = android ? 0.9f : 1.0f;
-    const float fontScale = ScreenLayout::fontScaleX();
-    float s = fontScale * k;
-    float m = 0; // 0: the headline keeps its size
-    switch (phoneType()) {
-    case 0:
-    case 1:
-        s = 1.9f * k, m = 2.1f;
-        break;
-    case 2:
-        s = fontScale, m = 2.1f;
-        break;
-    case 3:
-        s = 1.9f * k, m = 1.8f;
-        break;
-    case 4:
-        s = 1.5f * k, m = 1.9f;
-        break;
-    case 5:
-        s = 1.5f * k, m = 1.8f;
-        break;
-    case 6:
-    case 10:
-    case 12:
-        s = 0.9f * k, m = 1.2f;
-        break;
-    case 7:
-        s = k, m = 1.2f;
-        break;
-    case 8:
-        s = 0.7f * k, m = 1.8f;
-        break;
-    default:
-        break;
-    }
-    if (m > 0)
-        ScreenLayout::scaleFont(mMessage, m);
-    forEachReportNode([s](Node* node) { ScreenLayout::scaleFont(node, s); });
+    // The report's rows are ruled for text smaller than the layout's sizes; the headline keeps its
+    // own. Both follow the type scale, never under the floor.
+    const float s = TypeScale::factor() * REPORT_TEXT;
+    const float m = TypeScale::factor() * HEADLINE_TEXT;
+    const auto readable = [](Node* node, float scale) {
+        auto* label = dynamic_cast<Label*>(node);
+        ScreenLayout::scaleFont(node, label ? TypeScale::readableScale(label, scale) : scale);
+    };
+    readable(mMessage, m);
+    forEachReportNode([&](Node* node) { readable(node, s); });
     // Captions the screen does not bind follow the other labels.
     for (Node* child : getChildren()) {
         if (child != mMessage && dynamic_cast<Label*>(child) && child->getName().empty())
-            ScreenLayout::scaleFont(child, s);
+            readable(child, s);
     }
 }
 
@@ -745,7 +710,7 @@ void LevelClearedScene::keepToColumn(Label* slot) const {
     const float width = slot->getContentSize().width * slot->getScaleX();
     if (room <= 0 || width <= room)
         return;
-    slot->setScale(std::max(slot->getScaleX() * room / width, ScreenLayout::readableScale(slot, 0.0f)));
+    slot->setScale(std::max(slot->getScaleX() * room / width, TypeScale::readableScale(slot, 0.0f)));
 }
 
 void LevelClearedScene::populateMissedWords() {

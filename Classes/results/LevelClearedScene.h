@@ -138,7 +138,6 @@ private:
     void settleOutcome();
     void showPersonalBest();
     bool isListedWord(const std::string& word) const;
-    int phoneType() const;
     template <class F> void forEachReportNode(F&& apply);
     template <class F> void forEachCardColumn(F&& apply);
     void closeUpColumnsOnCard();

@@ -3,6 +3,7 @@
 #include "menus/MainMenuScene.h"
 #include "results/WinLossSceneLoader.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -29,7 +30,7 @@ void WinLossScene::onEnter() {
     Layer::onEnter();
     showTally();
     ScreenLayout::scaleImagesIn(this);
-    ScreenLayout::scaleLabelsIn(this, ScreenLayout::fontScaleX());
+    ScreenLayout::scaleLabelsIn(this, TypeScale::factor());
 }
 
 void WinLossScene::showTally() {

@@ -1,5 +1,7 @@
 #include "ui/ScreenLayout.h"
 
+#include "ui/TypeScale.h"
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -25,9 +27,8 @@ namespace {
 constexpr float PAGE_TURN_SECONDS = 1.0f;
 // Share of the screen's width (or height) from which a picture counts as drawn across it.
 constexpr float SPANS = 0.9f;
-// The smallest text a player must read, as a share of the screen's height.
-constexpr float MIN_TEXT_FRACTION = 1.0f / 70.0f;
-
+// The play screen's floor until its rows are spaced for the type scale's (TypeScale::MIN_TEXT_FRACTION).
+constexpr float PLAY_MIN_TEXT_FRACTION = 1.0f / 70.0f;
 float storedFactor(const char* key) {
     float value = UserDefault::getInstance().getFloatForKey(key, 1.0f);
     return value > 0.0f ? value : 1.0f;
@@ -82,7 +83,9 @@ float densityOf(const std::string& path) {
     return 1080.0f / 768.0f;
 }
 
-float displayDensity() {
+} // namespace
+
+float ScreenLayout::displayDensity() {
     for (const std::string& folder : FileUtils::getInstance().getSearchResolutionsOrder()) {
         if (folder.find("ipad") != std::string::npos || folder.find("widescreen") != std::string::npos ||
             folder.find("retina") != std::string::npos)
@@ -90,7 +93,6 @@ float displayDensity() {
     }
     return densityOf("");
 }
-} // namespace
 
 float ScreenLayout::densityFactor(const Node* node) {
     const auto* sprite = dynamic_cast<const Sprite*>(node);
@@ -112,25 +114,19 @@ float ScreenLayout::readableScale(const Label* label, float factor) {
     if (!label)
         return factor;
     // One line of the font at its size, measured once per font and size.
-    static std::map<std::pair<std::string, float>, float> lineHeights;
-    const auto key = std::make_pair(label->getFontFile(), label->getFontSize());
-    auto line = lineHeights.find(key);
-    if (line == lineHeights.end()) {
-        const Label* probe = Label::createWithTTF("Ag", label->getFontFile(), label->getFontSize());
-        line = lineHeights.emplace(key, probe ? probe->getTextSize().height : label->getFontSize()).first;
-    }
-    if (line->second <= 0)
+    const float line = TypeScale::lineHeight(label->getFontFile(), label->getFontSize());
+    if (line <= 0)
         return factor;
-    const float smallest = MIN_TEXT_FRACTION * Director::getInstance()->getVisibleSize().height;
-    return std::max(factor, smallest / line->second);
+    const float smallest = PLAY_MIN_TEXT_FRACTION * Director::getInstance()->getVisibleSize().height;
+    return std::max(factor, smallest / line);
 }
 
 void ScreenLayout::scaleLabelsIn(Node* root, float factor) {
     if (!root)
         return;
     for (Node* child : root->getChildren()) {
-        if (dynamic_cast<Label*>(child))
-            child->setScale(factor);
+        if (auto* label = dynamic_cast<Label*>(child))
+            child->setScale(TypeScale::readableScale(label, factor));
     }
 }
 
@@ -206,15 +202,24 @@ void ScreenLayout::fitTextToBox(Label* label, const std::string& text, const Siz
     label->setString(text);
     if (box.width <= 0 || box.height <= 0 || startScale <= 0)
         return;
-    float scale = startScale;
+    // Never under the readable floor: a text too long for the box at that size wraps to its width
+    // and runs past its height instead.
+    // The floor is on screen: a label inside a scaled picture needs that much less scale of its own.
+    float parentScale = 1.0f;
+    if (const Node* parent = label->getParent()) {
+        const AffineTransform t = parent->getNodeToWorldTransform();
+        parentScale = std::hypot(t.c, t.d);
+    }
+    const float smallest = TypeScale::readableScale(label, 0.0f) / (parentScale > 0 ? parentScale : 1.0f);
+    float scale = std::max(startScale, smallest);
     // Bounded: a text that cannot fit still ends at a small scale instead of looping forever.
     for (int step = 0; step < 32; ++step) {
         label->setScale(scale);
         label->setDimensions(box.width / scale, 0);
         const Size size = label->getContentSize();
-        if (size.width * scale <= box.width && size.height * scale <= box.height)
+        if ((size.width * scale <= box.width && size.height * scale <= box.height) || scale <= smallest)
             return;
-        scale *= 0.9f;
+        scale = std::max(smallest, scale * 0.9f);
     }
 }
 
@@ -245,8 +250,9 @@ void ScreenLayout::reportDamagedLayout(Node* screen, const std::string& file, co
     if (!screen)
         return;
     const Size visible = Director::getInstance()->getVisibleSize();
-    Label* notice = Label::createWithTTF(file + "\nis damaged or missing:\nplease reinstall the game",
-                                         Label::DEFAULT_FONT, 36.0f * fontScaleX() / 1.875f);
+    Label* notice = Label::createWithTTF(
+        file + "\nis damaged or missing:\nplease reinstall the game", Label::DEFAULT_FONT,
+        TypeScale::readableSize(Label::DEFAULT_FONT, 36.0f * TypeScale::pictureRatio()));
     if (!notice)
         return;
     notice->setName("layoutNotice");

@@ -36,12 +36,14 @@ public:
     // A picture from the shared Assets/ folder (drawn for the 1080x1920 design) shown at the size
     // of this display's own pictures: 1 for a picture of the display's folder.
     static float densityFactor(const engine::Node* node);
+    // Pixels per 768x1024 design point of this display's own pictures (1 for the ipad folder).
+    static float displayDensity();
     static void scaleImage(engine::Node* node);
     static void scaleFont(engine::Node* node, float factor);
-    // factor, or more where a line of the label's font would come out under the smallest size a
-    // player can read (a seventieth of the screen's height).
+    // factor, or more where a line of the label's font would come out under a seventieth of the
+    // screen's height: the play screen's floor until its rows are spaced for TypeScale's.
     static float readableScale(const engine::Label* label, float factor);
-    // Every text label directly on root takes factor.
+    // Every text label directly on root takes factor (raised to the readable floor).
     static void scaleLabelsIn(engine::Node* root, float factor);
     // Scales a background picture to cover the whole visible area (cropped, never stretched).
     static void coverScreen(engine::Node* node);
@@ -58,7 +60,8 @@ public:
     static bool isShown(const engine::Node* node);
     static void setText(engine::Label* label, const std::string& text);
     // Sets the text, then wraps it to the box's width and shrinks it (from startScale, by tenths)
-    // until it fits the box; the box is in the label's parent's space.
+    // until it fits the box, never under the readable floor; the box is in the label's parent's
+    // space.
     static void fitTextToBox(engine::Label* label, const std::string& text, const engine::Size& box,
                              float startScale);
     // Where a node's position lies on the screen.

@@ -6,6 +6,7 @@
 #include "dialogs/DialogBox.h"
 #include "play/PlayScreenHost.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -24,20 +25,13 @@ constexpr int WORDS_PER_COLUMN = 8;
 constexpr float FIRST_WORD_Y = 0.62f;
 constexpr Color3B MISSED_RED{255, 0, 0};
 
-bool isLargeClass(int displayClass) {
-    return displayClass == 0 || displayClass == 1 || displayClass == 6 || displayClass == 10;
-}
+// Pixels on the 1080x1920 display; the type scale keeps the proportion elsewhere.
+constexpr float TITLE_SIZE = 40.0f;
+constexpr float WORD_SIZE = 24.0f;
+constexpr float TEXT_SIZE = 40.0f;
 
-float wordSize(int displayClass) {
-    if (displayClass == 6 || displayClass == 10)
-        return 40.0f;
-    return displayClass == 8 ? 32.0f : 24.0f;
-}
-
-float waitingSize(int displayClass) {
-    if (isLargeClass(displayClass))
-        return 50.0f;
-    return displayClass <= 8 ? 40.0f : 32.0f;
+float sizeInBox(float referencePixels) {
+    return TypeScale::sizeFor(DIALOG_FONT, referencePixels, ScreenLayout::uniformScale());
 }
 } // namespace
 
@@ -73,10 +67,9 @@ void VersusDialogs::showResultsDialog() {
     DialogBox* box = createBox(RESULTS_NAME);
     if (!box)
         return;
-    const int displayClass = mHost.displayClass();
-    box->addTitle(DIALOG_FONT, "Words missed", isLargeClass(displayClass) ? 50.0f : 40.0f, Color3B::WHITE);
+    box->addTitle(DIALOG_FONT, "Words missed", sizeInBox(TITLE_SIZE), Color3B::WHITE);
     addMissedWords(*box);
-    mCountdown = Label::createWithTTF("", DIALOG_FONT, 40.0f);
+    mCountdown = Label::createWithTTF("", DIALOG_FONT, sizeInBox(TEXT_SIZE));
     if (mCountdown) {
         mCountdown->setAnchorPoint(Vec2(1.0f, 0.5f));
         mCountdown->setPosition(0.9f * box->getWidth(), 0.9f * box->getHeight());
@@ -92,7 +85,7 @@ void VersusDialogs::showResultsDialog() {
 
 void VersusDialogs::addMissedWords(DialogBox& box) {
     const std::vector<std::string>& used = mHost.usedWords();
-    const float size = wordSize(mHost.displayClass());
+    const float size = sizeInBox(WORD_SIZE);
     const float width = box.getWidth();
     int index = 0;
     for (const std::string& word : mHost.bankWords()) {
@@ -150,7 +143,7 @@ void VersusDialogs::showWaitingDialog(const std::string& text) {
     if (!box)
         return;
     mHost.setDialogOpen(true);
-    box->addLabel(DIALOG_FONT, text, waitingSize(mHost.displayClass()));
+    box->addLabel(DIALOG_FONT, text, sizeInBox(TEXT_SIZE));
     box->setLabelColor(Color3B::WHITE);
     mHost.screenNode()->addChild(box, DIALOG_Z);
     mWaiting = box;

@@ -14,6 +14,7 @@
 #include "store/DatabaseHelper.h"
 #include "store/WordDatabaseRefresh.h"
 
+#include "engine/ActionManager.h"
 #include "engine/AutomationDriver.h"
 #include "engine/Button.h"
 #include "engine/ControlPotentiometer.h"
@@ -188,6 +189,8 @@ protected:
             setenv("TMPDIR", "/dev/shm", 1);
         engine::AutomationDriver& driver = engine::AutomationDriver::getInstance();
         driver.registerCommand("check", [this](const std::vector<std::string>& args, std::ostream&) {
+            // Measured at rest: feedback motion (a press bounce, a count-up) ends at once.
+            engine::Director::getInstance()->getActionManager()->finishSkippableActions();
             checkRunningScreen(args.empty() ? "?" : args[0]);
             return std::string();
         });
@@ -406,17 +409,13 @@ protected:
 // every class must leave the list, so it only shrinks.
 const std::set<std::pair<std::string, std::string>> PENDING = {
     {"definition", "faint text"},
-    {"definition", "small text"},
     {"discard", "faint text"},
     {"discard", "small text"},
     {"game_over", "faint text"},
-    {"game_over", "small text"},
     {"help", "faint text"},
     {"help", "small text"},
     {"level_cleared", "faint text"},
-    {"level_cleared", "small text"},
     {"level_cleared_banner", "faint text"},
-    {"level_cleared_banner", "small text"},
     {"locker", "faint text"},
     {"locker", "small text"},
     {"locker_item", "faint text"},
