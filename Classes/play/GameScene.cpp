@@ -966,6 +966,7 @@ void GameScene::attachParts() {
     mLocker.attach(LOCK_Z);
     mHelpOverlay.bind();
     mRules.attach(this, RULES_Z);
+    mChoices.attach(); // the pause and resume panel
     mMessageDialog.setOnClosed([this] { mLocker.onDialogClosed(); });
 }
 

@@ -4,12 +4,15 @@
 #include "model/GameData.h"
 #include "play/GameScene.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TouchShield.h"
 
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 
 #include <utility>
+
+using namespace engine;
 
 namespace {
 // The question's button says what it does: the saved game is thrown away, whichever choice asked.
@@ -29,6 +32,11 @@ bool ResumeChoices::dismissDialog() {
 
 void ResumeChoices::tellNothingSaved() {
     mDialog.tellNothingSaved(&mScreen, [this] { mScreen.startNewGame(-1); });
+}
+
+void ResumeChoices::attach() {
+    Node* panel = mNodes.resumeBG;
+    TouchShield::attach(panel, [panel](const Vec2& point) { return TouchShield::isOn(panel, point); });
 }
 
 void ResumeChoices::show(bool shown) {

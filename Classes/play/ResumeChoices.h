@@ -18,6 +18,8 @@ public:
     // showResumeNewScreen: the panel and its buttons (the rules beside them), the board's touches
     // off while it shows.
     void show(bool shown);
+    // The panel takes the touches that land on it: nothing under it (the power-up tiles) answers.
+    void attach();
     void newGame();
     void continueGame();
     // The player asked to resume with nothing saved: said so, then a new game.

@@ -220,3 +220,18 @@ TEST_F(EventTest, AClonedListenerHearsForItsOwnNode) {
     tap(Vec2(10, 10));
     EXPECT_EQ(heard, (std::vector<std::string>{"second", "first"})) << "each hears for its own node, topmost";
 }
+
+TEST_F(EventTest, AHiddenNodeOrOneUnderAHiddenAncestorTakesNoTouch) {
+    Scene* scene = runScene();
+    addTouchNode(scene, "panel", 1, true, false);
+    Node* panel = scene->getChildByName("panel");
+    addTouchNode(panel, "button", 0, true, true);
+    addTouchNode(scene, "hidden", 2, true, true);
+    scene->getChildByName("hidden")->setVisible(false);
+    panel->setVisible(false);
+    tap(Vec2(10, 10));
+    EXPECT_TRUE(heard.empty());
+    panel->setVisible(true);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(heard, (std::vector<std::string>{"button:began", "button:ended"}));
+}

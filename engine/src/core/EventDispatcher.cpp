@@ -102,6 +102,11 @@ struct EventDispatcher::Impl {
             if (entry.listener->getType() != type || !canHear(entry)) {
                 continue;
             }
+            // A node that is hidden, itself or through an ancestor, takes no touch.
+            if (type == EventListener::Type::TOUCH_ONE_BY_ONE && entry.node &&
+                !entry.node->isEffectivelyVisible()) {
+                continue;
+            }
             if (entry.node) {
                 graph.push_back(&entry);
             } else if (entry.fixedPriority < 0) {
