@@ -17,11 +17,8 @@ using namespace engine;
 namespace {
 constexpr float CARD_WIDTH = 0.88f;
 constexpr float CARD_HEIGHT = 0.56f;
-constexpr float HEADER_SHARE = 0.13f;
-constexpr float BUTTON_SHARE = 0.1f;
+constexpr float BUTTON_SHARE = 0.12f;
 constexpr float MARGIN_SHARE = 0.06f;
-const Color4B ONLINE_BLUE(66, 133, 204, 255);
-const Color4B CLOSE_GREEN(76, 175, 80, 255);
 
 std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -82,15 +79,16 @@ void DefinitionPanel::build(const std::string& word, const WordDefinitions::Entr
     const float k = OverlayStyle::fontScale();
     OverlayStyle::coverScreen(this);
 
-    const Size card(visible.width * CARD_WIDTH, visible.height * CARD_HEIGHT);
-    LayerColor* panel = OverlayStyle::rectangle(OverlayStyle::PAPER, card.width, card.height);
-    panel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    panel->setPosition(visible.width / 2, visible.height / 2);
+    Node* panel = OverlayStyle::card(OverlayStyle::TALL_CARD,
+                                     Size(visible.width * CARD_WIDTH, visible.height * CARD_HEIGHT),
+                                     Vec2(visible.width / 2, visible.height / 2));
     addChild(panel, 1, "definitionCard");
-    const float header = card.height * HEADER_SHARE;
-    LayerColor* band = OverlayStyle::rectangle(OverlayStyle::HEADER_RED, card.width, header);
-    band->setAnchorPoint(Vec2(0.0f, 1.0f));
-    band->setPosition(0, card.height);
+    const Size card = panel->getContentSize();
+    // The paper's red band; the word is written on it.
+    const float header = card.height * OverlayStyle::TALL_CARD.headerShare;
+    Node* band = Node::create();
+    band->setContentSize(Size(card.width, header));
+    band->setPosition(0, card.height - header);
     panel->addChild(band, 1, "definitionHeader");
     Label* title =
         OverlayStyle::label(upperCase(word), OverlayStyle::TITLE_FONT, 80 * k, OverlayStyle::WHITE);
@@ -130,12 +128,12 @@ void DefinitionPanel::build(const std::string& word, const WordDefinitions::Entr
         mShownText += (mShownText.empty() ? "" : "\n") + line;
     }
 
-    const Size buttonSize(card.width * 0.4f, card.height * BUTTON_SHARE);
+    const Size buttonSize(card.width * 0.46f, card.height * BUTTON_SHARE);
     const float buttonY = card.height * (BUTTON_SHARE / 2 + 0.04f);
-    mOnline = OverlayStyle::button(panel, "Online dictionary", ONLINE_BLUE, buttonSize,
+    mOnline = OverlayStyle::button(panel, "Online dictionary", OverlayStyle::Sticker::BLUE, buttonSize,
                                    Vec2(card.width * 0.27f, buttonY), "definitionOnline", 46 * k);
-    mClose = OverlayStyle::button(panel, "Close", CLOSE_GREEN, buttonSize, Vec2(card.width * 0.73f, buttonY),
-                                  "definitionClose", 46 * k);
+    mClose = OverlayStyle::button(panel, "Close", OverlayStyle::Sticker::GREEN, buttonSize,
+                                  Vec2(card.width * 0.73f, buttonY), "definitionClose", 46 * k);
 }
 
 void DefinitionPanel::close() {

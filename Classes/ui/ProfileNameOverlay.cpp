@@ -17,8 +17,6 @@ using namespace engine;
 namespace {
 constexpr int Z_ORDER = 10001;
 const Color4B FIELD(232, 240, 250, 255);
-const Color4B OK_GREEN(76, 175, 80, 255);
-const Color4B CANCEL_BLUE(66, 133, 204, 255);
 
 Label* addLabel(Node* parent, const std::string& text, const char* font, float size, const Color4B& colour,
                 const Vec2& position, const char* name) {
@@ -102,9 +100,9 @@ void ProfileNameOverlay::build() {
                           field->getPosition(), "profileName");
 
     const Size buttonSize(card.width * 0.34f, card.height * 0.16f);
-    mCancel = OverlayStyle::button(panel, "Cancel", CANCEL_BLUE, buttonSize,
+    mCancel = OverlayStyle::button(panel, "Cancel", OverlayStyle::Sticker::BLUE, buttonSize,
                                    Vec2(card.width * 0.28f, card.height * 0.18f), "profileCancel", 48 * k);
-    mOk = OverlayStyle::button(panel, "OK", OK_GREEN, buttonSize,
+    mOk = OverlayStyle::button(panel, "OK", OverlayStyle::Sticker::GREEN, buttonSize,
                                Vec2(card.width * 0.72f, card.height * 0.18f), "profileOk", 48 * k);
     refresh();
 }

@@ -20,11 +20,9 @@
 using namespace engine;
 
 namespace {
-const Color4B CANCEL_BLUE(66, 133, 204, 255);
-const Color4B SUBTLE_INK(110, 118, 140, 255);
+const Color4B SUBTLE_INK(88, 96, 120, 255); // 6:1 on the paper
 constexpr float SPINNER_FRAME_SECONDS = 0.4f;
-constexpr float CARD_SHAPE = 0.8f; // height to width
-constexpr float STATUS_Y = 0.42f;  // of the card's height
+constexpr float STATUS_Y = 0.42f; // of the card's height
 constexpr float DETAIL_Y = 0.28f;
 constexpr float PICTURE_SHARE = 0.24f;
 
@@ -91,13 +89,15 @@ void TournamentDashboard::build(const std::string& playerName) {
     OverlayStyle::coverScreen(this);
 
     // The card keeps its shape, so the text (sized from the width) sits alike on every display.
-    mCard = Size(visible.width * 0.86f, std::min(visible.height * 0.5f, visible.width * 0.86f * CARD_SHAPE));
-    LayerColor* card = OverlayStyle::rectangle(OverlayStyle::PAPER, mCard.width, mCard.height);
-    card->setAnchorPoint(Vec2(0.5f, 0.5f));
-    card->setPosition(visible.width / 2, visible.height * 0.52f);
+    Node* card =
+        OverlayStyle::card(OverlayStyle::WIDE_CARD, Size(visible.width * 0.86f, visible.height * 0.5f),
+                           Vec2(visible.width / 2, visible.height * 0.52f));
     addChild(card, 1, "dashboardCard");
-    const float header = mCard.height * 0.15f;
-    LayerColor* band = LayerColor::create(OverlayStyle::HEADER_RED, mCard.width, header);
+    mCard = card->getContentSize();
+    // The paper's red band; the title is written on it.
+    const float header = mCard.height * OverlayStyle::WIDE_CARD.headerShare;
+    Node* band = Node::create();
+    band->setContentSize(Size(mCard.width, header));
     band->setPosition(0, mCard.height - header);
     card->addChild(band, 1, "dashboardHeader");
     addLabel(band, OverlayStyle::TITLE_FONT, 72 * k, OverlayStyle::WHITE, Vec2(mCard.width / 2, header / 2),
@@ -128,8 +128,8 @@ void TournamentDashboard::build(const std::string& playerName) {
     mDetail = addLabel(card, OverlayStyle::TEXT_FONT, 38 * k, OverlayStyle::INK,
                        Vec2(mCard.width / 2, mCard.height * DETAIL_Y), "dashboardDetail", textWidth);
 
-    const Size buttonSize(mCard.width * 0.4f, mCard.height * 0.12f);
-    mButton = OverlayStyle::button(card, "Cancel", CANCEL_BLUE, buttonSize,
+    const Size buttonSize(mCard.width * 0.44f, mCard.height * 0.15f);
+    mButton = OverlayStyle::button(card, "Cancel", OverlayStyle::Sticker::BLUE, buttonSize,
                                    Vec2(mCard.width / 2, mCard.height * 0.11f), "dashboardCancel", 48 * k);
     mButtonText = dynamic_cast<Label*>(mButton->getChildByName("buttonText"));
     setPicture("");

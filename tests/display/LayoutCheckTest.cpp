@@ -408,7 +408,6 @@ protected:
 // Findings being mended, by screen state and rule: reported, not failed. A pair that passes at
 // every class must leave the list, so it only shrinks.
 const std::set<std::pair<std::string, std::string>> PENDING = {
-    {"definition", "faint text"},
     {"discard", "faint text"},
     {"discard", "small text"},
     {"game_over", "faint text"},
@@ -435,7 +434,6 @@ const std::set<std::pair<std::string, std::string>> PENDING = {
     {"play_word_used", "faint text"},
     {"play_word_used", "small text"},
     {"play_word_used", "tile letters"},
-    {"versus_dashboard", "faint text"},
     {"versus_dashboard", "small text"},
     {"win_loss", "faint text"},
 };

@@ -204,6 +204,50 @@ def mark_chosen():
     return picture(60, 62, group(disc + tick, filter="url(#sticker)"))
 
 
+# Faces for buttons whose caption the game writes itself (the panels' buttons): darker than the
+# lettered ones in the middle, where the white caption sits, so it reads at 4.5:1.
+PLAIN_BUTTON_COLOURS = {
+    "green": ("#338530", "#2a6f22", "#1e521a"),
+    "blue": ("#24609c", "#1c5589", "#153f66"),
+    "red": ("#c23a31", "#a8261f", "#7d1a15"),
+}
+
+
+def plain_button(colour, w=260, h=88):
+    top, bottom, lip_colour = PLAIN_BUTTON_COLOURS[colour]
+    fx, fw, fh = 6, w - 12, h - 20
+    fy = 6
+    r = fh / 2
+    lip = rect(fx, 12, fw, fh, r, fill=lip_colour)
+    face = rect(fx, fy, fw, fh, r, fill=lg([(0, top), (1, bottom)]), stroke="#ffffff", stroke_width=3.5)
+    # The shine keeps to the top edge, above the caption.
+    shine = rect(fx + 18, fy + 4, fw - 36, fh * 0.16, fh * 0.08, fill="#ffffff", opacity=0.25)
+    return picture(w, h, group(lip + face + shine, filter="url(#shadow)"))
+
+
+for _colour in PLAIN_BUTTON_COLOURS:
+    draws("btn_plain_" + _colour)(lambda c=_colour: plain_button(c))
+
+
+def paper_card(w, h, header):
+    """A sheet of paper with a red header band and a strip of tape, for the panels over a screen.
+    The sheet lies 12 points in from the left and right, 20 from the top and 24 from the bottom."""
+    r = 22
+    sheet = rect(0, 0, w, h, r, fill=PAPER, stroke="#e0d8c4", stroke_width=2)
+    # A deeper red than the report card's band: the white title on it reads at 5:1.
+    band_red = "#c8332b"
+    band = rect(0, 0, w, header, r, fill=band_red) + rect(0, header / 2, w, header / 2, 0, fill=band_red)
+    band += rect(0, header - 4, w, 4, 0, fill=RED_DARK, opacity=0.5)
+    # Tape over the far corner, clear of the title.
+    tape = rect(w - 122, -2, 96, 26, 3, fill="#fff3a8", opacity=0.85, transform=f"rotate(35 {w - 74} 11)")
+    return picture(w + 24, h + 44, group(place(sheet + band + tape, 12, 20), filter="url(#softShadow)"))
+
+
+# The versus dashboard's card (4:5) and the definition panel's (taller, for a few senses).
+draws("card_wide")(lambda: paper_card(600, 480, 72))
+draws("card_tall")(lambda: paper_card(600, 660, 86))
+
+
 draws("sign_in")(lambda: text_button("SIGN IN", "green", 250, glyph=icons.controller()))
 draws("sign_out")(lambda: text_button("SIGN OUT", "red", 250, glyph=icons.controller()))
 
