@@ -220,7 +220,7 @@ TEST_P(ChangedRegionTest, TextChangesAndOverlaysMatchAFullRedraw) {
             label->setString("PAUSED");
             break;
         case 15:
-            EXPECT_EQ(mShown->getDrawCallCount(), 1u) << "the panel hides the label it covers";
+            EXPECT_EQ(mShown->getDrawCallCount(), 0u) << "the label changed unseen under the panel";
             break;
         case 16:
             panel->setVisible(false);
@@ -264,6 +264,14 @@ TEST_P(ChangedRegionTest, AFrameWithNothingChangedPaintsNothing) {
     EXPECT_GT(mPaintedLast, 0);
     EXPECT_LT(mPaintedLast, 40 * 40);
     EXPECT_EQ(mShown->getDrawCallCount(), 2u) << "the background under it and the picture itself";
+    // Under an opaque panel the fade goes on unseen: nothing is painted. A panel that leaves part
+    // of it out paints that part.
+    Sprite* panel = spriteAt(scene, softPicture(10, 10, 200, true), 900, 300, 9);
+    for (const auto& [scale, paints] : {std::pair{6.0f, false}, std::pair{3.0f, true}}) {
+        panel->setScale(scale);
+        expectSameAsFullRedraw(6);
+        EXPECT_EQ(mPaintedLast > 0, paints) << "panel of " << scale * 10 << " points";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, ChangedRegionTest,

@@ -60,9 +60,19 @@ std::vector<PixelRect> DrawList::changedRegion(const DrawList& before, const Dra
         unmatched.emplace(before.mCommands[i].hash(), i);
     }
     std::vector<bool> oldMatched(before.mCommands.size(), false);
-    std::vector<PixelRect> changed;
+    // A change, and how deep it lies: the index of the new draw, or of the old one when it is gone.
+    struct Change {
+        PixelRect box;
+        size_t newIndex;
+        size_t oldIndex;
+    };
+    std::vector<Change> changes;
+    // Draws found in both frames in their order, opaque: (new index, old index) of each.
+    std::vector<std::pair<size_t, size_t>> covers;
     long highestOld = -1;
-    for (const DrawCommand& command : after.mCommands) {
+    const size_t NONE = size_t(-1);
+    for (size_t n = 0; n < after.mCommands.size(); ++n) {
+        const DrawCommand& command = after.mCommands[n];
         long twin = -1;
         auto [first, last] = unmatched.equal_range(command.hash());
         for (auto it = first; it != last; ++it) {
@@ -73,27 +83,40 @@ std::vector<PixelRect> DrawList::changedRegion(const DrawList& before, const Dra
             }
         }
         if (twin < 0) {
-            changed.push_back(command.bounds);
+            changes.push_back({command.bounds, n, NONE});
             continue;
         }
         oldMatched[size_t(twin)] = true;
         if (twin < highestOld) {
             // Drawn in a different order relative to an earlier draw.
-            changed.push_back(command.bounds);
+            changes.push_back({command.bounds, n, NONE});
+        } else if (!command.cover.isEmpty()) {
+            covers.emplace_back(n, size_t(twin));
         }
         highestOld = std::max(highestOld, twin);
     }
     for (size_t i = 0; i < before.mCommands.size(); ++i) {
         if (!oldMatched[i]) {
-            changed.push_back(before.mCommands[i].bounds);
+            changes.push_back({before.mCommands[i].bounds, NONE, i});
         }
     }
-    for (PixelRect& box : changed) {
-        box = box.intersection(frame);
+    // A change wholly under an opaque draw that stands above it, unchanged, in both frames shows
+    // in neither (a fade under a pause panel): nothing to paint. What lies above that cover and
+    // changed is a change of its own.
+    const auto hidden = [&](const Change& change) {
+        return std::any_of(covers.begin(), covers.end(), [&](const std::pair<size_t, size_t>& cover) {
+            const bool above =
+                change.newIndex != NONE ? cover.first > change.newIndex : cover.second > change.oldIndex;
+            return above && after.mCommands[cover.first].cover.contains(change.box);
+        });
+    };
+    std::vector<PixelRect> changed;
+    for (const Change& change : changes) {
+        const PixelRect box = change.box.intersection(frame);
+        if (!box.isEmpty() && !hidden(Change{box, change.newIndex, change.oldIndex})) {
+            changed.push_back(box);
+        }
     }
-    changed.erase(
-        std::remove_if(changed.begin(), changed.end(), [](const PixelRect& r) { return r.isEmpty(); }),
-        changed.end());
     return mergeRegion(std::move(changed), frame, 8);
 }
 
