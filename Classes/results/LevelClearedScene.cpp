@@ -69,6 +69,8 @@ constexpr const char* BANNER_FONT = "Assets/EraserDust.ttf";
 constexpr float BANNER_SIZE = 90.0f;
 constexpr float REPORT_TEXT = 0.72f;
 constexpr float HEADLINE_TEXT = 1.0f;
+const Color4B HEADLINE_RIM(74, 42, 18, 255);
+constexpr float HEADLINE_RIM_WIDTH = 2.0f;
 const Color3B BANNER_COLOUR(255, 214, 90);
 
 void click() {
@@ -261,6 +263,7 @@ void LevelClearedScene::onEnter() {
         showReportCard(true);
     else
         updateStrikes(mSharedGameData.getNumStrikes());
+    placeButtons();
     if (mGameOver)
         updateDatabase(true);
     else
@@ -488,10 +491,25 @@ void LevelClearedScene::updateHeader(bool flag) {
             ScreenLayout::showItem(mRedo, false);
             record.setInProgress(0);
         }
+        placeButtons();
         return;
     }
     ScreenLayout::setText(mMessage, "REPORT CARD");
     ScreenLayout::showItem(mRedo, true);
+    placeButtons();
+}
+
+// Beside NEXT LEVEL, MAIN MENU keeps its place in the left half; alone (the game is over) it
+// stands in the middle, so the row is never half empty.
+void LevelClearedScene::placeButtons() {
+    if (!mQuit || !mQuit->getParent())
+        return;
+    const float width = mQuit->getParent()->getContentSize().width;
+    if (width <= 0)
+        return;
+    if (mQuitShare < 0)
+        mQuitShare = mQuit->getPositionX() / width;
+    mQuit->setPositionX(width * (ScreenLayout::isShown(mRedo) ? mQuitShare : 0.5f));
 }
 
 void LevelClearedScene::updateStrikes(int strikes) {
@@ -627,6 +645,9 @@ void LevelClearedScene::resizeFonts() {
         ScreenLayout::scaleFont(node, label ? TypeScale::readableScale(label, scale) : scale);
     };
     readable(mMessage, m);
+    // The headline stands on the wooden header: a dark rim keeps it readable on its light grain.
+    if (mMessage)
+        mMessage->enableOutline(HEADLINE_RIM, HEADLINE_RIM_WIDTH);
     forEachReportNode([&](Node* node) { readable(node, s); });
     // Captions the screen does not bind follow the other labels.
     for (Node* child : getChildren()) {

@@ -67,6 +67,7 @@ public:
     // Report
     void showReportCard(bool hide);
     void updateHeader(bool flag);
+    void placeButtons();
     void updateStrikes(int strikes);
     void updateGradeLevel(bool gameOver);
     void updateDatabase(bool gameOver);
@@ -189,6 +190,7 @@ private:
     std::string mPlayerTotalScore;
     std::string mLevelLetters; // the level's bank, taken at entry
     bool mGameOver = false;
+    float mQuitShare = -1; // MAIN MENU's place across the screen in the layout, once read
     bool mLeaving = false;
     LevelReport mReport; // counts a versus game's outcome once
 };

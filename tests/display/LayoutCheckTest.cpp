@@ -410,10 +410,8 @@ protected:
 const std::set<std::pair<std::string, std::string>> PENDING = {
     {"discard", "faint text"},
     {"discard", "small text"},
-    {"game_over", "faint text"},
     {"help", "faint text"},
     {"help", "small text"},
-    {"level_cleared", "faint text"},
     {"level_cleared_banner", "faint text"},
     {"locker", "faint text"},
     {"locker", "small text"},

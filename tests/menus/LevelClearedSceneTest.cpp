@@ -118,6 +118,8 @@ TEST_F(LevelClearedTest, ClearedLevelAdvancesCountsAndSavesTheGame) {
     EXPECT_TRUE(visible("strike1"));
     EXPECT_FALSE(visible("strike2"));
     EXPECT_TRUE(visible("redo"));
+    EXPECT_LT(find("quit")->getBoundingBox().getMaxX(), find("redo")->getBoundingBox().getMinX())
+        << "MAIN MENU and NEXT LEVEL side by side";
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(DatabaseHelper::getDBPath(DatabaseHelper::RESUME_DB, 0).c_str(), &db), SQLITE_OK);
@@ -180,6 +182,9 @@ TEST_F(LevelClearedTest, ThirdStrikeEndsTheGameAndResetsTheRecord) {
     EXPECT_EQ(screen->getBannerLabel()->getString(), "You are Quillory!");
     EXPECT_FALSE(visible("redo"));
     EXPECT_TRUE(visible("quit"));
+    const Node* quit = find("quit");
+    EXPECT_NEAR(quit->getPositionX(), quit->getParent()->getContentSize().width / 2, 1.0f)
+        << "alone, MAIN MENU stands in the middle of the row";
     EXPECT_EQ(setting("gradeLevel"), 0);
     EXPECT_EQ(mSharedGameData.getLevel(), 0);
     EXPECT_EQ(mSharedGameData.getNumStrikes(), 0);

@@ -614,7 +614,8 @@ def resume_bg(h):
 @draws("report_card")
 def report_card():
     w, h = 640, 780
-    card = paper(w, h, r=18, lines=True, margin=True, header=RED)
+    # The band carries the white column captions: a deep red keeps them at 5:1.
+    card = paper(w, h, r=18, lines=True, margin=True, header="#c8332b")
     # The clip holds the far corner, clear of the "Words Missed" caption on the header band.
     clip = path("M580,-20 L580,60 C580,74 610,74 610,60 L610,-6 C610,-14 598,-14 598,-6 L598,50", fill="none",
                 stroke=lg([(0, "#f4f7fa"), (1, STEEL_DARK)], x2=1, y2=0), stroke_width=6, stroke_linecap="round")
