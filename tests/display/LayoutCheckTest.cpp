@@ -433,7 +433,6 @@ const std::set<std::pair<std::string, std::string>> PENDING = {
     {"play_word_used", "small text"},
     {"play_word_used", "tile letters"},
     {"versus_dashboard", "small text"},
-    {"win_loss", "faint text"},
 };
 
 TEST_F(LayoutCheckTest, EveryScreenLooksFinishedAtEveryDisplayClass) {

@@ -734,15 +734,23 @@ def bg_results(h):
 @full_screen("bg_trophy")
 def bg_trophy(h):
     w = 768
-    base = rect(0, 0, w, h, 0, fill=rg([(0, "#3d5a8a"), (1, "#141d33")], cx=0.5, cy=0.35, r=0.8))
-    rays = "".join(path(f"M{w / 2},{h * 0.33} L{w / 2 + 1400 * math.cos(math.radians(a))},{h * 0.33 + 1400 * math.sin(math.radians(a))} "
-                        f"L{w / 2 + 1400 * math.cos(math.radians(a + 8))},{h * 0.33 + 1400 * math.sin(math.radians(a + 8))} Z",
+    # The glow stands behind the trophy at the top; the screens' white and gold text sits lower, on
+    # the dark blue, and the confetti keeps to the top edge and the sides, off that text.
+    centre = h * 0.19
+    base = rect(0, 0, w, h, 0, fill=rg([(0, "#3d5a8a"), (1, "#141d33")], cx=0.5, cy=0.25, r=0.8))
+    rays = "".join(path(f"M{w / 2},{centre} L{w / 2 + 1400 * math.cos(math.radians(a))},{centre + 1400 * math.sin(math.radians(a))} "
+                        f"L{w / 2 + 1400 * math.cos(math.radians(a + 8))},{centre + 1400 * math.sin(math.radians(a + 8))} Z",
                         fill=GOLD, opacity=0.08) for a in range(0, 360, 16))
-    glow = circle(w / 2, h * 0.33, 220, fill=rg([(0, "#fff3c4", 0.7), (0.5, "#ffe9a3", 0.3), (1, "#ffe9a3", 0)]))
+    glow = circle(w / 2, centre, 170, fill=rg([(0, "#fff3c4", 0.7), (0.5, "#ffe9a3", 0.3), (1, "#ffe9a3", 0)]))
     rnd = random.Random(5)
     confetti = ""
     for _ in range(46):
-        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        # Along the top, or down the sides (inside what a tall phone's crop keeps).
+        if rnd.random() < 0.3:
+            x, y = rnd.uniform(0, w), rnd.uniform(0, h * 0.09)
+        else:
+            x = rnd.choice([rnd.uniform(w * 0.08, w * 0.14), rnd.uniform(w * 0.86, w * 0.92)])
+            y = rnd.uniform(h * 0.09, h * 0.6)
         col = rnd.choice([GOLD, RED, SKY, GREEN, "#ffffff", "#f06aa8"])
         if rnd.random() < 0.4:
             confetti += path(star_points(x, y, rnd.uniform(5, 10), 3), fill=col, opacity=0.85)
