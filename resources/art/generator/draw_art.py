@@ -276,7 +276,20 @@ def badge(size, fill_top, fill_bottom, ring, inner_ring=None):
 
 
 draws("edge")(lambda: badge(46, "#ff8a7a", RED_DARK, "#ffffff", GOLD))
+# The count of a power-up on its tile's corner: white number on navy.
+draws("count_badge")(lambda: badge(44, "#3b4d6e", NAVY, "#ffffff"))
 draws("edge_b")(lambda: badge(38, "#ffffff", "#e6e9ee", NAVY))
+
+
+def tile_mark(body, scale=0.2):
+    """A corner mark on a tile: an icon of icons.py on a paper disc with an ink rim."""
+    disc = circle(17, 16, 14, fill=PAPER, stroke=INK, stroke_width=2.5)
+    return picture(34, 34, group(disc + place(body, 17 - 50 * scale, 16 - 50 * scale, scale), filter="url(#shadow)"))
+
+
+# The required word's tiles carry a gold star, the tutor's letters its mortarboard.
+draws("mark_star")(lambda: tile_mark(icons.star(), 0.21))
+draws("mark_tutor")(lambda: tile_mark(icons.cap(), 0.2))
 
 
 @draws("strike_empty")
@@ -485,14 +498,23 @@ def paper(w, h, r=14, lines=True, margin=True, holes=False, fill=PAPER, header=N
     return body
 
 
-@draws("used_words_box")
-def used_words_box():
-    w, h = 600, 330
-    page = paper(w, h, lines=True, margin=False, header=SKY)
+def used_words_box(k=1.0):
+    # k stretches the page's height and its rows alike (not the type or the rings), so the word
+    # labels, placed at fractions of the picture, stay on their rows in the tall variant too.
+    w, h = 600, 330 * k
+    page = rect(0, 0, w, h, 14, fill=PAPER, stroke="#e0d8c4", stroke_width=2)
+    page += "".join(line(16, 70 * k + 34 * k * i, w - 16, 70 * k + 34 * k * i, stroke="#b8d6ef", stroke_width=1.5)
+                    for i in range(int((h - 12 * k - 70 * k) / (34 * k)) + 1))
+    page += rect(0, 0, w, 52 * k, 14, fill=SKY) + rect(0, 30 * k, w, 22 * k, 0, fill=SKY)
     rings = "".join(group(rect(x - 5, -10, 10, 26, 5, fill=lg([(0, "#f4f7fa"), (1, STEEL_DARK)], x2=1, y2=0)))
                     for x in range(40, w - 20, 58))
-    title = text(w / 2, 41, "USED WORDS", 34, fill="#ffffff", weight="bold")
-    return picture(w + 20, h + 34, group(place(page + rings + title, 10, 14), filter="url(#softShadow)"))
+    title = text(w / 2, 41 * k - 3 * (k - 1), "USED WORDS", 34, fill="#ffffff", weight="bold")
+    return picture(w + 20, 364 * k, group(place(page + rings + title, 10, 14 * k), filter="url(#softShadow)"))
+
+
+draws("used_words_box")(lambda: used_words_box())
+# The tall phones' notepad: a third taller, so the board's room goes to the words.
+draws("used_words_box_tall")(lambda: used_words_box(1.35))
 
 
 @draws("letter_box")
@@ -661,6 +683,11 @@ def chalkboard(w, h, frame=26, seed=1):
     return body + smudges + chalk_doodles(w, h, seed)
 
 
+# The tallest phones (20:9) get a board of their own shape, so that covering the screen crops only
+# its top, under the header, and never its side rails.
+TALL_H = 768 * 2.23
+
+
 @full_screen("bg_game")
 def bg_game(h):
     w = 768
@@ -669,6 +696,9 @@ def bg_game(h):
             + rect(120, h - 44, 70, 12, 6, fill="#ffffff") + rect(212, h - 42, 44, 11, 5, fill="#ffe9a3")
             + rect(610, h - 43, 56, 12, 6, fill="#ffc0cb"))
     return picture(w, h, chalkboard(w, h, seed=4) + tray)
+
+
+draws("bg_game_tall", shared=True)(lambda: bg_game(TALL_H))
 
 
 @full_screen("bg_menu")
