@@ -7,6 +7,19 @@ namespace {
 constexpr float MARK_X = 0.84f;
 constexpr float MARK_Y = 0.82f;
 constexpr int MARK_Z = 5;
+
+const char* markPicture(TileMark mark) {
+    switch (mark) {
+    case TileMark::USED:
+        return "mark_ring.png";
+    case TileMark::REQUIRED:
+        return "mark_star.png";
+    case TileMark::TUTOR:
+        return "mark_tutor.png";
+    default:
+        return "mark_tick.png";
+    }
+}
 } // namespace
 
 Letter::Letter(engine::Sprite* tileImage, engine::Label* letterLabel, engine::Label* numberLabel,
@@ -78,7 +91,7 @@ void Letter::updateMultiplier(int multiplier) {
 void Letter::setMark(TileMark mark) {
     mMark = mark;
     if (mark != TileMark::NONE && mMarkImage == nullptr && mTileImage != nullptr) {
-        mMarkImage = engine::Sprite::create(mark == TileMark::VALID ? "mark_tick.png" : "mark_ring.png");
+        mMarkImage = engine::Sprite::create(markPicture(mark));
         if (mMarkImage != nullptr) {
             const engine::Size tile = mTileImage->getContentSize();
             mMarkImage->setName("mark");
@@ -89,7 +102,7 @@ void Letter::setMark(TileMark mark) {
     if (mMarkImage == nullptr)
         return;
     if (mark != TileMark::NONE)
-        mMarkImage->setTexture(mark == TileMark::VALID ? "mark_tick.png" : "mark_ring.png");
+        mMarkImage->setTexture(markPicture(mark));
     mMarkImage->setVisible(mark != TileMark::NONE);
 }
 

@@ -10,10 +10,16 @@ inline constexpr engine::Color3B WHITE{255, 255, 255};
 inline constexpr engine::Color3B GREEN{0, 255, 0};
 inline constexpr engine::Color3B SKY_BLUE{135, 206, 250};
 inline constexpr engine::Color3B DARK_GREY{61, 62, 66};
+// The word being spelled keeps the green hue in every state and tells them apart by lightness as
+// well: the required word deep (white letters), a word already used dull.
+inline constexpr engine::Color3B REQUIRED_GREEN{0, 128, 0};
+inline constexpr engine::Color3B USED_GREEN{120, 190, 120};
 } // namespace TileColor
 
-// The word's state shown on its tiles by a shape, for players who cannot tell the colours apart.
-enum class TileMark { NONE, VALID, USED };
+// A tile's state shown by a shape as well, for players who cannot tell the colours apart: a tick
+// on a valid new word, a star on the required word, a ring on a word already used, a mortarboard
+// on the tutor's letters.
+enum class TileMark { NONE, VALID, USED, REQUIRED, TUTOR };
 
 // One letter tile of the bank. The nodes come from the play screen's layout and stay owned by the
 // scene graph; the tile only drives them.

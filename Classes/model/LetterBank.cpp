@@ -46,6 +46,7 @@ void LetterBank::reset() {
     for (Letter* tile : mTiles) {
         tile->setColor(TileColor::WHITE);
         tile->setTextColor(TileColor::DARK_GREY);
+        tile->setMark(TileMark::NONE);
         tile->hideNumbers();
     }
 }

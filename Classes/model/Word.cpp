@@ -76,10 +76,25 @@ void Word::setColor(const engine::Color3B& color) {
     }
 }
 
-void Word::showMarks() {
-    const TileMark mark = !mValid ? TileMark::NONE : mUsed ? TileMark::USED : TileMark::VALID;
-    for (Letter* tile : mTiles) {
-        tile->setMark(mark);
+void Word::showState() {
+    engine::Color3B tile = TileColor::WHITE;
+    engine::Color3B text = TileColor::DARK_GREY;
+    TileMark mark = TileMark::NONE;
+    if (mValid && mUsed) {
+        tile = TileColor::USED_GREEN;
+        mark = TileMark::USED;
+    } else if (mValid && mSpecialWord) {
+        tile = TileColor::REQUIRED_GREEN;
+        text = TileColor::WHITE;
+        mark = TileMark::REQUIRED;
+    } else if (mValid) {
+        tile = TileColor::GREEN;
+        mark = TileMark::VALID;
+    }
+    for (Letter* letter : mTiles) {
+        letter->setColor(tile);
+        letter->setTextColor(text);
+        letter->setMark(mark);
     }
 }
 

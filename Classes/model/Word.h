@@ -25,8 +25,10 @@ public:
 
     void setColor(const engine::Color3B& color);
     void setTextColor(const engine::Color3B& color);
-    // Marks the word's tiles from its flags: a tick for a valid new word, a ring for a used one.
-    void showMarks();
+    // Colours and marks the word's tiles from its flags: white for no word, green with a tick for a
+    // valid new word, deep green with white letters and a star for the required word, dull green
+    // with a ring for a word already used.
+    void showState();
 
     void setValid(bool valid) { mValid = valid; }
     bool isValid() const { return mValid; }

@@ -122,7 +122,11 @@ public:
         mPowerUps.getTimelines().completedAnimationSequenceNamed(name);
     }
     void resizeFonts();
-    void resizeImages() { mLayout.resizeImages(this); }
+    void resizeImages() {
+        mLayout.resizeImages(this);
+        if (!isVersus())
+            mLayout.placeWalletInHeader(this);
+    }
     void scaleTextToBox(const engine::Size& box, engine::Label* label, float startScale) {
         PlayLayout::scaleTextToBox(box, label, startScale);
     }

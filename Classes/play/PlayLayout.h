@@ -42,6 +42,8 @@ public:
     // The display class's font scale on every bound label of screen.
     void resizeFonts(const engine::Node* screen);
     void resizeImages(engine::Node* screen);
+    // Solo play: the stars and apples move from the board into the header's free slot.
+    void placeWalletInHeader(engine::Node* screen);
     // Whether point lies in rect, scaled by the display factors and placed at origin by anchor.
     bool isPointInside(const engine::Vec2& point, const engine::Vec2& origin, const engine::Rect& rect,
                        const engine::Vec2& anchor) const;
@@ -56,12 +58,27 @@ private:
         engine::Node* node = nullptr;
     };
     void buildBindings();
-    static float tileScaleFactor();
+    // Tile letters take a fixed share of their tile's height, whatever the display class.
+    void resizeTileLetters();
+    // The power-up counts' badges and numbers, one size for all.
+    void resizeCountBadges();
+    // The header's captions and values inside their slots' rows.
+    void fitHeaderLabels();
+    void resizePrices();
+    void composeBoard(engine::Node* screen);
+    void placeConfirmButton();
+    void fitLockerPanel();
+    // Where the board lies between the header's foot and the tray's top, on the screen.
+    float boardTop() const;
+    float boardBottom() const;
 
     PlayNodes& mNodes;
     std::vector<Binding> mBindings;
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;
     float mFontScaleX = 1.0f;
+    float mTileHeight = 0.0f;                                          // a letter tile on screen
     std::vector<std::pair<engine::Node*, engine::Vec2>> mDesignScales; // children of the screen
+    std::vector<std::pair<engine::Node*, float>>
+        mDesignHeights; // the board's nodes, fractions of their parent
 };

@@ -148,8 +148,16 @@ void WordEntry::seedFromUsedWord(int slot) {
             continue;
         mWord.add(tile);
         positionLetters();
-        mWord.setColor(isValidWord() ? TileColor::GREEN : TileColor::WHITE);
     }
+    judgeWord();
+}
+
+void WordEntry::judgeWord() {
+    // The word's flags are recomputed after every change, and its tiles show them.
+    mWord.setValid(isValidWord());
+    mWord.setUsed(mRound.isUsedWord(mWord.getWordString()));
+    mWord.setSpecialWord(mRound.isRequiredWord(mWord.getWordString()));
+    mWord.showState();
 }
 
 void WordEntry::touchEnded(const Touch& touch) {
@@ -181,19 +189,7 @@ void WordEntry::processLetterTouch() {
         }
     }
     positionLetters();
-    const bool valid = isValidWord();
-    mWord.setValid(valid);
-    if (valid) {
-        mWord.setColor(TileColor::GREEN);
-    } else {
-        mWord.setColor(TileColor::WHITE);
-        mWord.setTextColor(TileColor::DARK_GREY);
-    }
-    mWord.setUsed(mRound.isUsedWord(mWord.getWordString()));
-    mWord.showMarks();
-    const bool special = mRound.isRequiredWord(mWord.getWordString());
-    mWord.setSpecialWord(special);
-    mWord.setTextColor(special ? TileColor::WHITE : TileColor::DARK_GREY);
+    judgeWord();
     mTouchedTile = NO_TILE;
 }
 
@@ -257,6 +253,8 @@ void WordEntry::showBoard(bool shown) {
         std::min(mRound.foundWords().size(), static_cast<size_t>(PlayNodes::NUM_USED_WORD_SLOTS));
     for (size_t i = 0; i < words; ++i)
         ScreenLayout::show(mNodes.wordLabels[i], shown);
+    // The notepad goes with its words: on a squat screen the locker is narrower than it.
+    ScreenLayout::show(mNodes.usedWordsBox, shown);
 }
 
 void WordEntry::clearUsedWords() {

@@ -42,6 +42,8 @@ public:
     void touchEnded(const engine::Touch& touch);
     void touchCancelled(const engine::Touch* touch);
     void processLetterTouch();
+    // Sets the word's valid, used and required flags and shows them on its tiles.
+    void judgeWord();
     void positionLetters();
     void moveToPositionInLetterBox(Letter* tile, float fraction);
     void showLetters(bool shown);

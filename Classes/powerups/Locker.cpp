@@ -89,7 +89,14 @@ void Locker::attach(int lockZ) {
     }
     if (!mLock->getParent())
         screen->addChild(mLock.get(), lockZ);
-    mLock->setScale(ScreenLayout::uniformScale()); // a round dial stays round
+    // A round dial stays round; it shrinks with a panel fitted into a squat screen.
+    float fitted = 1.0f;
+    if (mPanel) {
+        const float design = ScreenLayout::pictureScale() * ScreenLayout::densityFactor(mPanel);
+        if (design > 0 && mPanel->getScaleY() > 0)
+            fitted = std::min(1.0f, mPanel->getScaleY() / design);
+    }
+    mLock->setScale(ScreenLayout::uniformScale() * fitted);
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     Vec2 centre = origin + Vec2(visible.width / 2, visible.height * LOCK_SCREEN_Y);
@@ -219,7 +226,8 @@ void Locker::potentiometerValueChangedAction(Ref* sender, Control::EventType /*e
 
 void Locker::offer(Segments segment) {
     if (segment == NONE) {
-        // Pointing at the close mark: no item, no price.
+        // Pointing at the close mark: no item, no price, no tag.
+        ScreenLayout::show(mTag, false);
         ScreenLayout::setText(mMessage, "");
         ScreenLayout::show(mUseStars, false);
         ScreenLayout::show(mUseApples, false);

@@ -285,6 +285,7 @@ bool PowerUps::requiredWordHint() {
         if (static_cast<int>(i) < hints + 2)
             tile->showNumber(static_cast<int>(i) + 1);
         tile->setColor(TileColor::SKY_BLUE);
+        tile->setMark(TileMark::TUTOR); // not only its colour tells the tutor's letters from the hint's
         coloured = true;
     }
     return coloured;

@@ -420,18 +420,14 @@ const std::set<std::pair<std::string, std::string>> PENDING = {
     {"pause", "small text"},
     {"play", "faint text"},
     {"play", "small text"},
-    {"play", "tile letters"},
     {"play_strike", "faint text"},
     {"play_strike", "small text"},
-    {"play_strike", "tile letters"},
     {"play_tip", "small text"},
     {"play_tip_2", "small text"},
     {"play_word", "faint text"},
     {"play_word", "small text"},
-    {"play_word", "tile letters"},
     {"play_word_used", "faint text"},
     {"play_word_used", "small text"},
-    {"play_word_used", "tile letters"},
     {"versus_dashboard", "small text"},
 };
 

@@ -3,6 +3,8 @@
 #include "engine/AnimationManager.h"
 #include "engine/MenuItem.h"
 
+#include <cmath>
+
 using namespace playtest;
 
 namespace {
@@ -265,7 +267,7 @@ TEST_F(PlayScreenTest, LettersAreLaidOutAcrossTheLetterBox) {
     engine::Node* box = node("letterBox");
     const float width = box->getContentSize().width * box->getScaleX();
     const float left = box->getPositionX() - width / 2;
-    const float fractions[] = {0.09f, 0.225f, 0.36f, 0.496f, 0.633f, 0.769f, 0.905f};
+    const float fractions[] = {0.0725f, 0.215f, 0.3575f, 0.5f, 0.6425f, 0.785f, 0.9275f};
     for (int i = 0; i < 7; ++i)
         EXPECT_NEAR(screen()->getWord().getLetterAtIndex(i)->getTileImage()->getPositionX(),
                     left + fractions[i] * width, 1.0f);
@@ -278,7 +280,7 @@ TEST_F(PlayScreenTest, TouchingAUsedWordSeedsANewWordFromIt) {
     tapNode(node("word1"));
     EXPECT_EQ(screen()->getWord().getWordString(), "PLAN");
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(screen()->getWord().getLetterAtIndex(i)->getColor(), TileColor::GREEN);
+        EXPECT_EQ(screen()->getWord().getLetterAtIndex(i)->getColor(), TileColor::USED_GREEN);
     EXPECT_TRUE(screen()->getWord().isUsed());
 }
 
@@ -398,27 +400,55 @@ TEST_F(PlayScreenTest, FindingTheRequiredWordShowsItsMessageThenTheCount) {
     EXPECT_EQ(text("helpMessage"), "7 WORDS TO GO!");
 }
 
-// A second cue beside the colours: a tick on a valid new word's tiles, a ring on a used one's.
-TEST_F(PlayScreenTest, TheWordsTilesCarryAMarkOfItsStateBesideTheColour) {
+// Each state of the word has its own tile colour, lightness, letter colour and mark, so that it
+// reads without telling hues apart: no word, a valid new word, the required word, a used word.
+TEST_F(PlayScreenTest, TheWordsTilesShowItsStateByMoreThanHue) {
     start();
-    const auto marks = [this] {
-        std::vector<TileMark> shown;
+    struct Look {
+        engine::Color3B tile;
+        engine::Color3B text;
+        TileMark mark;
+        bool operator==(const Look&) const = default;
+    };
+    const auto looks = [this] {
+        std::vector<Look> shown;
         for (Letter* tile : screen()->getWord().getLetters()) {
             engine::Node* mark = tile->getTileImage()->findNodeByName("mark");
-            shown.push_back(mark && mark->isVisible() ? tile->getMark() : TileMark::NONE);
+            const engine::Color4B text = tile->getLetterLabel()->getTextColor();
+            shown.push_back({tile->getColor(), engine::Color3B(text.r, text.g, text.b),
+                             mark && mark->isVisible() ? tile->getMark() : TileMark::NONE});
         }
         return shown;
     };
+    const Look none{TileColor::WHITE, TileColor::DARK_GREY, TileMark::NONE};
+    const Look valid{TileColor::GREEN, TileColor::DARK_GREY, TileMark::VALID};
+    const Look required{TileColor::REQUIRED_GREEN, TileColor::WHITE, TileMark::REQUIRED};
+    const Look used{TileColor::USED_GREEN, TileColor::DARK_GREY, TileMark::USED};
+
     spell("PLA");
-    EXPECT_EQ(marks(), std::vector<TileMark>(3, TileMark::NONE));
-    spell("NET");
-    EXPECT_EQ(marks(), std::vector<TileMark>(6, TileMark::VALID));
+    EXPECT_EQ(looks(), std::vector<Look>(3, none));
+    spell("N");
+    EXPECT_EQ(looks(), std::vector<Look>(4, valid));
+    spell("ET");
+    ASSERT_EQ(screen()->getWord().getWordString(), "PLANET");
+    EXPECT_EQ(looks(), std::vector<Look>(6, required));
     confirm();
     for (int i = 0; i < GameScene::NUM_TILES; ++i)
         EXPECT_EQ(screen()->getTile(i)->getMark(), TileMark::NONE) << "tile " << i << " went home marked";
     stepSeconds(2.5f);
     spell("PLANET");
-    EXPECT_EQ(marks(), std::vector<TileMark>(6, TileMark::USED));
+    EXPECT_EQ(looks(), std::vector<Look>(6, used));
+    // The three greens differ in lightness (CIE L*), not only in hue.
+    const auto lightness = [](const engine::Color3B& c) {
+        const auto linear = [](uint8_t v) {
+            const float s = v / 255.0f;
+            return s <= 0.04045f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
+        };
+        const float y = 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+        return y > 0.008856f ? 116.0f * std::cbrt(y) - 16.0f : 903.3f * y;
+    };
+    EXPECT_GT(lightness(TileColor::GREEN) - lightness(TileColor::USED_GREEN), 15.0f);
+    EXPECT_GT(lightness(TileColor::USED_GREEN) - lightness(TileColor::REQUIRED_GREEN), 15.0f);
 }
 
 // --- scoring, bonuses and the used-words bank
@@ -730,10 +760,66 @@ TEST_P(PlayScreenLayoutTest, TheBoardFitsTheDisplay) {
     }
 }
 
+// The composition around the board: tiles an eighth of a phone's width with letters sized to
+// them, the header holding its captions, values and strikes (and the stars and apples in solo
+// play), each power-up count on a badge at its tile's corner, the board's rails kept on tall
+// screens, and the open locker between the header and the tray with its price on the tag.
+TEST_P(PlayScreenLayoutTest, TheHeaderTheBadgesAndTheLockerKeepToTheirPlaces) {
+    start();
+    const float width = GetParam().width;
+    const float height = GetParam().height;
+    const engine::Rect tile = worldRect(node("tile1"));
+    if (height >= 16.0f / 9.0f * width - 1.0f) {
+        EXPECT_NEAR(tile.size.width / width, 0.12f, 0.005f);
+    }
+    EXPECT_LE(tile.size.width / width, 0.125f);
+    const float letter = worldRect(node("tile1Letter")).size.height / tile.size.height;
+    EXPECT_GE(letter, 0.55f);
+    EXPECT_LE(letter, 0.9f);
+
+    const engine::Rect header = worldRect(node("topRectangle"));
+    const engine::Rect wood(header.getMinX(), header.getMinY() + 12.0f / 148.0f * header.size.height,
+                            header.size.width, 136.0f / 148.0f * header.size.height);
+    for (const char* name : {"player1", "p1Score", "level", "gameTimer", "strike1", "strike2", "strike3", "star",
+                             "sLabel", "apple", "aLabel"})
+        EXPECT_TRUE(inside(worldRect(node(name)), wood)) << name;
+    EXPECT_LT(worldRect(node("p1Score")).getMaxY(), worldRect(node("player1")).getMinY() + 1.0f)
+        << "the score stands under its caption";
+
+    for (const char* name : {"hintIconCount", "tutorCount", "bellCount", "shuffleCount", "eraserCount", "busCount",
+                             "bookCount"}) {
+        engine::Node* count = node(name);
+        const engine::Rect badge = worldRect(count->getParent());
+        EXPECT_TRUE(inside(worldRect(count), badge)) << name;
+        EXPECT_GE(worldRect(count).size.height, height / 55.0f - 0.5f) << name << " too small to read";
+        const engine::Rect icon = worldRect(count->getParent()->getParent());
+        EXPECT_TRUE(icon.containsPoint(engine::Vec2(badge.getMidX(), badge.getMidY()))) << name << " off its tile";
+    }
+
+    const engine::Rect board = worldRect(node("background"));
+    EXPECT_NEAR(board.size.width, width, 1.0f) << "the side rails are cropped";
+    EXPECT_GE(board.size.height, height - 1.0f);
+
+    tapNode(node("lockerSprite"));
+    screen()->getLocker().getLock()->getControl()->setValue(3.0f); // the school bus, paid in apples
+    const engine::Rect panel = worldRect(node("locker"));
+    EXPECT_GE(panel.getMinY(), worldRect(node("bottomGrid")).getMaxY() - 0.03f * height) << "the locker covers the tray";
+    EXPECT_LE(panel.getMaxY(), wood.getMinY() + 1.0f) << "the locker covers the header";
+    ASSERT_TRUE(visible("useApplesButton"));
+    EXPECT_TRUE(inside(worldRect(node("numberApples")), worldRect(node("tag"))));
+    for (const char* name : {"sLabel", "aLabel"}) {
+        bool shown = true;
+        for (engine::Node* n = node(name); n; n = n->getParent())
+            shown = shown && n->isVisible();
+        EXPECT_FALSE(shown) << name << " stays on screen without its icon";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     DesignSizes, PlayScreenLayoutTest,
     ::testing::Values(
         DisplayCase{1080, 1920, 1.0f, 1.0f, {"Assets", "Assets/widescreen", "widescreen"}},
         DisplayCase{
             768, 1024, 768.0f / 1080.0f, 1024.0f / 1920.0f, {"Assets", "Assets/widescreen", "widescreen"}},
-        DisplayCase{1536, 2048, 1.0f, 1.0f, {"Assets", "Assets/retina", "retina"}}));
+        DisplayCase{1536, 2048, 1.0f, 1.0f, {"Assets", "Assets/retina", "retina"}},
+        DisplayCase{1080, 2400, 1.0f, 1.25f, {"Assets", "Assets/widescreen", "widescreen"}}));

@@ -408,7 +408,8 @@ TEST_F(PowerUpsScreenTest, LockerOpensFromItsPictureAndStopsTheClock) {
 
 TEST_F(PowerUpsScreenTest, TheBoardIsOutOfViewWhileTheLockerOrATipHoldsTheClock) {
     auto boardShown = [this] {
-        return screen()->getTile(0)->getTileImage()->isEffectivelyVisible() && visible("word1");
+        return screen()->getTile(0)->getTileImage()->isEffectivelyVisible() && visible("word1") &&
+               visible("usedWordsBox");
     };
     start();
     spellAndConfirm("PLAN");
@@ -416,6 +417,7 @@ TEST_F(PowerUpsScreenTest, TheBoardIsOutOfViewWhileTheLockerOrATipHoldsTheClock)
     openLocker();
     EXPECT_FALSE(screen()->getTile(0)->getTileImage()->isEffectivelyVisible());
     EXPECT_FALSE(visible("word1"));
+    EXPECT_FALSE(visible("usedWordsBox")) << "the empty notepad would show beside a narrow locker";
     pressCentreButton(); // closes
     EXPECT_TRUE(boardShown());
 

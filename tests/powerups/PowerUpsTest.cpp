@@ -203,9 +203,12 @@ TEST_F(PowerUpsTest, TutorMarksTheRequiredWord) {
     // A, N, T sit in slots 2, 3, 5.
     EXPECT_EQ(numbers(), (std::vector<std::string>{"", "", "1", "2", "", "", ""}));
     EXPECT_EQ(count(Consumables::TUTOR), 9);
-    // Its marks are its own sky blue, not the hint's green.
-    for (size_t slot : {2u, 3u, 5u})
+    // Its marks are its own sky blue, not the hint's green, and its mortarboard beside the colour.
+    for (size_t slot : {2u, 3u, 5u}) {
         EXPECT_EQ(tileColor(slot), TileColor::SKY_BLUE) << slot;
+        EXPECT_EQ(mTiles[slot]->getMark(), TileMark::TUTOR) << slot;
+    }
+    EXPECT_EQ(mTiles[0]->getMark(), TileMark::NONE);
 }
 
 // Each refusal, its message and what it leaves.

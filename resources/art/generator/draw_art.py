@@ -265,19 +265,20 @@ def tile():
     return picture(96, 98, group(lip + face + shine + rim, filter="url(#shadow)"))
 
 
-def badge(size, fill_top, fill_bottom, ring, inner_ring=None):
+def badge(size, fill_top, fill_bottom, ring, inner_ring=None, shine=True):
     r = size / 2 - 4
     c = size / 2
     body = circle(c, c - 1, r, fill=lg([(0, fill_top), (1, fill_bottom)]), stroke=ring, stroke_width=3)
     if inner_ring:
         body += circle(c, c - 1, r - 4.5, fill="none", stroke=inner_ring, stroke_width=1.5, opacity=0.8)
-    body += ellipse(c, c - r * 0.5, r * 0.6, r * 0.28, fill="#ffffff", opacity=0.35)
+    if shine:
+        body += ellipse(c, c - r * 0.5, r * 0.6, r * 0.28, fill="#ffffff", opacity=0.35)
     return picture(size, size, group(body, filter="url(#shadow)"))
 
 
 draws("edge")(lambda: badge(46, "#ff8a7a", RED_DARK, "#ffffff", GOLD))
-# The count of a power-up on its tile's corner: white number on navy.
-draws("count_badge")(lambda: badge(44, "#3b4d6e", NAVY, "#ffffff"))
+# The count of a power-up on its tile's corner: white number on navy, no shine under the digits.
+draws("count_badge")(lambda: badge(44, "#34466a", NAVY, "#ffffff", shine=False))
 draws("edge_b")(lambda: badge(38, "#ffffff", "#e6e9ee", NAVY))
 
 
@@ -437,9 +438,10 @@ def center_button():
     s = 96
     c = s / 2
     lip = circle(c, c + 4, c - 8, fill=RED_DARK)
-    face = circle(c, c, c - 8, fill=rg([(0, RED_LIGHT), (0.7, RED), (1, RED_DARK)], cx=0.45, cy=0.35, r=0.7),
+    # Deep enough for the white "use" on it to read at 4.5:1; the shine stays above the word.
+    face = circle(c, c, c - 8, fill=rg([(0, "#d2372f"), (0.7, "#b82a23"), (1, RED_DARK)], cx=0.45, cy=0.35, r=0.7),
                   stroke=lg([(0, "#ffffff"), (1, STEEL_DARK)]), stroke_width=5)
-    shine = ellipse(c, c - 16, 22, 10, fill="#ffffff", opacity=0.35)
+    shine = ellipse(c, c - 24, 20, 7, fill="#ffffff", opacity=0.35)
     return picture(s, s, group(lip + face + shine, filter="url(#shadow)"))
 
 
@@ -519,7 +521,7 @@ draws("used_words_box_tall")(lambda: used_words_box(1.35))
 
 @draws("letter_box")
 def letter_box():
-    w, h = 720, 118
+    w, h = 720, 128
     tray = rect(2, 2, w - 4, h - 4, 22, fill="#000000", fill_opacity=0.25, stroke="#ffffff", stroke_opacity=0.5,
                 stroke_width=3)
     base = line(40, h - 18, w - 40, h - 18, stroke="#ffffff", stroke_width=3, stroke_linecap="round",
@@ -540,14 +542,17 @@ def bottom_grid():
 
 @draws("top_rectangle")
 def top_rectangle():
-    w, h = 768, 124
+    # Three slots, each with a caption row and a value row: player, level and clock, opponent (or,
+    # in solo play, the stars and apples).
+    w, h = 768, 136
     plank = path(f"M0,0 L{w},0 L{w},{h - 24} C{w},{h - 10} {w - 14},{h} {w - 28},{h} L28,{h} C14,{h} 0,{h - 10} 0,{h - 24} Z",
                  fill=lg([(0, WOOD_LIGHT), (0.55, WOOD), (1, WOOD_DARK)]))
     grain = "".join(path(f"M0,{y} C{w * 0.25},{y - 5} {w * 0.55},{y + 6} {w},{y - 2}", fill="none", stroke=WOOD_DARK,
-                         stroke_width=1.4, opacity=0.3) for y in (22, 48, 74, 96))
-    knots = ellipse(140, 60, 14, 6, fill=WOOD_DARK, opacity=0.35) + ellipse(610, 34, 10, 4, fill=WOOD_DARK, opacity=0.3)
+                         stroke_width=1.4, opacity=0.3) for y in (22, 52, 82, 108))
+    knots = ellipse(140, 64, 14, 6, fill=WOOD_DARK, opacity=0.35) + ellipse(610, 38, 10, 4, fill=WOOD_DARK, opacity=0.3)
     shine = rect(0, 0, w, 6, 0, fill="#ffffff", opacity=0.25)
-    slots = "".join(rect(x, 22, sw, 64, 16, fill="#000000", opacity=0.22) for x, sw in ((24, 210), (279, 210), (534, 210)))
+    slots = "".join(rect(x, 12, 232, 100, 18, fill="#000000", opacity=0.55) + rect(x, 12, 232, 100, 18, fill="none",
+                    stroke="#000000", stroke_opacity=0.25, stroke_width=2) for x in (16, 268, 520))
     return picture(w, h + 12, group(plank + grain + knots + shine + slots, filter="url(#shadow)"))
 
 
@@ -618,9 +623,8 @@ def locker_panel():
                  filter="url(#shadow)")
     plate = (circle(w / 2, 614, 176, fill=lg([(0, "#25568e"), (1, "#3a76b8")]), stroke="#1f4a7d", stroke_width=4)
              + circle(w / 2, 614, 168, fill="none", stroke="#ffffff", stroke_width=1.5, opacity=0.25))
-    price = rect(60, 356, w - 120, 86, 43, fill="#000000", opacity=0.2)
     shine = rect(26, 24, 20, h - 48, 10, fill="#ffffff", opacity=0.12)
-    return picture(w + 24, h + 28, group(place(door + shine + bevel + vents + note + price + plate, 12, 8),
+    return picture(w + 24, h + 28, group(place(door + shine + bevel + vents + note + plate, 12, 8),
                                          filter="url(#softShadow)"))
 
 
