@@ -100,7 +100,7 @@ const char* const kScreen = R"({
       "visible": false, "children": [
         { "class": "Node", "name": "inner", "position": [0.5, 0.5], "positionUnit": "fraction" } ] },
     { "class": "Label", "name": "title", "text": "HELLO", "fontSize": 30, "color": [1, 2, 3],
-      "dimensions": [300, 0], "hAlign": "center" },
+      "dimensions": [300, 0], "hAlign": "center", "outline": [4, 5, 6], "outlineWidth": 3 },
     { "class": "Menu", "children": [
       { "class": "MenuItemImage", "name": "ok", "image": "fixture_button.png", "selector": "onConfirmSelected:" },
       { "class": "MenuItemImage", "name": "nope", "image": "fixture_button.png", "selector": "onMissing:" } ] },
@@ -143,6 +143,9 @@ TEST_F(LayoutReaderTest, BuildsTheTreeWithPointsAndFractionsOfTheParent) {
     EXPECT_EQ(title->getTextColor(), Color4B(1, 2, 3, 255));
     EXPECT_EQ(title->getHorizontalAlignment(), TextHAlignment::CENTER);
     EXPECT_FLOAT_EQ(title->getDimensions().width, 300);
+    EXPECT_TRUE(title->hasOutline());
+    EXPECT_EQ(title->getOutlineColor(), Color4B(4, 5, 6, 255));
+    EXPECT_FLOAT_EQ(title->getOutlineWidth(), 3);
 }
 
 TEST_F(LayoutReaderTest, TheRootFractionDefaultsToTheVisibleSize) {

@@ -59,6 +59,8 @@ public:
     void enableOutline(const Color4B& color, float width);
     void disableOutline();
     bool hasOutline() const { return mOutline; }
+    const Color4B& getOutlineColor() const { return mOutlineColor; }
+    float getOutlineWidth() const { return mOutlineWidth; }
     // The height of the font's capitals at its size, in points (before scale).
     float getCapHeight() const;
     // Measured size of the laid out text (before scale).

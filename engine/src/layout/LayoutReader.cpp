@@ -33,6 +33,9 @@ constexpr int kMaxDepth = 64;
 // Beyond this a coordinate is a fault in the file, not a place on any screen.
 constexpr double kMaxMagnitude = 1.0e6;
 constexpr double kMaxFontSize = 512.0;
+// Points of a label's outline: where none is given, and the widest accepted.
+constexpr float kDefaultOutlineWidth = 2;
+constexpr double kMaxOutlineWidth = 32;
 
 std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
@@ -442,6 +445,11 @@ struct LayoutReader::Impl {
         Color3B color;
         if (keys.color("color", color))
             label->setTextColor(Color4B(color, 255));
+        Color3B outline;
+        float outlineWidth = kDefaultOutlineWidth;
+        keys.number("outlineWidth", outlineWidth, 0.0, kMaxOutlineWidth);
+        if (keys.color("outline", outline))
+            label->enableOutline(Color4B(outline, 255), outlineWidth);
     }
 
     void applyGeometry(Keys& keys, Node* node, const Size& parentSize) {
