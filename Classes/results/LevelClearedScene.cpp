@@ -72,6 +72,9 @@ constexpr float HEADLINE_TEXT = 1.0f;
 const Color4B HEADLINE_RIM(74, 42, 18, 255);
 constexpr float HEADLINE_RIM_WIDTH = 2.0f;
 const Color3B BANNER_COLOUR(255, 214, 90);
+// Gold reads on the sky, the wood and the paper alike inside a dark brown band.
+const Color4B BANNER_OUTLINE(90, 50, 12, 255);
+constexpr float BANNER_OUTLINE_WIDTH = 3.0f; // points
 
 void click() {
     MusicManager::getInstance()->playSoundEffect(MusicManager::CLICK);
@@ -567,8 +570,11 @@ void LevelClearedScene::runLevelAnimation(int level, bool gameOver) {
     ScreenLayout::show(mBus, false);
     const Size visible = Director::getInstance()->getVisibleSize();
     mBannerLabel->setString(text);
-    for (Node* letter : mBannerLabel->getChildren())
+    for (Node* letter : mBannerLabel->getChildren()) {
         letter->setColor(BANNER_COLOUR);
+        if (auto* glyph = dynamic_cast<Label*>(letter))
+            glyph->enableOutline(BANNER_OUTLINE, BANNER_OUTLINE_WIDTH);
+    }
     mBannerLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     mBannerLabel->setPosition(visible.width / 2, 0.0f);
     mBannerLabel->setVisible(true);

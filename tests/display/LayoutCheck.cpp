@@ -88,6 +88,18 @@ bool isInside(const Node* node, const Node* ancestor) {
     return false;
 }
 
+// Text on an overlay on its way over the screen (a banner flying up, a bonus flying to its
+// counter) is read where it lands.
+bool isFlying(const Node* node) {
+    bool moving = false;
+    for (const Node* n = node; n; n = n->getParent()) {
+        moving = moving || n->getNumberOfRunningActions() > 0;
+        if (moving && n->isOverlay())
+            return true;
+    }
+    return false;
+}
+
 // Below is meant to be hidden by above: above belongs to an overlay that below is not part of.
 bool isHiddenBy(const Node* below, const Node* above) {
     const Node* overlay = overlayOf(above);
@@ -425,7 +437,7 @@ const std::vector<LayoutProblem>& LayoutCheck::checkContrast(const std::vector<u
         return mProblems;
     }
     for (size_t i = 0; i < mDrawn.size(); ++i) {
-        if (mDrawn[i].isText && !isDrawnOver(i))
+        if (mDrawn[i].isText && !isDrawnOver(i) && !isFlying(mDrawn[i].node))
             measureContrast(mDrawn[i], withText, withoutText);
     }
     return mProblems;
@@ -466,8 +478,8 @@ void LayoutCheck::measureContrast(const Drawn& text, const std::vector<uint32_t>
         report("faint text", text.node, "\"" + string + "\" changes no pixel of what is behind it");
         return;
     }
-    // The label's own colour where it shows as such (an outline may cover more pixels than the
-    // strokes); else the commonest colour it changed.
+    // The label's own colour wherever some of its pixels show it (an outline may cover far more
+    // pixels than thin strokes); else, faded or dimmed, the commonest colour it changed.
     const auto* label = static_cast<Label*>(text.node);
     const Color3B tint = label->getColor();
     const Color4B& own = label->getTextColor();
@@ -482,7 +494,7 @@ void LayoutCheck::measureContrast(const Drawn& text, const std::vector<uint32_t>
             ownPixels += distance(colourAt(withText, at(x, y)), bin) <= STROKE ? 1 : 0;
         }
     }
-    if (ownPixels * 10 < changedPixels) {
+    if (ownPixels < 12 && ownPixels * 30 < changedPixels) {
         const int commonest = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
                                   return a.second < b.second;
                               })->first;

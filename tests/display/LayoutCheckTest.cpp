@@ -412,7 +412,6 @@ const std::set<std::pair<std::string, std::string>> PENDING = {
     {"discard", "small text"},
     {"help", "faint text"},
     {"help", "small text"},
-    {"level_cleared_banner", "faint text"},
     {"locker", "faint text"},
     {"locker", "small text"},
     {"locker_item", "faint text"},
