@@ -273,9 +273,18 @@ void DialogBox::addButton(const std::string& image, float fx, float fy, float sc
     addChild(mButton);
 }
 
+namespace {
+constexpr const char* CHECK_BOX_OFF = "check_box_normal.png";
+constexpr const char* CHECK_BOX_ON = "check_box_active.png";
+} // namespace
+
+std::vector<std::string> DialogBox::checkBoxPictureNames() {
+    return {CHECK_BOX_OFF, CHECK_BOX_ON};
+}
+
 void DialogBox::addCheckBox(float x, float y) {
     mNeedsFit = true;
-    mCheckBox = CheckBox::create("check_box_normal.png", "check_box_normal_press.png", "check_box_active.png",
+    mCheckBox = CheckBox::create(CHECK_BOX_OFF, "check_box_normal_press.png", CHECK_BOX_ON,
                                  "check_box_normal_disable.png", "check_box_active_disable.png");
     if (!mCheckBox)
         return;

@@ -6,6 +6,7 @@
 #include "engine/Types.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Label;
@@ -24,6 +25,9 @@ public:
 
     // Autoreleased; nullptr when the picture cannot be loaded.
     static DialogBox* dialogBoxWithFile(const std::string& image);
+    // The check box's pictures as first shown (unticked and ticked), so a screen can have them
+    // decoded before it is built.
+    static std::vector<std::string> checkBoxPictureNames();
     const char* getClassName() const override { return "DialogBox"; }
 
     void initDialog();

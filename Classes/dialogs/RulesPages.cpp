@@ -19,7 +19,13 @@ constexpr float PAGE_Y = 0.79f;
 constexpr float PAGE_HEIGHT = 0.36f;
 constexpr float PAGE_WIDTH = 0.8f;
 constexpr float ARROW_X = 0.1f;
+constexpr const char* LEFT_ARROW = "arrow_left.png";
+constexpr const char* RIGHT_ARROW = "arrow_right.png";
 } // namespace
+
+std::vector<std::string> RulesPages::pictureNames() {
+    return {g_helpImages[0], LEFT_ARROW, RIGHT_ARROW};
+}
 
 RulesPages::RulesPages() = default;
 
@@ -29,8 +35,8 @@ void RulesPages::attach(Node* screen, int z) {
     if (!screen || mPageImage)
         return;
     mPageImage = Sprite::create(g_helpImages[0]);
-    mLeft = Button::create("arrow_left.png");
-    mRight = Button::create("arrow_right.png");
+    mLeft = Button::create(LEFT_ARROW);
+    mRight = Button::create(RIGHT_ARROW);
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     auto place = [&](Node* node, float fx, float fy) {

@@ -3,6 +3,8 @@
 #include "engine/Ref.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -24,6 +26,9 @@ public:
     RulesPages(const RulesPages&) = delete;
     RulesPages& operator=(const RulesPages&) = delete;
 
+    // The pictures shown first (the first page and the arrows), so a screen can have them
+    // decoded before it is built.
+    static std::vector<std::string> pictureNames();
     // Makes the page and its arrows on the screen, hidden.
     void attach(engine::Node* screen, int z);
     void show();

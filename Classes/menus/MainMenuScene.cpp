@@ -26,6 +26,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
+#include "engine/Texture2D.h"
 #include "engine/TransitionFade.h"
 #include "engine/UserDefault.h"
 
@@ -212,7 +213,12 @@ Control::Handler MainMenuScene::onResolveCCBCCControlSelector(Ref* /*target*/, c
 void MainMenuScene::onEnter() {
     Layer::onEnter();
     // START then finds the play screen's pictures decoded (begun once the menu is on screen).
-    scheduleOnce([](float) { LayoutReader::preloadPictures("GameScene.ccbi"); }, 0.1f, "preloadPlayScreen");
+    scheduleOnce(
+        [](float) {
+            LayoutReader::preloadPictures("GameScene.ccbi");
+            TextureCache::getInstance().preloadImages(GameScene::picturesNamedInCode());
+        },
+        0.1f, "preloadPlayScreen");
     sharedInstance = this;
     mLeaving = false;
     writeScreenSettings();

@@ -8,6 +8,7 @@
 #include "app/MusicManager.h"
 #include "app/NativeUtils.h"
 #include "app/ScoreReporter.h"
+#include "dialogs/DialogBox.h"
 #include "model/DifficultyCurve.h"
 #include "model/Rand.h"
 #include "play/GameSceneLoader.h"
@@ -107,6 +108,14 @@ GameScene::~GameScene() {
     if (sharedInstance == this)
         sharedInstance = nullptr;
     NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+std::vector<std::string> GameScene::picturesNamedInCode() {
+    std::vector<std::string> names = Quillory::Lock::pictureNames();
+    for (const auto& more : {RulesPages::pictureNames(), DialogBox::checkBoxPictureNames()}) {
+        names.insert(names.end(), more.begin(), more.end());
+    }
+    return names;
 }
 
 GameScene* GameScene::create() {

@@ -93,6 +93,9 @@ public:
     static engine::Scene* scene(nextpeer::TournamentStartData* startData = nullptr,
                                 Entry entry = Entry::PLAY);
     static GameScene* create();
+    // Pictures the screen shows that its layout file does not name (made in code), so the menu
+    // can have them decoded ahead with the layout's.
+    static std::vector<std::string> picturesNamedInCode();
     static GameScene* sharedScene() { return sharedInstance; }
     // Makes the screen reachable by name ("GameScene") and adds the automation command "spell".
     static void registerScreen() { GameSceneLoader::registerScreen(); }

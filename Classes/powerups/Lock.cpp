@@ -10,14 +10,22 @@ namespace {
 constexpr int PULSE_TAG = 0x10C7;
 constexpr float BUTTON_Y = 0.495f;
 constexpr uint8_t PULSE_LOW = 150;
+constexpr const char* RING = "circle_lock2.png";
+constexpr const char* BLANK = "blank.png";
+constexpr const char* WHEEL = "segment_wheel2.png";
+constexpr const char* CENTRE = "centerButton2.png";
 } // namespace
+
+std::vector<std::string> Lock::pictureNames() {
+    return {RING, BLANK, WHEEL, CENTRE};
+}
 
 Lock* Lock::create() {
     return makeAutoreleased<Lock>();
 }
 
 bool Lock::init() {
-    return Sprite::init() && Sprite::initWithFile("circle_lock2.png");
+    return Sprite::init() && Sprite::initWithFile(RING);
 }
 
 float Lock::getWidth() const {
@@ -32,7 +40,7 @@ void Lock::addComponents() {
     if (mControl)
         return;
     const Vec2 centre(getWidth() / 2, getHeight() / 2);
-    mControl = ControlPotentiometer::create("blank.png", "blank.png", "segment_wheel2.png");
+    mControl = ControlPotentiometer::create(BLANK, BLANK, WHEEL);
     if (mControl) {
         mControl->setName(DIAL_NAME);
         mControl->setMinimumValue(MIN_VALUE);
@@ -44,7 +52,7 @@ void Lock::addComponents() {
         // A handle on the rim of the face that turns with it, so that a finger (or a script) can
         // take hold of the dial away from its centre button.
         if (Sprite* face = mControl->getThumbSprite()) {
-            Sprite* grip = Sprite::create("blank.png");
+            Sprite* grip = Sprite::create(BLANK);
             if (grip) {
                 grip->setName(GRIP_NAME);
                 grip->setScale(0.1f);
@@ -55,13 +63,13 @@ void Lock::addComponents() {
             }
         }
     }
-    mRing = Sprite::create("circle_lock2.png");
+    mRing = Sprite::create(RING);
     if (mRing) {
         mRing->setAnchorPoint(Vec2(0.5f, 0.5f));
         mRing->setPosition(centre);
         addChild(mRing);
     }
-    mButton = Button::create("centerButton2.png");
+    mButton = Button::create(CENTRE);
     if (mButton) {
         mButton->setName(BUTTON_NAME);
         mButton->setAnchorPoint(Vec2(0.5f, 0.5f));

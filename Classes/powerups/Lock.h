@@ -4,6 +4,9 @@
 #include "engine/ControlPotentiometer.h"
 #include "engine/Sprite.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class Action;
 }
@@ -21,6 +24,8 @@ public:
     static constexpr const char* BUTTON_NAME = "lockButton";
 
     static Lock* create();
+    // The pictures it shows, so a screen can have them decoded before it is built.
+    static std::vector<std::string> pictureNames();
     bool init() override;
     const char* getClassName() const override { return "Lock"; }
 

@@ -2,6 +2,10 @@
 // without a frame drawn, decode nothing; a frame drawn decodes exactly the pictures it shows.
 #include "MenuTestSupport.h"
 #include "menus/MainMenuScene.h"
+#include "play/GameScene.h"
+
+#include "engine/FileUtils.h"
+#include "engine/LayoutReader.h"
 
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
@@ -69,6 +73,32 @@ TEST_F(PictureDecodingTest, MenuAndALevelDecodeOnlyThePicturesADrawnFrameShows) 
     EXPECT_EQ(decodesOfAFrame(shown), shown);
     EXPECT_GT(shown, 5u);
     EXPECT_EQ(decodesOfAFrame(shown), 0u) << "a frame drawn again decodes nothing new";
+}
+
+// What a window decodes ahead while the menu rests (the play screen's layout and the pictures its
+// code names) holds every picture of the play screen's first frame that the menu does not show
+// itself, so START waits for no decode.
+TEST_F(PictureDecodingTest, ThePlayScreensFirstFrameShowsOnlyPicturesNamedAhead) {
+    TextureCache::getInstance().removeAllTextures();
+    show(MainMenuScene::scene());
+    stepSeconds(1);
+    PictureList menu;
+    Director::getInstance()->drawScene(&menu);
+    std::set<std::string> ahead = menu.files;
+    std::vector<std::string> names = LayoutReader::pictureNames("GameScene.ccbi");
+    for (const std::string& name : GameScene::picturesNamedInCode())
+        names.push_back(name);
+    for (const std::string& name : names)
+        ahead.insert(FileUtils::getInstance().fullPathForFilename(name));
+    tap(itemFor("onFreeSelected:"));
+    tap(itemFor("onStartSelected:"));
+    stepSeconds(3);
+    ASSERT_EQ(screenClass(), "GameScene");
+    PictureList play;
+    Director::getInstance()->drawScene(&play);
+    EXPECT_GT(play.files.size(), 5u);
+    for (const std::string& file : play.files)
+        EXPECT_TRUE(ahead.count(file)) << file << " is shown but not named ahead";
 }
 
 } // namespace
