@@ -83,7 +83,8 @@ void BonusFlights::riseLevelBonus() {
     mLevelBonus->setScale(1.0f);
     mLevelBonus->setPosition(mScreen->convertToNodeSpace(ScreenLayout::worldPosition(mNodes.lockerSprite)));
     mLevelBonus->setVisible(true);
-    const Vec2 target = mScreen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height * 0.6f));
+    const Vec2 target =
+        mScreen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height * LEVEL_BONUS_HEIGHT));
     mLevelBonus->runAction(
         Sequence::create(Spawn::create(MoveTo::create(1.0f, target), ScaleTo::create(1.0f, 3.0f)),
                          CallFunc::create([this] { ScreenLayout::show(mLevelBonus.get(), false); })));

@@ -16,6 +16,9 @@ class Sprite;
 // and the rising "+5000" of a cleared bank.
 class BonusFlights {
 public:
+    // Where the "+5000" ends its rise, as a share of the visible height.
+    static constexpr float LEVEL_BONUS_HEIGHT = 0.6f;
+
     explicit BonusFlights(PlayNodes& nodes);
     ~BonusFlights();
     BonusFlights(const BonusFlights&) = delete;

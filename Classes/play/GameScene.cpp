@@ -12,8 +12,10 @@
 #include "model/DifficultyCurve.h"
 #include "model/Rand.h"
 #include "play/GameSceneLoader.h"
+#include "play/PlayMotion.h"
 #include "results/LevelClearedScene.h"
 #include "store/ResumeStore.h"
+#include "ui/Celebration.h"
 #include "ui/CustomSprite.h"
 #include "ui/ScreenLayout.h"
 
@@ -47,6 +49,7 @@ GameScene::Entry GameScene::sEntry = GameScene::Entry::PLAY;
 namespace {
 // Above the play area, below the pause panel (z 30 in the layout) that hides the level.
 constexpr int BONUS_Z = 28;
+constexpr int CONFETTI_Z = BONUS_Z - 1; // under the "+5000" it greets
 // Where the parts' own nodes go among the layout's (the locker panel is at 25, the pause veil 30).
 constexpr int BOOK_Z = 1;
 constexpr int LOCK_Z = 26;
@@ -836,17 +839,22 @@ void GameScene::onConfirmSelected(Ref* /*sender*/) {
     const PlayRound::Flags flags{mEntry.word().isValid(), mEntry.word().isUsed(),
                                  mEntry.word().isSpecialWord()};
     const PlayRound::Verdict verdict = PlayRound::verdictFor(flags, mEntry.word().size());
-    if (verdict == PlayRound::Verdict::ACCEPTED)
+    if (verdict == PlayRound::Verdict::ACCEPTED) {
         judgeWord();
-    else
+    } else {
+        PlayMotion::shakeRefusedWord(mEntry.word()); // before its tiles go home
         mStrikes.strikeWord(verdict);
+    }
     clearWordAfterConfirm();
 }
 
 void GameScene::judgeWord() {
+    const long long scoreShown = Celebration::wholeNumber(mUi.p1Score ? mUi.p1Score->getString() : "");
     const PlayRound::Accepted accepted = mRound.acceptWord(
         mEntry.word().getWordString(), mEntry.word().calculateMultiplier(), isSoloFreePlay(), isVersus());
     showUsedWord(accepted.count);
+    if (accepted.count >= 1 && accepted.count <= PlayNodes::NUM_USED_WORD_SLOTS)
+        PlayMotion::flyWordToSlot(mUi.wordLabels[accepted.count - 1], mUi.letterBox);
     updateMessage(WORDS_TO_GO);
     mAppleBonus = accepted.apples;
     unlockScoreAchievements(accepted.basePoints);
@@ -865,6 +873,7 @@ void GameScene::judgeWord() {
         mEntry.word().removeLetters();
         updateScore(); // with no letters: the level-cleared bonus
     }
+    PlayMotion::countScore(mUi.p1Score, scoreShown); // the word's points and any level bonus
     if (levelCleared) {
         if (isVersus()) {
             showWaitingDialog(WAITING_FOR_OPPONENT);
@@ -943,8 +952,15 @@ void GameScene::processBonus(bool levelCleared) {
         payAppleBonus();
         mBonus.flyApples(mAppleBonus, mRound.foundWords().size());
     }
-    if (levelCleared)
+    if (levelCleared) {
         mBonus.riseLevelBonus();
+        const Size visible = Director::getInstance()->getVisibleSize();
+        PlayMotion::burstForLevelBonus(
+            this,
+            Director::getInstance()->getVisibleOrigin() +
+                Vec2(visible.width / 2, visible.height * BonusFlights::LEVEL_BONUS_HEIGHT),
+            CONFETTI_Z, static_cast<unsigned>(mSharedGameData.getLevel()) + 1u);
+    }
     mAppleBonus = 0;
 }
 

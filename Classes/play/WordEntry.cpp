@@ -3,6 +3,7 @@
 #include "model/GameData.h"
 #include "model/PlayRound.h"
 #include "play/PlayLayout.h"
+#include "play/PlayMotion.h"
 #include "play/PlayScreenHost.h"
 #include "ui/CustomSprite.h"
 #include "ui/ScreenLayout.h"
@@ -187,6 +188,7 @@ void WordEntry::processLetterTouch() {
         } else {
             mWord.add(tile);
         }
+        PlayMotion::pressTile(tile->getTileImage());
     }
     positionLetters();
     judgeWord();
