@@ -4,11 +4,14 @@
 // power-up's effect from the touch on its tile to the frame that shows it.
 
 #include "model/GameData.h"
+#include "model/Word.h"
 #include "play/GameScene.h"
+#include "play/PlayMotion.h"
 #include "powerups/PowerUps.h"
 #include "store/DatabaseHelper.h"
 
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -251,6 +254,58 @@ BENCHMARK(BM_ShuffleEffectToFrame)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Frames drawn while feedback motion runs on a still level, each motion started again as soon
+// as the last has ended: 0 the all-words confetti, 1 a found word (its tile's bounce, its flight
+// to the notepad, the score counting), 2 a refused word's copy shaking.
+void BM_FeedbackMotionFrame(benchmark::State& state) {
+    PlayScreenBench bench;
+    GameScene* screen = startStillLevel();
+    engine::Label* slot = screen ? dynamic_cast<engine::Label*>(screen->getBoundNode("word1")) : nullptr;
+    engine::Label* score = screen ? dynamic_cast<engine::Label*>(screen->getBoundNode("p1Score")) : nullptr;
+    if (!slot || !score) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    slot->setString("PLANETS");
+    slot->setVisible(true);
+    score->setString("6500");
+    Letter* tile = screen->getTile(0);
+    const int kind = int(state.range(0));
+    Word refused;
+    for (int i = 0; i < 3; ++i)
+        refused.add(screen->getTile(i));
+    int motions = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        // The longest (the confetti) lasts 1.6 s: a new one every 100 frames.
+        if (frames++ % 100 == 0) {
+            ++motions;
+            if (kind == 0) {
+                PlayMotion::burstForLevelBonus(screen, engine::Vec2(visible.width / 2, visible.height * 0.6f), 27,
+                                               unsigned(motions));
+            } else if (kind == 1) {
+                PlayMotion::pressTile(tile->getTileImage());
+                PlayMotion::flyWordToSlot(slot, screen->getBoundNode("letterBox"));
+                PlayMotion::countScore(score, 1500);
+            } else {
+                PlayMotion::shakeRefusedWord(refused);
+            }
+        }
+        frame();
+    }
+    state.counters["motions"] = motions;
+}
+BENCHMARK(BM_FeedbackMotionFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgNames({"kind"})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 } // namespace
