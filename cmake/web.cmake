@@ -32,7 +32,7 @@ function(quillory_web_program)
     -sALLOW_MEMORY_GROWTH=1
     -sINVOKE_RUN=0
     -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=ccall,FS,callMain,UTF8ToString,addRunDependency,removeRunDependency
-    -sEXPORTED_FUNCTIONS=_main,_quillory_picture_folders,_quillory_command,_quillory_page_hidden,_quillory_page_shown
+    -sEXPORTED_RUNTIME_METHODS=ccall,FS,ENV,callMain,UTF8ToString,addRunDependency,removeRunDependency
+    -sEXPORTED_FUNCTIONS=_main,_quillory_picture_folders,_quillory_command,_quillory_page_hidden,_quillory_page_shown,_quillory_file_coming,_quillory_file_arrived
     -lidbfs.js)
 endfunction()

@@ -189,32 +189,94 @@
   }
 
   // --- The game's files -----------------------------------------------------------------------
-  async function fetchPack(name, pack, FS, shown) {
-    const response = await fetch(pack.url);
-    if (!response.ok) throw new Error(`${pack.url}: ${response.status}`);
-    const bytes = new Uint8Array(await response.arrayBuffer());
+  // Each group (the common files, the pictures of one display class) is a first pack, what the
+  // menu needs, and a later one fetched once the menu is up. A picture of a later pack is in the
+  // first one as its header only: the game sizes it by that and draws it once it has arrived.
+  const fetched = new Map(); // url -> Promise of its bytes, started as early as each is known
+  function fetchBytes(url) {
+    if (!fetched.has(url)) {
+      fetched.set(url, fetch(url).then(async (response) => {
+        if (!response.ok) throw new Error(`${url}: ${response.status}`);
+        return new Uint8Array(await response.arrayBuffer());
+      }));
+      fetched.get(url).catch(() => fetched.delete(url)); // asked again on the next try
+    }
+    return fetched.get(url);
+  }
+
+  // Started before the game's code has loaded, so the common files come while it compiles.
+  let indexFetch = null;
+  function prefetch() {
+    indexFetch = fetch('files.json').then((response) => {
+      if (!response.ok) throw new Error(`files.json: ${response.status}`);
+      return response.json();
+    });
+    indexFetch.then((index) => fetchBytes(index.packs.common.url)).catch(() => {});
+  }
+
+  function writePack(pack, bytes, FS) {
     for (const [path, offset, size] of pack.files) {
       const full = RESOURCES + '/' + path;
       FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
       FS.writeFile(full, bytes.subarray(offset, offset + size), { canOwn: true });
     }
-    shown(name);
   }
 
+  // The first packs of the groups this frame uses; the later ones' files are marked as coming.
   async function fetchResources(FS) {
-    const index = await (await fetch('files.json')).json();
+    const index = await indexFetch;
     const [width, height] = frameSize();
     const folders = Module.ccall('quillory_picture_folders', 'string', ['number', 'number'], [width, height])
       .split(',');
-    const wanted = Object.keys(index.packs).filter((name) => name === 'common' || folders.includes(name));
+    const wanted = Object.keys(index.packs).filter((name) => {
+      const group = index.packs[name].group || name;
+      return group === 'common' || folders.includes(group);
+    });
+    const first = wanted.filter((name) => !index.packs[name].later);
+    const later = wanted.filter((name) => index.packs[name].later);
     let loaded = 0;
-    const shown = () => {
+    await Promise.all(first.map(async (name) => {
+      writePack(index.packs[name], await fetchBytes(index.packs[name].url), FS);
       loaded++;
-      progress.textContent = `Loading... ${Math.round((100 * loaded) / wanted.length)} %`;
-    };
-    await Promise.all(wanted.map((name) => fetchPack(name, index.packs[name], FS, shown)));
-    keepForOffline(wanted.map((name) => index.packs[name].url));
-    return index;
+      progress.textContent = `Loading... ${Math.round((100 * loaded) / first.length)} %`;
+    }));
+    for (const name of later) {
+      for (const [path] of index.packs[name].files) {
+        Module.ccall('quillory_file_coming', null, ['string'], [RESOURCES + '/' + path]);
+      }
+    }
+    keepForOffline(first.map((name) => index.packs[name].url));
+    return later.map((name) => index.packs[name]);
+  }
+
+  const resources = { later: -1 }; // later packs still to come; -1 before they are known
+
+  // The later packs, once the menu's first frame is up; a failed fetch is tried again.
+  const LATER_RETRY_MS = [1000, 3000, 10000, 30000];
+  function fetchLater(packs, FS, attempt = 0) {
+    const left = [];
+    Promise.all(packs.map(async (pack) => {
+      try {
+        const bytes = await fetchBytes(pack.url);
+        writePack(pack, bytes, FS);
+        for (const [path] of pack.files) {
+          Module.ccall('quillory_file_arrived', null, ['string'], [RESOURCES + '/' + path]);
+        }
+        keepForOffline([pack.url]);
+      } catch (error) {
+        console.warn('resources: fetching', pack.url, 'failed:', String(error && error.message || error));
+        left.push(pack);
+      }
+    })).then(() => {
+      resources.later = left.length;
+      if (left.length) {
+        setTimeout(() => fetchLater(left, FS, attempt + 1),
+          LATER_RETRY_MS[Math.min(attempt, LATER_RETRY_MS.length - 1)]);
+      }
+    });
+  }
+  function afterFirstFrame(callback) {
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(callback, 0)));
   }
 
   // The service worker keeps what this visit fetched, even what came before it took control.
@@ -303,12 +365,20 @@
         }
         return run(String(line));
       },
+      // How many later packs of pictures are still to come (0: all are in).
+      resourcesComing() {
+        return resources.later;
+      },
       storage() {
         return { state: storage.state, dirty: storage.dirty || storage.syncing, syncs: storage.syncs,
                  error: storage.lastError };
       },
     };
   }
+
+  // WebGL, unless ?canvas=2d asks for a 2D canvas updated box by box (drawn on the CPU: less
+  // for the browser to composite at rest, more to paint when the whole screen moves).
+  const canvasKind = () => (params.get('canvas') === '2d' ? 'surface' : 'texture');
 
   // WebGL keeps the canvas's pixels between frames, so the game copies in only what it painted.
   function keepDrawingBuffer() {
@@ -319,6 +389,7 @@
 
   // --- Start ----------------------------------------------------------------------------------
   function start() {
+    prefetch();
     keepDrawingBuffer();
     progress.textContent = 'Loading...';
     window.Module = {
@@ -328,13 +399,15 @@
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       preRun: [() => {
+        Module.ENV.QUILLORY_CANVAS = canvasKind();
         Module.addRunDependency('storage');
         mountStorage(Module.FS, () => Module.removeRunDependency('storage'));
       }],
       onRuntimeInitialized: async () => {
         const FS = Module.FS;
+        let later = [];
         try {
-          await fetchResources(FS);
+          later = await fetchResources(FS);
         } catch (error) {
           progress.textContent = '';
           showNotice('The game could not be loaded: ' + error.message + '. Check the connection and reload.');
@@ -345,6 +418,8 @@
         if (automation) exposeAutomation();
         Module.callMain(launchArguments(FS));
         started = true;
+        resources.later = later.length;
+        if (later.length) afterFirstFrame(() => fetchLater(later, FS));
       },
     };
     document.addEventListener('visibilitychange', () => {

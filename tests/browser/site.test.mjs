@@ -59,7 +59,8 @@ test('a second visit with the network off plays from the service worker', async 
     const index = await (await fetch('files.json')).json();
     const urls = Object.values(index.packs).map((p) => p.url);
     const kept = await Promise.all(urls.map((u) => cache.match(u)));
-    return kept.filter(Boolean).length >= 2;
+    // The common packs and the display class's, each a first and a later one.
+    return window.quillory.resourcesComing() === 0 && kept.filter(Boolean).length >= 4;
   }, null, { timeout: 15000 });
   await context.setOffline(true);
   await page.reload();
@@ -67,6 +68,41 @@ test('a second visit with the network off plays from the service worker', async 
   assert.equal(screen(await dump(page)), 'MainMenuScene');
   await startLevel(page);
   assert.ok(!page.logs.some((l) => /not found/.test(l)), 'every picture came from the cache');
+  await context.close();
+});
+
+// One pixel of the canvas as [r, g, b, a], at fractions of its width and height from the top left.
+const canvasPixel = (page, fx, fy) => page.evaluate(([x, y]) => {
+  const canvas = document.getElementById('canvas');
+  const one = document.createElement('canvas');
+  one.width = one.height = 1;
+  const context = one.getContext('2d');
+  context.drawImage(canvas, Math.floor(x * canvas.width), Math.floor(y * canvas.height), 1, 1, 0, 0, 1, 1);
+  return Array.from(context.getImageData(0, 0, 1, 1).data);
+}, [fx, fy]);
+
+test('the menu comes before the later pictures, which the play screen draws once they arrive', async () => {
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await context.route(/-later-\w+\.pack$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  const page = await openGame(context, server.url);
+  assert.equal(screen(await dump(page)), 'MainMenuScene');
+  assert.ok(await page.evaluate(() => window.quillory.resourcesComing()) > 0);
+  await startLevel(page);
+  const board = [0.5, 0.75]; // the play screen's background only
+  const before = await canvasPixel(page, ...board);
+  release();
+  await page.waitForFunction(() => window.quillory.resourcesComing() === 0, null, { timeout: 15000 });
+  await command(page, 'wait 0.1');
+  await page.waitForTimeout(300);
+  const after = await canvasPixel(page, ...board);
+  assert.notDeepEqual(after, before, 'the background is drawn once its pack is in');
+  assert.ok(after[1] > after[0], `the board is green: ${after}`);
+  assert.ok(!page.logs.some((l) => /not found|cannot read|cannot decode/.test(l)), page.logs.join('\n'));
   await context.close();
 });
 

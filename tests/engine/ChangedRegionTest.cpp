@@ -15,9 +15,11 @@
 #include "render/TextureCanvas.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 using namespace engine;
 using engine::detail::SdlRenderer;
@@ -272,6 +274,43 @@ TEST_P(ChangedRegionTest, AFrameWithNothingChangedPaintsNothing) {
         expectSameAsFullRedraw(6);
         EXPECT_EQ(mPaintedLast > 0, paints) << "panel of " << scale * 10 << " points";
     }
+}
+
+// A page fetches most pictures after its first screen is up: until then the file is its PNG
+// header only, and the picture, sized by it, is drawn as nothing and reported nowhere.
+TEST_P(ChangedRegionTest, APictureStillComingIsPaintedWhereItIsDrawnOnceItArrives) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 90, 60, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 250, 40, 20, 255));
+    const std::string path = mDir + "res/late.png";
+    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream in(path, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writeResource("late.png", whole.substr(0, 33));
+    FileUtils::getInstance().setFileComing(path, true);
+
+    Scene* scene = busyScene(90);
+    director()->runWithScene(scene);
+    Sprite* late = Sprite::create("late.png");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->getContentSize().width, 90);
+    late->setPosition(Vec2(540, 300));
+    scene->addChild(late, 9);
+    expectSameAsFullRedraw(3);
+    std::vector<uint32_t> before;
+    ASSERT_TRUE(mShown->readFrame(before));
+
+    writeResource("late.png", whole);
+    TextureCache::getInstance().fileArrived(path);
+    director()->markDirty();
+    expectSameAsFullRedraw(2);
+    std::vector<uint32_t> after;
+    ASSERT_TRUE(mShown->readFrame(after));
+    const size_t centre = size_t(FRAME_H - 150) * FRAME_W + 270; // design (540, 300) at half size
+    EXPECT_NE(before[centre], after[centre]);
+    const auto* red = reinterpret_cast<const uint8_t*>(&after[centre]);
+    EXPECT_EQ(red[0], 250);
+    EXPECT_EQ(logLinesContaining("late.png"), 0u) << "a picture on its way is no fault";
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, ChangedRegionTest,

@@ -25,6 +25,8 @@ public:
     size_t getNumberOfRunningActions() const;
     // Whether any action of a target that is not paused would move with the next frame.
     bool hasActiveActions() const;
+    // The same for actions that end by themselves: endless ones (RepeatForever) do not count.
+    bool hasActiveFiniteActions() const;
     // Runs every skippable action (of one target, or of all) to its end at once, end callbacks
     // included, and removes it. Paused targets are left alone; an action that never ends
     // (RepeatForever) is only removed.

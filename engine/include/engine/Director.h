@@ -57,6 +57,8 @@ public:
     // Seconds before a frame has anything to do, with no event in between: 0 while anything
     // moves or waits to be drawn, else the time until the next timer is due.
     double secondsUntilBusy() const;
+    // The same with endless motion (a pulse, a flash: RepeatForever) counted as rest.
+    double secondsUntilBusyButEndless() const;
     void markDirty() { ++mChangeGeneration; }
     unsigned getTotalFrames() const { return mTotalFrames; }
     // Simulated seconds since start (sum of dts).

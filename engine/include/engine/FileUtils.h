@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,11 @@ public:
     // Forgets the names found so far (the Director does it at the start of every frame).
     void forgetFoundPaths() const;
     bool isFileExist(const std::string& fileName) const;
+    // Files still on their way (a page fetches most pictures after its first screen is up). A
+    // picture that is coming is there as its header only: it is drawn as nothing, never reported
+    // missing, and drawn in full once it has arrived (TextureCache::fileArrived).
+    void setFileComing(const std::string& fullPath, bool coming);
+    bool isFileComing(const std::string& fullPath) const;
     bool isAbsolutePath(const std::string& path) const;
     // Whole file; empty when missing (logged by the caller that cares).
     std::string getStringFromFile(const std::string& fileName) const;
@@ -63,6 +69,7 @@ private:
     mutable std::string mWritablePath;
     mutable std::mutex mFoundMutex;
     mutable std::unordered_map<std::string, std::string> mFound; // file name -> full path
+    std::unordered_set<std::string> mComing;                     // full paths
 };
 
 } // namespace engine

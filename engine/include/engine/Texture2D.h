@@ -89,6 +89,9 @@ public:
     // only when drawn, and preloads are skipped.
     void setDecodeAhead(bool on) { mDecodeAhead = on; }
     bool decodesAhead() const { return mDecodeAhead; }
+    // A file that was coming (FileUtils::setFileComing) is now whole: its pictures are read
+    // afresh and repainted wherever they are drawn. The caller marks the frame changed.
+    void fileArrived(const std::string& fullPath);
     // Drops pictures that nothing but the cache holds (a screen that left).
     void removeUnusedTextures();
     void removeAllTextures();

@@ -1,3 +1,5 @@
+#include "BrowserLoop.h"
+
 #include "engine/AutomationDriver.h"
 
 #include <emscripten/emscripten.h>
@@ -14,5 +16,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_command(const char* line) {
     const std::string error = engine::AutomationDriver::getInstance().execute(line ? line : "", out);
     answer = out.str();
     answer += error.empty() ? "ok\n" : "error: " + error + "\n";
+    // What the command changed is shown by the page's next frame.
+    engine::detail::wakePageFrames();
     return answer.c_str();
 }

@@ -5,21 +5,65 @@
 #include "engine/View.h"
 #include "input/SdlKeys.h"
 #include "render/SdlRenderer.h"
+#include "render/SurfaceCanvas.h"
 #include "render/TextureCanvas.h"
 #include "render/ViewBackend.h"
 
 #include <SDL.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace engine::detail {
 
 namespace {
 
+// Copies the painted boxes of a frame drawn in memory into the page's 2D canvas, one
+// putImageData each: the browser then composites only those boxes.
+void putBoxes(const SDL_Surface& frame, const std::vector<PixelRect>& boxes) {
+    SDL_assert(frame.format->format == SDL_PIXELFORMAT_ARGB8888);
+    static std::vector<uint32_t> rgba;
+    for (const PixelRect& box : boxes) {
+        const PixelRect shown = box.intersection(PixelRect{0, 0, frame.w, frame.h});
+        if (shown.isEmpty()) {
+            continue;
+        }
+        // The frame is 0xAARRGGBB words; ImageData wants R, G, B, A bytes (0xAABBGGRR words on
+        // this little-endian machine), opaque. A plain loop: SDL's byte-wise converter costs more
+        // than the painting.
+        rgba.resize(size_t(shown.w) * size_t(shown.h));
+        uint32_t* out = rgba.data();
+        for (int y = 0; y < shown.h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame.pixels) +
+                                                                size_t(shown.y + y) * size_t(frame.pitch)) +
+                              shown.x;
+            for (int x = 0; x < shown.w; ++x) {
+                const uint32_t p = row[x];
+                *out++ = 0xff000000u | (p & 0x0000ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+            }
+        }
+        // clang-format off
+        EM_ASM({
+            const canvas = Module.canvas;
+            if (!Module.quilloryContext || Module.quilloryContext.canvas !== canvas) {
+                Module.quilloryContext = canvas.getContext('2d', { alpha: false });
+            }
+            const pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $4 * 4);
+            Module.quilloryContext.putImageData(new ImageData(pixels, $3, $4), $1, $2);
+        }, rgba.data(), shown.x, shown.y, shown.w, shown.h);
+        // clang-format on
+    }
+}
+
 // The page's canvas as the game's window. The page gives the canvas its size in CSS pixels (the
 // whole page, or the frame's shape in the middle of a wider one); SDL makes its drawing buffer
-// that size times the device pixel ratio, and frames are drawn at those pixels through WebGL
-// into a kept canvas texture, the frame fitted inside; only the painted boxes reach the canvas. One finger
+// that size times the device pixel ratio, and frames are drawn at those pixels, the frame fitted
+// inside, through WebGL into a kept canvas texture or, without a GPU, in memory for a 2D canvas;
+// either way only the painted boxes reach the canvas. One finger
 // plays: the first finger down is the touch until it lifts, others are ignored, and the mouse events SDL
 // makes up from touches are skipped.
 class BrowserBackend final : public ViewBackend {
@@ -52,11 +96,19 @@ public:
             log("View: cannot use the canvas: %s", SDL_GetError());
             return false;
         }
-        mSdlRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!mSdlRenderer) {
-            log("View: no WebGL renderer (%s)", SDL_GetError());
-            return false;
+        // The page asks for the 2D canvas where WebGL runs in software: composited whole at every
+        // frame, it costs far more than a 2D canvas updated box by box.
+        const char* asked = std::getenv("QUILLORY_CANVAS");
+        mInMemory = asked && std::strcmp(asked, "surface") == 0;
+        if (!mInMemory) {
+            mSdlRenderer =
+                SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!mSdlRenderer) {
+                log("View: no WebGL renderer (%s); drawing into a 2D canvas", SDL_GetError());
+                mInMemory = true;
+            }
         }
+        log("View: drawing %s", mInMemory ? "into a 2D canvas, box by box" : "through WebGL");
         mFrameWidth = width;
         mFrameHeight = height;
         // Pictures a screen names ahead decode in the page's idle frames (see BrowserLoop).
@@ -193,6 +245,17 @@ private:
     void makeRenderer() {
         mRenderer.reset();
         int w = 0, h = 0;
+        if (mInMemory) {
+            emscripten_get_canvas_element_size("#canvas", &w, &h);
+            SurfaceCanvas* frame = SurfaceCanvas::createInMemory(std::max(1, w), std::max(1, h));
+            if (!frame) {
+                return;
+            }
+            frame->setBoxPresenter(putBoxes);
+            mRenderer = std::make_unique<SdlRenderer>(std::unique_ptr<Canvas>(frame));
+            applyMapping();
+            return;
+        }
         SDL_GetRendererOutputSize(mSdlRenderer, &w, &h);
         TextureCanvas* texture = TextureCanvas::create(mSdlRenderer, std::max(1, w), std::max(1, h));
         if (!texture) {
@@ -244,6 +307,7 @@ private:
 
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mSdlRenderer = nullptr;
+    bool mInMemory = false; // drawn in memory, shown through a 2D canvas
     std::unique_ptr<SdlRenderer> mRenderer;
     std::unique_ptr<SdlRenderer> mShots;
     DesignMapping mMapping;

@@ -231,6 +231,18 @@ void ActionManager::finishSkippableActions(Node* target) {
     mImpl->compact();
 }
 
+bool ActionManager::hasActiveFiniteActions() const {
+    for (const auto& element : mImpl->elements) {
+        if (element->target && !element->paused &&
+            std::any_of(element->slots.begin(), element->slots.end(), [](const Slot& s) {
+                return s.action && !dynamic_cast<const RepeatForever*>(s.action);
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Element* element = mImpl->find(target)) {
         element->paused = true;

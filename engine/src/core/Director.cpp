@@ -213,6 +213,14 @@ double Director::secondsUntilBusy() const {
     return mScheduler.secondsUntilDue();
 }
 
+double Director::secondsUntilBusyButEndless() const {
+    if (needsRedraw() || mNextScene || mActionManager.hasActiveFiniteActions() ||
+        NotificationCenter::getInstance().pendingCount() > 0) {
+        return 0;
+    }
+    return mScheduler.secondsUntilDue();
+}
+
 bool Director::needsRedraw() const {
     return mChangeGeneration != mDrawnGeneration;
 }

@@ -157,6 +157,20 @@ bool FileUtils::isFileExist(const std::string& fileName) const {
     return !fullPathForFilename(fileName).empty();
 }
 
+void FileUtils::setFileComing(const std::string& fullPath, bool coming) {
+    std::lock_guard<std::mutex> lock(mFoundMutex);
+    if (coming) {
+        mComing.insert(fullPath);
+    } else {
+        mComing.erase(fullPath);
+    }
+}
+
+bool FileUtils::isFileComing(const std::string& fullPath) const {
+    std::lock_guard<std::mutex> lock(mFoundMutex);
+    return !mComing.empty() && mComing.count(fullPath) != 0;
+}
+
 std::string FileUtils::getStringFromFile(const std::string& fileName) const {
     const std::vector<uint8_t> data = getDataFromFile(fileName);
     return std::string(data.begin(), data.end());

@@ -22,6 +22,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace engine {
@@ -391,6 +392,9 @@ void Texture2D::takePixels(std::vector<uint32_t> pixels, bool opaque) const {
 
 const std::vector<uint32_t>& Texture2D::getPixels() const {
     if (mPixels.empty() && mReloadable && mWidth > 0 && mHeight > 0) {
+        if (FileUtils::getInstance().isFileComing(mKey)) {
+            return mPixels; // nothing until the file has arrived (TextureCache::fileArrived)
+        }
         std::shared_ptr<Pending> pending = std::move(mPending);
         Decoded decoded = pending ? decoder().take(*pending) : decodeFile(mKey);
         if (decoded.error.empty() && decoded.width == mWidth && decoded.height == mHeight) {
@@ -455,6 +459,7 @@ void Texture2D::setBackendHandle(unsigned owner, void* handle, void (*destroy)(v
 // Decodes started ahead of need, by full path, until a picture of that file is added.
 struct TextureCache::Preloads {
     std::map<std::string, std::shared_ptr<Texture2D::Pending>> pending;
+    std::set<std::string> coming; // asked for while the file was still on its way
 };
 
 TextureCache& TextureCache::getInstance() {
@@ -469,16 +474,20 @@ TextureCache::~TextureCache() = default;
 // A picture of the file: its size from the header when the file is a PNG (the pixels follow at
 // the first draw, from a background decode when one was started), else decoded now.
 Texture2D* TextureCache::load(const std::string& fullPath) {
+    const bool coming = FileUtils::getInstance().isFileComing(fullPath);
     std::shared_ptr<Texture2D::Pending> pending;
     if (auto it = mPreloads->pending.find(fullPath); it != mPreloads->pending.end()) {
         pending = std::move(it->second);
         mPreloads->pending.erase(it);
-    } else if (mDecodeAhead) {
+    } else if (mDecodeAhead && !coming) {
         pending = decoder().add(fullPath);
     }
     int width = 0, height = 0;
     if (pngSize(fullPath, width, height)) {
         return Texture2D::createFromFile(fullPath, width, height, std::move(pending));
+    }
+    if (coming) {
+        return nullptr; // no header to size it by: asked again once it has arrived
     }
     Decoded decoded = pending ? decoder().take(*pending) : decodeFile(fullPath);
     if (!decoded.error.empty()) {
@@ -517,13 +526,40 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         log("TextureCache: picture '%s' not found", fileName.c_str());
     }
     if (!texture) {
-        if (!reported) {
+        if (!reported && !FileUtils::getInstance().isFileComing(fullPath)) {
             mMissing.push_back(fileName);
         }
         return nullptr;
     }
     mTextures.emplace_back(fileName, texture);
     return texture;
+}
+
+void TextureCache::fileArrived(const std::string& fullPath) {
+    FileUtils::getInstance().setFileComing(fullPath, false);
+    bool loaded = false;
+    for (auto& [key, texture] : mTextures) {
+        if (texture->getKey() != fullPath) {
+            continue;
+        }
+        loaded = true;
+        // Whatever was drawn of it was nothing: a new serial makes every box it covers repaint.
+        texture->mSerial = gNextSerial++;
+        for (const Texture2D::Upload& upload : texture->mUploads) {
+            if (upload.destroy) {
+                upload.destroy(upload.handle);
+            }
+        }
+        texture->mUploads.clear();
+        texture->mPixels.clear();
+        texture->mOpaqueKnown = false;
+        if (mDecodeAhead && !texture->mPending) {
+            texture->mPending = decoder().add(fullPath);
+        }
+    }
+    if (mPreloads->coming.erase(fullPath) != 0 && !loaded && mDecodeAhead) {
+        mPreloads->pending.emplace(fullPath, decoder().add(fullPath));
+    }
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& fileNames) {
@@ -536,6 +572,10 @@ void TextureCache::preloadImages(const std::vector<std::string>& fileNames) {
         }
         const std::string fullPath = FileUtils::getInstance().fullPathForFilename(fileName);
         if (fullPath.empty() || mPreloads->pending.count(fullPath)) {
+            continue;
+        }
+        if (FileUtils::getInstance().isFileComing(fullPath)) {
+            mPreloads->coming.insert(fullPath);
             continue;
         }
         mPreloads->pending.emplace(fullPath, decoder().add(fullPath));
@@ -561,6 +601,7 @@ void TextureCache::removeAllTextures() {
     mTextures.clear();
     mMissing.clear();
     mPreloads->pending.clear();
+    mPreloads->coming.clear();
 }
 
 size_t TextureCache::getTextureCount() const {

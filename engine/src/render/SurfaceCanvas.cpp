@@ -427,6 +427,9 @@ void SurfaceCanvas::drawTurned(const DrawCommand& command, const PixelRect& clip
 void SurfaceCanvas::present(const std::vector<PixelRect>& boxes) {
     flushRenderer();
     ++mFrame;
+    if (mBoxPresenter && !boxes.empty()) {
+        mBoxPresenter(*mSurface, boxes);
+    }
     if (!mWindow || boxes.empty()) {
         return;
     }

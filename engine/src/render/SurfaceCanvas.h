@@ -2,6 +2,8 @@
 
 #include "Canvas.h"
 
+#include <functional>
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -24,6 +26,9 @@ public:
     void clear(const PixelRect& box, const Color4B& color) override;
     void draw(const DrawCommand& command, const PixelRect& region) override;
     void present(const std::vector<PixelRect>& boxes) override;
+    // Shows the painted boxes of a canvas in memory elsewhere (a page's 2D canvas).
+    using BoxPresenter = std::function<void(const SDL_Surface& frame, const std::vector<PixelRect>& boxes)>;
+    void setBoxPresenter(BoxPresenter presenter) { mBoxPresenter = std::move(presenter); }
     bool read(std::vector<uint32_t>& rgba) override;
 
 private:
@@ -38,6 +43,7 @@ private:
     void flushRenderer();
 
     SDL_Window* mWindow = nullptr;
+    BoxPresenter mBoxPresenter;
     SDL_Surface* mSurface = nullptr;
     bool mOwnsSurface = false;
     SDL_Renderer* mRenderer = nullptr; // blended fills and turned pictures
