@@ -4,6 +4,7 @@
 #include "store/DatabaseHelper.h"
 #include "ui/CustomSprite.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -62,7 +63,7 @@ constexpr float TILE_ART_WIDTH = 96.0f;
 constexpr float TILE_ART_HEIGHT = 98.0f;
 // A tile letter's line is this share of its tile's height, at every display class.
 constexpr float TILE_LETTER_SHARE = 0.82f;
-constexpr float TALL_SCREEN = 1.8f; // height over width
+constexpr float TALL_SCREEN = 1.8f;  // height over width
 constexpr float BOARD_SLACK = 1.01f; // a screen this much taller than the board's art crops its rails
 constexpr const char* TALL_BOARD = "Assets/bg_game_tall.png";
 constexpr const char* TALL_NOTEPAD = "used_words_box_tall.png";
@@ -306,32 +307,7 @@ int PlayLayout::fontScaleClass() {
 }
 
 void PlayLayout::resizeFonts(const Node* screen) {
-    float factor = mFontScaleX;
-    switch (fontScaleClass()) {
-    case 0:
-    case 1:
-        factor = 2.0f;
-        break;
-    case 2:
-    case 3:
-        factor = 1.7f;
-        break;
-    case 4:
-    case 6:
-    case 8:
-    case 10:
-        factor = 1.6f;
-        break;
-    case 5:
-        factor = 1.5f;
-        break;
-    case 9:
-        factor = 0.9f;
-        break;
-    default:
-        log("***********mFontScaleX = %f", mFontScaleX);
-        break;
-    }
+    const float factor = TypeScale::factor();
     // The factor is the size on screen: a label inside a scaled picture takes that scale back out.
     for (const Binding& binding : mBindings) {
         auto* label = dynamic_cast<Label*>(binding.node);
@@ -343,7 +319,7 @@ void PlayLayout::resizeFonts(const Node* screen) {
             parentX *= p->getScaleX();
             parentY *= p->getScaleY();
         }
-        const float shown = ScreenLayout::readableScale(label, factor);
+        const float shown = TypeScale::readableScale(label, factor);
         label->setScale(parentX != 0 ? shown / parentX : shown, parentY != 0 ? shown / parentY : shown);
     }
     resizeTileLetters();

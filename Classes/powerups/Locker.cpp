@@ -7,6 +7,7 @@
 #include "play/PlayScreenHost.h"
 #include "powerups/PowerUps.h"
 #include "ui/ScreenLayout.h"
+#include "ui/TypeScale.h"
 
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -96,7 +97,11 @@ void Locker::attach(int lockZ) {
         if (design > 0 && mPanel->getScaleY() > 0)
             fitted = std::min(1.0f, mPanel->getScaleY() / design);
     }
-    mLock->setScale(ScreenLayout::uniformScale() * fitted);
+    const float lockScale = ScreenLayout::uniformScale() * fitted;
+    mLock->setScale(lockScale);
+    // The dial's word keeps its proportion to the dial, never under the readable floor.
+    if (mLockLabel && lockScale > 0)
+        mLockLabel->setScale(TypeScale::readableScale(mLockLabel, lockScale) / lockScale);
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     Vec2 centre = origin + Vec2(visible.width / 2, visible.height * LOCK_SCREEN_Y);

@@ -27,8 +27,6 @@ namespace {
 constexpr float PAGE_TURN_SECONDS = 1.0f;
 // Share of the screen's width (or height) from which a picture counts as drawn across it.
 constexpr float SPANS = 0.9f;
-// The play screen's floor until its rows are spaced for the type scale's (TypeScale::MIN_TEXT_FRACTION).
-constexpr float PLAY_MIN_TEXT_FRACTION = 1.0f / 70.0f;
 float storedFactor(const char* key) {
     float value = UserDefault::getInstance().getFloatForKey(key, 1.0f);
     return value > 0.0f ? value : 1.0f;
@@ -111,14 +109,7 @@ void ScreenLayout::scaleFont(Node* node, float factor) {
 }
 
 float ScreenLayout::readableScale(const Label* label, float factor) {
-    if (!label)
-        return factor;
-    // One line of the font at its size, measured once per font and size.
-    const float line = TypeScale::lineHeight(label->getFontFile(), label->getFontSize());
-    if (line <= 0)
-        return factor;
-    const float smallest = PLAY_MIN_TEXT_FRACTION * Director::getInstance()->getVisibleSize().height;
-    return std::max(factor, smallest / line);
+    return TypeScale::readableScale(label, factor);
 }
 
 void ScreenLayout::scaleLabelsIn(Node* root, float factor) {

@@ -40,8 +40,8 @@ public:
     static float displayDensity();
     static void scaleImage(engine::Node* node);
     static void scaleFont(engine::Node* node, float factor);
-    // factor, or more where a line of the label's font would come out under a seventieth of the
-    // screen's height: the play screen's floor until its rows are spaced for TypeScale's.
+    // factor, or more where a line of the label's font would come out under the smallest size a
+    // player can read (TypeScale's floor).
     static float readableScale(const engine::Label* label, float factor);
     // Every text label directly on root takes factor (raised to the readable floor).
     static void scaleLabelsIn(engine::Node* root, float factor);

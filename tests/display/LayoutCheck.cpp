@@ -204,7 +204,8 @@ void LayoutCheck::collect(Node* node, bool underScreenRoot, int depth) {
         const AffineTransform t = label->getNodeToWorldTransform();
         drawn.lineHeight = lineHeight(label) * std::hypot(t.c, t.d);
         checkInside(drawn);
-        checkText(label, drawn);
+        if (!isFlying(node))
+            checkText(label, drawn);
         mDrawn.push_back(drawn);
     } else if (dynamic_cast<LayerColor*>(node) && shown) {
         const Size size = node->getContentSize();

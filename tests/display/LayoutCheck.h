@@ -3,7 +3,7 @@
 // Reads a screen's node tree as the renderer would draw it and reports what a player would see as
 // broken: squashed pictures, nodes outside the frame, text on text, text hidden under a picture
 // drawn above it, and text too small to read; from the rendered frame, text too faint against what
-// is drawn behind it.
+// is drawn behind it. Text on an overlay in flight (a banner, a bonus) is judged where it lands.
 
 #include "engine/Types.h"
 
