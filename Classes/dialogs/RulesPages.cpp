@@ -14,11 +14,13 @@ const std::array<const char*, RulesPages::NUM_PAGES> RulesPages::g_helpImages = 
     "Assets/rules.png", "Assets/rules2.png", "Assets/rules3.png"};
 
 namespace {
-// The page sits above the resume panel's buttons; the arrows flank its lower corners.
-constexpr float PAGE_Y = 0.79f;
-constexpr float PAGE_HEIGHT = 0.36f;
-constexpr float PAGE_WIDTH = 0.8f;
-constexpr float ARROW_X = 0.1f;
+// The page fills the panel between the header's MAIN MENU (above 0.78) and the panel's buttons
+// (below 0.31), as large as it fits keeping its shape; the arrows sit on its lower corners.
+constexpr float PAGE_Y = 0.545f;
+constexpr float PAGE_HEIGHT = 0.46f;
+constexpr float PAGE_WIDTH = 0.86f;
+// The arrows' middles, in shares of the arrow, inside the page's corners.
+constexpr float ARROW_INSET = 0.2f;
 constexpr const char* LEFT_ARROW = "arrow_left.png";
 constexpr const char* RIGHT_ARROW = "arrow_right.png";
 } // namespace
@@ -56,11 +58,26 @@ void RulesPages::attach(Node* screen, int z) {
         Sprite* page = mPageImage.get();
         TouchShield::attach(page, [page](const Vec2& point) { return TouchShield::isOn(page, point); });
     }
-    const float arrowY = PAGE_Y - PAGE_HEIGHT / 2 + 0.01f;
+    // The page's shown box in fractions of the visible area, for the arrows on its corners.
+    float pageLeft = 0.5f - PAGE_WIDTH / 2;
+    float pageBottom = PAGE_Y - PAGE_HEIGHT / 2;
+    if (mPageImage && visible.width > 0 && visible.height > 0) {
+        const Size shown(mPageImage->getContentSize().width * mPageImage->getScaleX(),
+                         mPageImage->getContentSize().height * mPageImage->getScaleY());
+        pageLeft = 0.5f - shown.width / 2 / visible.width;
+        pageBottom = PAGE_Y - shown.height / 2 / visible.height;
+    }
+    const auto arrowPlace = [&](const Button* arrow, bool left) {
+        const Size size = arrow->getContentSize();
+        const float dx = ARROW_INSET * size.width * arrow->getScaleX() / visible.width;
+        const float dy = (0.5f + ARROW_INSET) * size.height * arrow->getScaleY() / visible.height;
+        return Vec2(left ? pageLeft + dx : 1.0f - pageLeft - dx, pageBottom + dy);
+    };
     if (mLeft) {
         mLeft->setName(LEFT_NAME);
         mLeft->setScale(ScreenLayout::scaleX());
-        place(mLeft.get(), ARROW_X, arrowY);
+        const Vec2 at = arrowPlace(mLeft.get(), true);
+        place(mLeft.get(), at.x, at.y);
         mLeft->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
             if (type == Widget::TouchEventType::ENDED)
                 turnLeft();
@@ -69,7 +86,8 @@ void RulesPages::attach(Node* screen, int z) {
     if (mRight) {
         mRight->setName(RIGHT_NAME);
         mRight->setScale(ScreenLayout::scaleX());
-        place(mRight.get(), 1.0f - ARROW_X, arrowY);
+        const Vec2 at = arrowPlace(mRight.get(), false);
+        place(mRight.get(), at.x, at.y);
         mRight->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
             if (type == Widget::TouchEventType::ENDED)
                 turnRight();
