@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 using namespace engine;
 
@@ -61,8 +60,6 @@ constexpr float TILE_HEIGHT_SHARE = 0.08f;
 constexpr float TILE_IN_BOX = 0.9f;
 constexpr float TILE_ART_WIDTH = 96.0f;
 constexpr float TILE_ART_HEIGHT = 98.0f;
-// A tile letter's line is this share of its tile's height, at every display class.
-constexpr float TILE_LETTER_SHARE = 0.82f;
 constexpr float TALL_SCREEN = 1.8f;  // height over width
 constexpr float BOARD_SLACK = 1.01f; // a screen this much taller than the board's art crops its rails
 constexpr const char* TALL_BOARD = "Assets/bg_game_tall.png";
@@ -131,14 +128,7 @@ Rect worldBox(const Node* node) {
 
 // One line of a label's font at its size, unscaled.
 float lineHeightOf(const Label* label) {
-    static std::map<std::pair<std::string, float>, float> heights;
-    const auto key = std::make_pair(label->getFontFile(), label->getFontSize());
-    auto found = heights.find(key);
-    if (found == heights.end()) {
-        const Label* probe = Label::createWithTTF("Ag", label->getFontFile(), label->getFontSize());
-        found = heights.emplace(key, probe ? probe->getTextSize().height : label->getFontSize()).first;
-    }
-    return found->second;
+    return TypeScale::lineHeight(label->getFontFile(), label->getFontSize());
 }
 } // namespace
 
@@ -431,10 +421,9 @@ void PlayLayout::resizeTileLetters() {
         const Sprite* tile = mNodes.tileImages[i];
         if (!letter || !tile || letter->getParent() != tile)
             continue;
-        const float line = lineHeightOf(letter);
         const float parent = shownScaleY(tile);
-        if (line > 0 && parent > 0 && mTileHeight > 0)
-            letter->setScale(TILE_LETTER_SHARE * mTileHeight / (line * parent));
+        if (parent > 0 && mTileHeight > 0)
+            letter->setScale(TypeScale::tileLetterScale(letter, mTileHeight) / parent);
     }
 }
 
