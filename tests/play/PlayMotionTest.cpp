@@ -2,9 +2,11 @@
 
 #include "play/PlayMotion.h"
 
+#include "engine/ActionManager.h"
 #include "engine/Label.h"
 
 #include <algorithm>
+#include <vector>
 
 // The play screen's feedback on the real layout: every state is set at once, the motion only
 // shows the way there, ends on it, and gives way when the player acts again.
@@ -120,4 +122,31 @@ TEST_F(PlayMotionTest, TheAllWordsBonusBurstsWithoutHoldingTheClockOrTheNextScre
     EXPECT_EQ(confetti(), 0u);
     stepSeconds(0.35f);
     EXPECT_EQ(nextScreenClass(), "LevelClearedScene") << "two seconds after the last word, as before";
+}
+
+TEST_F(PlayMotionTest, NothingOfTheMotionStaysOnceItHasPlayed) {
+    start();
+    spellAndConfirm("PLANETS"); // every tile has made its mark (on first use), every motion ran once
+    stepSeconds(2.0f);
+    engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+    const auto countNodes = [](engine::Node* root) {
+        size_t count = 0;
+        std::vector<engine::Node*> open{root};
+        while (!open.empty()) {
+            engine::Node* node = open.back();
+            open.pop_back();
+            ++count;
+            open.insert(open.end(), node->getChildren().begin(), node->getChildren().end());
+        }
+        return count;
+    };
+    const size_t actionsAtRest = actions->getNumberOfRunningActions();
+    const size_t nodesAtRest = countNodes(screen());
+    spellAndConfirm("PLANET");
+    spellAndConfirm("PLANET"); // refused: its copy shakes
+    EXPECT_GT(actions->getNumberOfRunningActions(), actionsAtRest);
+    stepSeconds(2.5f); // the X goes too
+    EXPECT_EQ(actions->getNumberOfRunningActions(), actionsAtRest);
+    EXPECT_EQ(countNodes(screen()), nodesAtRest);
+    EXPECT_EQ(label("p1Score")->getShownString(), "1500");
 }
