@@ -2,9 +2,11 @@
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/Widget.h"
 
 #include <algorithm>
 #include <cctype>
@@ -166,6 +168,7 @@ std::vector<LayoutProblem> LayoutCheck::check(Node* root) {
     checkTextPairs();
     checkCovers();
     checkStackedCopies();
+    checkControlEdges();
     return mProblems;
 }
 
@@ -305,6 +308,107 @@ void LayoutCheck::checkStackedCopies() {
                 report("stacked copies", mDrawn[i].node,
                        static_cast<Sprite*>(above.node)->getImageName() + " " + rectText(mDrawn[i].box) +
                            " under " + pathOf(above.node) + " " + rectText(above.box));
+        }
+    }
+}
+
+namespace {
+// A button's picture: the face a player touches.
+bool isControlFace(const Node* node) {
+    const Node* parent = node ? node->getParent() : nullptr;
+    return dynamic_cast<const Sprite*>(node) &&
+           (dynamic_cast<const MenuItem*>(parent) || dynamic_cast<const Widget*>(parent));
+}
+
+// Whether the picture's pixel at a world point is visible (alpha of a half or more).
+bool opaqueAt(Sprite* sprite, const AffineTransform& toLocal, const Vec2& world) {
+    const Size size = sprite->getContentSize();
+    const Vec2 local = toLocal.apply(world);
+    if (size.width <= 0 || size.height <= 0 || local.x < 0 || local.y < 0 || local.x >= size.width ||
+        local.y >= size.height)
+        return false;
+    const Texture2D* texture = sprite->getTexture();
+    const std::vector<uint32_t>& pixels = texture->getPixels();
+    const Rect& rect = sprite->getTextureRect();
+    float u = local.x / size.width;
+    float v = 1.0f - local.y / size.height; // texture rows run top down
+    if (sprite->isFlippedX())
+        u = 1.0f - u;
+    if (sprite->isFlippedY())
+        v = 1.0f - v;
+    const int x = int(rect.origin.x + u * rect.size.width);
+    const int y = int(rect.origin.y + v * rect.size.height);
+    if (pixels.empty() || x < 0 || y < 0 || x >= texture->getPixelsWide() || y >= texture->getPixelsHigh())
+        return false;
+    return reinterpret_cast<const uint8_t*>(&pixels[size_t(y) * texture->getPixelsWide() + x])[3] >= 128;
+}
+
+// A button partly on a picture and partly off it sits across that picture's edge (START half on a
+// roof, a button over a board's frame). Wholly on it, it is a button on a board.
+constexpr float STRADDLE_LOW = 0.03f;
+constexpr float STRADDLE_HIGH = 0.97f;
+constexpr int SAMPLES_ACROSS = 24;
+} // namespace
+
+bool LayoutCheck::isUnderOverlay(size_t index) const {
+    for (size_t k = index + 1; k < mDrawn.size(); ++k) {
+        if (isHiddenBy(mDrawn[index].node, mDrawn[k].node) &&
+            intersection(mDrawn[index].box, mDrawn[k].box).size.width > EDGE_SLACK)
+            return true;
+    }
+    return false;
+}
+
+// Something drawn between the two that holds the button's whole box: the button sits on it.
+bool LayoutCheck::liesUnderPanel(size_t under, size_t face) const {
+    for (size_t k = under + 1; k < face; ++k) {
+        if (!mDrawn[k].isText && !isInside(mDrawn[face].node, mDrawn[k].node) &&
+            contains(mDrawn[k].box, mDrawn[face].box))
+            return true;
+    }
+    return false;
+}
+
+void LayoutCheck::checkControlEdges() {
+    for (size_t j = 0; j < mDrawn.size(); ++j) {
+        const Drawn& face = mDrawn[j];
+        if (face.isText || !isControlFace(face.node))
+            continue;
+        if (isUnderOverlay(j))
+            continue; // out of play while a panel lies over it
+        auto* faceSprite = static_cast<Sprite*>(face.node);
+        const AffineTransform faceToLocal = faceSprite->getNodeToWorldTransform().inverse();
+        for (size_t i = 0; i < j; ++i) {
+            const Drawn& under = mDrawn[i];
+            auto* sprite = dynamic_cast<Sprite*>(under.node);
+            if (under.isText || under.isBackground || !sprite || isInside(face.node, under.node) ||
+                isControlFace(under.node) || intersection(face.box, under.box).size.width <= EDGE_SLACK)
+                continue;
+            // What lies under a panel the button sits on (a dialog, the pause panel) is out of play.
+            if (isHiddenBy(under.node, face.node) || liesUnderPanel(i, j))
+                continue;
+            const AffineTransform underToLocal = sprite->getNodeToWorldTransform().inverse();
+            const float stepX = face.box.size.width / SAMPLES_ACROSS;
+            const float stepY = face.box.size.height / SAMPLES_ACROSS;
+            int onFace = 0;
+            int onBoth = 0;
+            for (int sy = 0; sy < SAMPLES_ACROSS; ++sy) {
+                for (int sx = 0; sx < SAMPLES_ACROSS; ++sx) {
+                    const Vec2 point(face.box.getMinX() + (sx + 0.5f) * stepX,
+                                     face.box.getMinY() + (sy + 0.5f) * stepY);
+                    if (!opaqueAt(faceSprite, faceToLocal, point))
+                        continue;
+                    ++onFace;
+                    onBoth += opaqueAt(sprite, underToLocal, point) ? 1 : 0;
+                }
+            }
+            const float share = onFace > 0 ? float(onBoth) / float(onFace) : 0.0f;
+            if (share > STRADDLE_LOW && share < STRADDLE_HIGH) {
+                std::ostringstream detail;
+                detail << int(std::lround(share * 100)) << " % of it on " << pathOf(under.node) << " ("
+                       << sprite->getImageName() << ")";
+                report("button on an edge", face.node->getParent(), detail.str());
+            }
         }
     }
 }

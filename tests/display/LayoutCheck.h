@@ -3,7 +3,7 @@
 // Reads a screen's node tree as the renderer would draw it and reports what a player would see as
 // broken: squashed pictures, nodes outside the frame, text on text, text hidden under a picture
 // drawn above it, and text too small to read; from the rendered frame, text too faint against what
-// is drawn behind it. Text on an overlay in flight (a banner, a bonus) is judged where it lands.
+// is drawn behind it; buttons that straddle the edge of a picture under them. Text on an overlay in flight (a banner, a bonus) is judged where it lands.
 
 #include "engine/Types.h"
 
@@ -70,6 +70,9 @@ private:
     void checkTextPairs();
     void checkCovers();
     void checkStackedCopies();
+    void checkControlEdges();
+    bool liesUnderPanel(size_t under, size_t face) const;
+    bool isUnderOverlay(size_t index) const;
     bool isDrawnOver(size_t index) const;
     void measureContrast(const Drawn& text, const std::vector<uint32_t>& withText,
                          const std::vector<uint32_t>& withoutText);
