@@ -85,7 +85,7 @@ void useTallPicture(Sprite* sprite, const char* picture) {
 }
 // The header's slots: their height against the picture's, and the lines of their two rows.
 constexpr float HEADER_SLOT_SHARE = 100.0f / 148.0f;
-constexpr float CAPTION_LINE = 0.3f;
+constexpr float CAPTION_LINE = 0.33f;
 constexpr float VALUE_LINE = 0.5f;
 // Shares of the header's and the tray's pictures that are shadow or margin, not wood.
 constexpr float HEADER_SHADOW = 12.0f / 148.0f;

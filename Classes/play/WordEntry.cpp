@@ -20,7 +20,8 @@
 using namespace engine;
 
 namespace {
-constexpr Color3B REQUIRED_WORD_INK(196, 52, 52);
+// The report's red for the required word, dark enough for 4.5:1 on the paper at every class.
+constexpr Color3B REQUIRED_WORD_INK(156, 28, 28);
 // Bonus words on the used-words board: blue ink, apart from the bank's own dark grey words.
 constexpr Color3B BONUS_WORD_INK(40, 100, 190);
 void show(Node* node) {

@@ -408,12 +408,8 @@ protected:
 // Findings being mended, by screen state and rule: reported, not failed. A pair that passes at
 // every class must leave the list, so it only shrinks.
 const std::set<std::pair<std::string, std::string>> PENDING = {
-    {"discard", "faint text"},        {"discard", "small text"},        {"help", "faint text"},
-    {"help", "small text"},           {"locker", "small text"},         {"locker_item", "small text"},
-    {"pause", "small text"},          {"play", "faint text"},           {"play", "small text"},
-    {"play_strike", "faint text"},    {"play_strike", "small text"},    {"play_tip", "small text"},
-    {"play_tip_2", "small text"},     {"play_word", "faint text"},      {"play_word", "small text"},
-    {"play_word_used", "faint text"}, {"play_word_used", "small text"}, {"versus_dashboard", "small text"},
+    {"discard", "faint text"},
+    {"versus_dashboard", "small text"},
 };
 
 TEST_F(LayoutCheckTest, EveryScreenLooksFinishedAtEveryDisplayClass) {

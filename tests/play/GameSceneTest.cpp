@@ -395,7 +395,7 @@ TEST_F(PlayScreenTest, FindingTheRequiredWordShowsItsMessageThenTheCount) {
     EXPECT_TRUE(screen()->isRequiredWordFound());
     EXPECT_EQ(text("helpMessage"), "REQUIRED WORD!");
     // Red ink on the notepad's paper, where white would not show.
-    EXPECT_EQ(label("word1")->getTextColor(), engine::Color4B(196, 52, 52, 255));
+    EXPECT_EQ(label("word1")->getTextColor(), engine::Color4B(156, 28, 28, 255));
     stepSeconds(2.1f);
     EXPECT_EQ(text("helpMessage"), "7 WORDS TO GO!");
 }
