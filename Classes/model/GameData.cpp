@@ -74,13 +74,16 @@ void GameData::markHintAsShown(HintDialogData::Hints tip) {
     setHintShown(tip, true);
 }
 
+// The tip comes from saved data and lines of code alike: checked as a number against the table.
 bool GameData::isHintShown(HintDialogData::Hints tip) const {
-    return tip >= 0 && tip < HintDialogData::NUM_HINTS && mHintFlags[tip] != 0;
+    const int index = static_cast<int>(tip);
+    return index >= 0 && index < HintDialogData::NUM_HINTS && mHintFlags[size_t(index)] != 0;
 }
 
 void GameData::setHintShown(HintDialogData::Hints tip, bool shown) {
-    if (tip >= 0 && tip < HintDialogData::NUM_HINTS) {
-        mHintFlags[tip] = shown ? 1 : 0;
+    const int index = static_cast<int>(tip);
+    if (index >= 0 && index < HintDialogData::NUM_HINTS) {
+        mHintFlags[size_t(index)] = shown ? 1 : 0;
     }
 }
 

@@ -193,7 +193,6 @@ private:
     FiniteTimeAction* mInner = nullptr; // retained
     unsigned mTimes = 1;
     unsigned mTotal = 0;
-    float mNextDt = 0;
 };
 
 class RepeatForever : public ActionInterval {
