@@ -404,6 +404,7 @@
         mountStorage(Module.FS, () => Module.removeRunDependency('storage'));
       }],
       onRuntimeInitialized: async () => {
+        performance.mark('quillory-compiled'); // where the load's time goes (tests/browser/figures.mjs)
         const FS = Module.FS;
         let later = [];
         try {
@@ -413,10 +414,12 @@
           showNotice('The game could not be loaded: ' + error.message + '. Check the connection and reload.');
           return;
         }
+        performance.mark('quillory-files');
         watchWrites(FS);
         progress.textContent = '';
         if (automation) exposeAutomation();
         Module.callMain(launchArguments(FS));
+        performance.mark('quillory-started');
         started = true;
         resources.later = later.length;
         if (later.length) afterFirstFrame(() => fetchLater(later, FS));
