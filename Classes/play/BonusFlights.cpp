@@ -68,10 +68,13 @@ void BonusFlights::flyApples(int apples, size_t wordCount) {
     mApple->setScale(1.0f);
     mApple->setPosition(mScreen->convertToNodeSpace(ScreenLayout::worldPosition(from)));
     const Vec2 centre = mScreen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2));
-    mApple->runAction(Sequence::create(
-        Show::create(), Spawn::create(MoveTo::create(0.75f, centre), ScaleTo::create(0.75f, 2.5f)),
-        Spawn::create(MoveTo::create(0.5f, lockerPoint), ScaleTo::create(0.5f, 0.5f)),
-        CallFunc::create([this] { ScreenLayout::show(mApple.get(), false); })));
+    // Feedback like the rest: the player's next touch lands it at once (the apples are paid).
+    mApple
+        ->runAction(Sequence::create(
+            Show::create(), Spawn::create(MoveTo::create(0.75f, centre), ScaleTo::create(0.75f, 2.5f)),
+            Spawn::create(MoveTo::create(0.5f, lockerPoint), ScaleTo::create(0.5f, 0.5f)),
+            CallFunc::create([this] { ScreenLayout::show(mApple.get(), false); })))
+        ->setSkippable(true);
 }
 
 void BonusFlights::riseLevelBonus() {
@@ -85,7 +88,9 @@ void BonusFlights::riseLevelBonus() {
     mLevelBonus->setVisible(true);
     const Vec2 target =
         mScreen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height * LEVEL_BONUS_HEIGHT));
-    mLevelBonus->runAction(
-        Sequence::create(Spawn::create(MoveTo::create(1.0f, target), ScaleTo::create(1.0f, 3.0f)),
-                         CallFunc::create([this] { ScreenLayout::show(mLevelBonus.get(), false); })));
+    mLevelBonus
+        ->runAction(
+            Sequence::create(Spawn::create(MoveTo::create(1.0f, target), ScaleTo::create(1.0f, 3.0f)),
+                             CallFunc::create([this] { ScreenLayout::show(mLevelBonus.get(), false); })))
+        ->setSkippable(true);
 }

@@ -72,7 +72,13 @@ TEST_F(PlayMotionTest, AFoundWordFliesToItsSlotWhileTheScoreCountsUpToTheValueIt
     EXPECT_GT(slot->getParent()->convertToWorldSpace(home).y,
               slot->getParent()->convertToWorldSpace(start).y);
 
-    // The second word lands at once when the player touches a tile in flight.
+    // The second word lands at once when the player touches a tile in flight; the first one's
+    // apple, still flying, lands on the locker with the first touch.
+    ASSERT_TRUE(screen()->getAppleBonusImage()->isVisible());
+    Letter* a = tileFor('A');
+    tapTile(a);
+    EXPECT_FALSE(screen()->getAppleBonusImage()->isVisible());
+    tapTile(a); // taken back out
     spellAndConfirm("ANT");
     step(2);
     engine::Label* second = label("word2");
