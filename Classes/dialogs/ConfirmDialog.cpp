@@ -20,7 +20,6 @@ constexpr float TITLE_SIZE = 40.0f;
 constexpr float TEXT_SIZE = 28.0f;
 constexpr float DIALOG_WIDTH = 0.8f; // of the visible width
 constexpr int DIALOG_Z = 110;        // above the screen's panels and its other dialogs
-const Color3B TITLE_COLOUR(250, 232, 160);
 
 Widget::TouchEventCallback onTouchEnd(std::function<void()> action) {
     return [action = std::move(action)](Ref*, Widget::TouchEventType type) {
@@ -80,7 +79,8 @@ DialogBox* ConfirmDialog::open(Node* screen, const std::string& title, const std
     const float fit = dialog->getWidth() > 0 ? DIALOG_WIDTH * visible.width / dialog->getWidth() : 1.0f;
     const float fontScale = TypeScale::factor();
     dialog->addTitle(TITLE_FONT, title,
-                     TypeScale::readableSize(TITLE_FONT, TITLE_SIZE * fontScale * fit) / fit, TITLE_COLOUR);
+                     TypeScale::readableSize(TITLE_FONT, TITLE_SIZE * fontScale * fit) / fit,
+                     DialogBox::TITLE_COLOUR);
     dialog->addLabel(TEXT_FONT, text, TypeScale::readableSize(TEXT_FONT, TEXT_SIZE * fontScale * fit) / fit);
     dialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     dialog->setPosition(screen->convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));

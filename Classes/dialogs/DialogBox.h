@@ -22,6 +22,8 @@ class LayerColor;
 class DialogBox : public engine::Sprite {
 public:
     static constexpr const char* VEIL_NAME = "dialogVeil";
+    // The titles' pale gold, 4.5:1 and more on the board's lightest green.
+    static constexpr engine::Color3B TITLE_COLOUR{255, 240, 178};
 
     // Autoreleased; nullptr when the picture cannot be loaded.
     static DialogBox* dialogBoxWithFile(const std::string& image);

@@ -14,7 +14,6 @@ constexpr float TITLE_SIZE = 40.0f;
 constexpr float TEXT_SIZE = 24.0f;   // as the menu's notices: a few lines fit the board on every display
 constexpr float DIALOG_WIDTH = 0.8f; // of the visible width
 constexpr int DIALOG_Z = 110;        // above the screen's own panels
-const Color3B TITLE_COLOUR(250, 232, 160);
 } // namespace
 
 NoticeDialog::NoticeDialog() = default;
@@ -39,7 +38,8 @@ bool NoticeDialog::tell(Node* screen, const std::string& name, const std::string
     const float fit = dialog->getWidth() > 0 ? DIALOG_WIDTH * visible.width / dialog->getWidth() : 1.0f;
     const float fontScale = TypeScale::factor();
     dialog->addTitle("norwester.ttf", title,
-                     TypeScale::readableSize("norwester.ttf", TITLE_SIZE * fontScale) / fit, TITLE_COLOUR);
+                     TypeScale::readableSize("norwester.ttf", TITLE_SIZE * fontScale) / fit,
+                     DialogBox::TITLE_COLOUR);
     dialog->addLabel("Assets/EraserRegular.ttf", text,
                      TypeScale::readableSize("Assets/EraserRegular.ttf", TEXT_SIZE * fontScale) / fit);
     dialog->addCloseIconListener([this](Ref*, Widget::TouchEventType type) {

@@ -419,7 +419,7 @@ void MainMenuScene::showNotice(const char* name, const char* title, const std::s
     const float fontScale = TypeScale::factor();
     dialog->initDialogNoBus();
     dialog->addTitle("norwester.ttf", title, TypeScale::readableSize("norwester.ttf", 40 * fontScale) / fit,
-                     Color3B(250, 232, 160));
+                     DialogBox::TITLE_COLOUR);
     dialog->addLabel("Assets/EraserRegular.ttf", message,
                      TypeScale::readableSize("Assets/EraserRegular.ttf", 24 * fontScale) / fit);
     dialog->setName(name);

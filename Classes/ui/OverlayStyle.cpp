@@ -1,5 +1,7 @@
 #include "ui/OverlayStyle.h"
 
+#include "ui/TypeScale.h"
+
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -65,7 +67,8 @@ LayerColor* OverlayStyle::rectangle(const Color4B& colour, float width, float he
 }
 
 Label* OverlayStyle::label(const std::string& text, const char* font, float size, const Color4B& colour) {
-    Label* made = Label::createWithTTF(text, font, size);
+    // Sized from the width, so on a tall phone the height's reading floor may be the larger.
+    Label* made = Label::createWithTTF(text, font, TypeScale::readableSize(font, size));
     made->setTextColor(colour);
     return made;
 }

@@ -407,10 +407,7 @@ protected:
 
 // Findings being mended, by screen state and rule: reported, not failed. A pair that passes at
 // every class must leave the list, so it only shrinks.
-const std::set<std::pair<std::string, std::string>> PENDING = {
-    {"discard", "faint text"},
-    {"versus_dashboard", "small text"},
-};
+const std::set<std::pair<std::string, std::string>> PENDING = {};
 
 TEST_F(LayoutCheckTest, EveryScreenLooksFinishedAtEveryDisplayClass) {
     for (const DisplayCase& display : DISPLAY_CLASSES) {
