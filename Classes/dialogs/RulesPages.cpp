@@ -3,15 +3,37 @@
 #include "app/MusicManager.h"
 #include "ui/ScreenLayout.h"
 #include "ui/TouchShield.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Button.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
 
 const std::array<const char*, RulesPages::NUM_PAGES> RulesPages::g_helpImages = {
     "Assets/rules.png", "Assets/rules2.png", "Assets/rules3.png"};
+
+const std::array<RulesPages::PageText, RulesPages::NUM_PAGES> RulesPages::g_pageText = {{
+    {"HOW TO PLAY",
+     {"Touch the letter tiles to spell a word of three to seven letters.",
+      "Valid words turn the tiles green. Press CONFIRM to score the word.",
+      "Find as many words as you can before the level timer runs out.",
+      "Words score 25, 75, 200, 500 and 1000 for 3, 4, 5, 6 and 7 letters. Find them all for a 5000 bonus!",
+      "Touch a used word to start a new word with the same letters."}},
+    {"STRIKES",
+     {"A word that is not a word, or one you already used, is a strike.",
+      "Every level has a required word. Miss it when time runs out and you get a strike.",
+      "Three strikes and the game is over!",
+      "The eraser wipes away a strike. A hall pass book blocks the next one.",
+      "Stuck? The bulb and the tutor mark the first letters of a word for you."}},
+    {"THE LOCKER",
+     {"Long words earn apples. Apples and stars buy supplies.",
+      "Touch the locker, turn the dial to an item and press the button to buy it.",
+      "The bell adds ten seconds to the level.", "Shuffle mixes up the letters.",
+      "The school bus drops a 2x to 4x multiplier on a letter."}},
+}};
 
 namespace {
 // The page fills the panel between the header's MAIN MENU (above 0.78) and the panel's buttons
@@ -23,7 +45,53 @@ constexpr float PAGE_WIDTH = 0.86f;
 constexpr float ARROW_INSET = 0.2f;
 constexpr const char* LEFT_ARROW = "arrow_left.png";
 constexpr const char* RIGHT_ARROW = "arrow_right.png";
+
+// Where the pictures leave room for the words, in points of the page picture (580x684, from
+// its top left; resources/art/generator/draw_art.py draws the pages to these figures).
+constexpr float ART_WIDTH = 580;
+constexpr float ART_HEIGHT = 684;
+constexpr float TITLE_MIDDLE = 34; // the green band, 6 to 58
+constexpr float BODY_TOP = 76;     // five equal rows, an illustration at the left of each
+constexpr float BODY_BOTTOM = 618;
+constexpr float TEXT_LEFT = 118; // right of the illustrations
+constexpr float TEXT_RIGHT = 552;
+constexpr float COUNT_MIDDLE = 642;
+// The words' sizes on the picture, in its pixels.
+constexpr float ART_PIXELS_A_POINT = 1.40625f;
+constexpr float TITLE_PIXELS = 53;
+constexpr float ROW_PIXELS = 32;
+constexpr float COUNT_PIXELS = 28;
+constexpr const char* TITLE_FONT = "norwester.ttf";
+constexpr const char* TEXT_FONT = "Assets/EraserRegular.ttf";
+const Color4B INK(33, 34, 38, 255);
+const Color4B COUNT_RED(128, 22, 22, 255);
+
+// The scale the page is drawn at on screen, its parents' included.
+float drawnScale(const Node* node) {
+    float scale = 1.0f;
+    for (; node; node = node->getParent())
+        scale *= node->getScaleY();
+    return scale;
+}
+
+Label* makeLabel(Node* page, const std::string& name, const std::string& font, const Color4B& colour) {
+    Label* label = Label::createWithTTF("", font, 12);
+    if (!label)
+        return nullptr;
+    label->setName(name);
+    label->setTextColor(colour);
+    page->addChild(label);
+    return label;
+}
 } // namespace
+
+std::string RulesPages::rowName(int row) {
+    return "rulesRow" + std::to_string(row);
+}
+
+std::string RulesPages::pageCount(int page) {
+    return "Page " + std::to_string(page + 1) + " of " + std::to_string(NUM_PAGES);
+}
 
 std::vector<std::string> RulesPages::pictureNames() {
     return {g_helpImages[0], LEFT_ARROW, RIGHT_ARROW};
@@ -101,7 +169,7 @@ bool RulesPages::isShown() const {
 
 void RulesPages::show() {
     ScreenLayout::show(mPageImage.get(), true);
-    updateArrows();
+    loadPage(); // the words are sized for the page as it is placed now
 }
 
 void RulesPages::hide() {
@@ -127,7 +195,64 @@ void RulesPages::turnRight() {
 void RulesPages::loadPage() {
     if (mPageImage)
         mPageImage->setTexture(g_helpImages[static_cast<size_t>(mPage)]);
+    writeText();
     updateArrows();
+}
+
+void RulesPages::writeText() {
+    Sprite* page = mPageImage.get();
+    if (!page)
+        return;
+    if (!mTitle) {
+        mTitle = makeLabel(page, TITLE_NAME, TITLE_FONT, Color4B(255, 255, 255, 255));
+        for (int row = 0; row < ROWS; ++row)
+            mRows[static_cast<size_t>(row)] = makeLabel(page, rowName(row + 1), TEXT_FONT, INK);
+        mCount = makeLabel(page, COUNT_NAME, TEXT_FONT, COUNT_RED);
+    }
+    const Size size = page->getContentSize();
+    const float drawn = drawnScale(page);
+    if (size.width <= 0 || size.height <= 0 || drawn <= 0)
+        return;
+    // Art points to the page's own space, y up.
+    const float kx = size.width / ART_WIDTH;
+    const float ky = size.height / ART_HEIGHT;
+    const auto at = [&](float x, float y) { return Vec2(x * kx, size.height - y * ky); };
+    // The words keep their proportion to the page (fitted to the panel, not to the pictures'
+    // scale) and grow where a line would be drawn under the floor. Measured on the label itself:
+    // fonts come in whole sizes, so a line does not shrink in proportion to its size.
+    const float pictureToPage = size.height / (ART_HEIGHT * ART_PIXELS_A_POINT);
+    const auto fit = [&](Label* label, float artPixels) {
+        label->setScale(1.0f);
+        label->setFontSize(artPixels * pictureToPage);
+        const float scale = TypeScale::readableScale(label, drawn) / drawn;
+        label->setScale(scale);
+        return scale;
+    };
+    const PageText& text = g_pageText[static_cast<size_t>(mPage)];
+    if (mTitle) {
+        fit(mTitle.get(), TITLE_PIXELS);
+        mTitle->setString(text.title);
+        mTitle->setAnchorPoint(Vec2(0.5f, 0.5f));
+        mTitle->setPosition(at(ART_WIDTH / 2, TITLE_MIDDLE));
+    }
+    const float rowHeight = (BODY_BOTTOM - BODY_TOP) / ROWS;
+    for (int row = 0; row < ROWS; ++row) {
+        Label* label = mRows[static_cast<size_t>(row)].get();
+        if (!label)
+            continue;
+        const float scale = fit(label, ROW_PIXELS);
+        label->setDimensions((TEXT_RIGHT - TEXT_LEFT) * kx / scale, 0);
+        label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+        label->setString(text.rows[static_cast<size_t>(row)]);
+        label->setAnchorPoint(Vec2(0.0f, 0.5f));
+        label->setPosition(at(TEXT_LEFT, BODY_TOP + (row + 0.5f) * rowHeight));
+    }
+    if (mCount) {
+        fit(mCount.get(), COUNT_PIXELS);
+        mCount->setString(pageCount(mPage));
+        mCount->setAnchorPoint(Vec2(0.5f, 0.5f));
+        mCount->setPosition(at(ART_WIDTH / 2, COUNT_MIDDLE));
+    }
 }
 
 void RulesPages::updateArrows() {

@@ -11,6 +11,7 @@
 #include "powerups/Lock.h"
 #include "powerups/PowerUps.h"
 #include "ui/CustomSprite.h"
+#include "ui/TypeScale.h"
 
 #include "engine/Button.h"
 #include "engine/CheckBox.h"
@@ -722,12 +723,22 @@ TEST_F(PowerUpsScreenTest, RulesPagesTurnAndHideTheArrowAtEachEnd) {
     Node* left = screen()->getChildByName(RulesPages::LEFT_NAME);
     Node* right = screen()->getChildByName(RulesPages::RIGHT_NAME);
     ASSERT_TRUE(page && left && right);
+    const auto text = [page](const std::string& name) {
+        const auto* label = dynamic_cast<const engine::Label*>(page->getChildByName(name));
+        return label ? label->getString() : "(no label " + name + ")";
+    };
+    EXPECT_EQ(text(RulesPages::TITLE_NAME), "HOW TO PLAY");
+    EXPECT_EQ(text(RulesPages::COUNT_NAME), "Page 1 of 3");
     EXPECT_FALSE(left->isVisible());
     EXPECT_TRUE(right->isVisible());
     tapNode(right);
     tapNode(right);
     EXPECT_EQ(rules.getPage(), 2);
     EXPECT_EQ(static_cast<engine::Sprite*>(page)->getImageName(), "Assets/rules3.png");
+    // The words turn with the picture.
+    EXPECT_EQ(text(RulesPages::TITLE_NAME), "THE LOCKER");
+    EXPECT_EQ(text(RulesPages::rowName(5)), RulesPages::g_pageText[2].rows[4]);
+    EXPECT_EQ(text(RulesPages::COUNT_NAME), "Page 3 of 3");
     EXPECT_FALSE(right->isVisible());
     EXPECT_TRUE(left->isVisible());
     tapNode(left);
@@ -737,6 +748,57 @@ TEST_F(PowerUpsScreenTest, RulesPagesTurnAndHideTheArrowAtEachEnd) {
     tapNode(node("resumeButton"));
     EXPECT_FALSE(page->isVisible());
     EXPECT_FALSE(left->isVisible() || right->isVisible());
+}
+
+// The pages' words are live text: on every display every line reads at a fifty-fifth of the
+// height or more, and each paragraph stays on its page, clear of the others.
+TEST_F(PowerUpsScreenTest, RulesPagesWordsFitTheirPageAtEveryDisplayClass) {
+    const struct {
+        float width, height, scaleX, scaleY;
+    } displays[] = {{1080, 1920, 1, 1},
+                    {720, 1280, 0.6667f, 0.6667f},
+                    {1536, 2048, 1, 1},
+                    {1080, 2400, 1, 1.25f},
+                    {1242, 2688, 1.15f, 1.4f}};
+    for (const auto& d : displays) {
+        mView = engine::View::create("Quillory");
+        mView->setFrameSize(d.width, d.height);
+        mView->setDesignResolutionSize(d.width, d.height, engine::ResolutionPolicy::EXACT_FIT);
+        engine::Director::getInstance()->setOpenGLView(mView);
+        engine::UserDefault::getInstance().setFloatForKey("scaleX", d.scaleX);
+        engine::UserDefault::getInstance().setFloatForKey("scaleY", d.scaleY);
+        start();
+        stepSeconds(1.02f);
+        tapNode(node("pauseButton"));
+        Node* page = screen()->getChildByName(RulesPages::PAGE_NAME);
+        ASSERT_NE(page, nullptr);
+        const std::string at = std::to_string(int(d.width)) + "x" + std::to_string(int(d.height));
+        const engine::Rect pageBox = page->getBoundingBox();
+        for (int turn = 0; turn < RulesPages::NUM_PAGES; ++turn) {
+            std::vector<std::pair<std::string, engine::Rect>> boxes;
+            for (Node* child : page->getChildren()) {
+                const auto* label = dynamic_cast<const engine::Label*>(child);
+                if (!label)
+                    continue;
+                const std::string where =
+                    label->getName() + " on page " + std::to_string(turn + 1) + " at " + at;
+                const engine::Size size = label->getContentSize();
+                const engine::Vec2 low = label->convertToWorldSpace(engine::Vec2(0, 0));
+                const engine::Vec2 high = label->convertToWorldSpace(engine::Vec2(size.width, size.height));
+                const engine::Rect box(low.x, low.y, high.x - low.x, high.y - low.y);
+                const float line = TypeScale::lineHeight(label->getFontFile(), label->getFontSize()) *
+                                   box.size.height / std::max(size.height, 1.0f);
+                EXPECT_GE(line, d.height / 55) << where;
+                EXPECT_TRUE(pageBox.containsPoint(low) && pageBox.containsPoint(high)) << where;
+                for (const auto& [other, otherBox] : boxes)
+                    EXPECT_FALSE(box.intersectsRect(otherBox)) << where << " overlaps " << other;
+                boxes.emplace_back(label->getName(), box);
+            }
+            EXPECT_EQ(boxes.size(), size_t(RulesPages::ROWS + 2)) << "page " << turn + 1 << " at " << at;
+            if (turn + 1 < RulesPages::NUM_PAGES)
+                tapNode(screen()->getChildByName(RulesPages::RIGHT_NAME));
+        }
+    }
 }
 
 // --- versus dialogs (shown here without a tournament)

@@ -867,23 +867,26 @@ for _n in range(1, 6):
 
 # ---------------------------------------------------------------- rules pages (shared)
 
+# The pages carry no words: the game writes them over the page (RulesPages), title in the green
+# band, one paragraph beside each of the five pictures, the page count at the foot. The rows are
+# equal slots so the game knows them without this script: keep RULES_* in RulesPages.cpp in step.
+RULES_W, RULES_H = 560, 660          # the paper; the picture adds a shadow margin (10 a side, 6 above)
+RULES_BODY_TOP, RULES_BODY_BOTTOM = 70, 612
+RULES_ROWS = 5
+RULES_ICON_X, RULES_ICON_SIZE = 26, 64
 
-def rules_page(title, rows, footer):
-    w, h = 560, 660
-    page = paper(w, h, r=20, lines=False, margin=False, header=BOARD)
-    page += text(w / 2, 40, title, 38, fill="#ffffff")
+
+def rules_page(icons_):
+    assert len(icons_) == RULES_ROWS
+    page = paper(RULES_W, RULES_H, r=20, lines=False, margin=False, header=BOARD)
+    row_h = (RULES_BODY_BOTTOM - RULES_BODY_TOP) / RULES_ROWS
     body = ""
-    y = 92
-    for icon, lines_ in rows:
-        if icon is not None:
-            fn, box_w, box_h = icon
-            s = 64 / max(box_w, box_h)
-            body += group(place(fn(), 26, y - 6 + (64 - box_h * s) / 2, s), filter="url(#sticker)")
-        for i, ln in enumerate(lines_):
-            body += text(108, y + 22 + i * 29, ln, 23, fill=INK, font=HAND_FONT, anchor="start", weight="bold")
-        y += max(100, 29 * len(lines_) + 40)
-    body += text(w / 2, h - 26, footer, 20, fill=RED, font=HAND_FONT, weight="bold")
-    return picture(w + 20, h + 24, group(place(page + body, 10, 6), filter="url(#softShadow)"))
+    for i, (fn, box_w, box_h) in enumerate(icons_):
+        s = RULES_ICON_SIZE / max(box_w, box_h)
+        middle = RULES_BODY_TOP + (i + 0.5) * row_h
+        body += group(place(fn(), RULES_ICON_X + (RULES_ICON_SIZE - box_w * s) / 2, middle - box_h * s / 2, s),
+                      filter="url(#sticker)")
+    return picture(RULES_W + 20, RULES_H + 24, group(place(page + body, 10, 6), filter="url(#softShadow)"))
 
 
 def tile_icon():
@@ -893,37 +896,21 @@ def tile_icon():
 
 @draws("rules", shared=True)
 def rules():
-    return rules_page("HOW TO PLAY", [
-        ((tile_icon, 100, 100), ["Touch the letter tiles to spell a word", "of three to seven letters."]),
-        ((lambda: icons.check_mark(GREEN_DARK), 100, 100), ["Valid words turn the tiles green.", "Press CONFIRM to score the word."]),
-        ((icons.clock, 100, 100), ["Find as many words as you can", "before the level timer runs out."]),
-        ((icons.star, 100, 100), ["Words score 25, 75, 200, 500 and 1000", "for 3, 4, 5, 6 and 7 letters.",
-                                  "Find them all for a 5000 bonus!"]),
-        ((icons.notepad, 100, 100), ["Touch a used word to start a new", "word with the same letters."]),
-    ], "Page 1 of 3")
+    return rules_page([(tile_icon, 100, 100), (lambda: icons.check_mark(GREEN_DARK), 100, 100),
+                       (icons.clock, 100, 100), (icons.star, 100, 100), (icons.notepad, 100, 100)])
 
 
 @draws("rules2", shared=True)
 def rules2():
-    return rules_page("STRIKES", [
-        ((lambda: icons.chalk_x(RED, 16), 100, 100), ["A word that is not a word, or one", "you already used, is a strike."]),
-        ((icons.warning, 100, 100), ["Every level has a required word.", "Miss it when time runs out and",
-                                     "you get a strike."]),
-        ((lambda: icons.chalk_x(RED_DARK, 16), 100, 100), ["Three strikes and the game is over!"]),
-        ((icons.eraser, 100, 100), ["The eraser wipes away a strike.", "A hall pass book blocks the next one."]),
-        ((icons.bulb, 100, 100), ["Stuck? The bulb and the tutor mark", "the first letters of a word for you."]),
-    ], "Page 2 of 3")
+    return rules_page([(lambda: icons.chalk_x(RED, 16), 100, 100), (icons.warning, 100, 100),
+                       (lambda: icons.chalk_x(RED_DARK, 16), 100, 100), (icons.eraser, 100, 100),
+                       (icons.bulb, 100, 100)])
 
 
 @draws("rules3", shared=True)
 def rules3():
-    return rules_page("THE LOCKER", [
-        ((icons.apple, 100, 100), ["Long words earn apples.", "Apples and stars buy supplies."]),
-        ((lambda: icons.locker(100, 100), 100, 100), ["Touch the locker, turn the dial to", "an item and press the button to buy it."]),
-        ((icons.bell, 100, 100), ["The bell adds ten seconds", "to the level."]),
-        ((icons.shuffle, 100, 100), ["Shuffle mixes up the letters."]),
-        ((icons.bus, 200, 110), ["The school bus drops a 2x to 4x", "multiplier on a letter."]),
-    ], "Page 3 of 3")
+    return rules_page([(icons.apple, 100, 100), (lambda: icons.locker(100, 100), 100, 100), (icons.bell, 100, 100),
+                       (icons.shuffle, 100, 100), (icons.bus, 200, 110)])
 
 
 def main():
