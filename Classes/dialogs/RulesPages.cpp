@@ -10,6 +10,10 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using namespace engine;
 
 const std::array<const char*, RulesPages::NUM_PAGES> RulesPages::g_helpImages = {
@@ -59,12 +63,23 @@ constexpr float COUNT_MIDDLE = 642;
 // The words' sizes on the picture, in its pixels.
 constexpr float ART_PIXELS_A_POINT = 1.40625f;
 constexpr float TITLE_PIXELS = 53;
-constexpr float ROW_PIXELS = 32;
+constexpr float ROW_PIXELS = 34;
 constexpr float COUNT_PIXELS = 28;
 constexpr const char* TITLE_FONT = "norwester.ttf";
 constexpr const char* TEXT_FONT = "Assets/EraserRegular.ttf";
-const Color4B INK(33, 34, 38, 255);
+const Color4B INK(24, 25, 29, 255); // small text on paper: near black
 const Color4B COUNT_RED(128, 22, 22, 255);
+
+constexpr float ARROW_GAP = 6; // between a paragraph and an arrow it keeps clear of
+
+// The box node covers, in the space of another node.
+Rect boxIn(const Node* node, const Node* space) {
+    const Size size = node->getContentSize();
+    const Vec2 low = space->convertToNodeSpace(node->convertToWorldSpace(Vec2(0, 0)));
+    const Vec2 high = space->convertToNodeSpace(node->convertToWorldSpace(Vec2(size.width, size.height)));
+    return Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                std::fabs(high.y - low.y));
+}
 
 // The scale the page is drawn at on screen, its parents' included.
 float drawnScale(const Node* node) {
@@ -235,17 +250,32 @@ void RulesPages::writeText() {
         mTitle->setAnchorPoint(Vec2(0.5f, 0.5f));
         mTitle->setPosition(at(ART_WIDTH / 2, TITLE_MIDDLE));
     }
+    // The arrows stand on the page's lower corners: a paragraph that would run under one ends
+    // short of it (each page is laid out alike, whether its arrows show or not).
+    std::vector<Rect> arrows;
+    for (const Button* arrow : {mLeft.get(), mRight.get()}) {
+        if (arrow && arrow->getParent())
+            arrows.push_back(boxIn(arrow, page));
+    }
     const float rowHeight = (BODY_BOTTOM - BODY_TOP) / ROWS;
     for (int row = 0; row < ROWS; ++row) {
         Label* label = mRows[static_cast<size_t>(row)].get();
         if (!label)
             continue;
         const float scale = fit(label, ROW_PIXELS);
-        label->setDimensions((TEXT_RIGHT - TEXT_LEFT) * kx / scale, 0);
         label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
         label->setString(text.rows[static_cast<size_t>(row)]);
         label->setAnchorPoint(Vec2(0.0f, 0.5f));
         label->setPosition(at(TEXT_LEFT, BODY_TOP + (row + 0.5f) * rowHeight));
+        float right = TEXT_RIGHT * kx;
+        for (int pass = 0; pass < 2; ++pass) { // narrower may mean taller: look again once
+            label->setDimensions((right - TEXT_LEFT * kx) / scale, 0);
+            const Rect box = label->getBoundingBox();
+            for (const Rect& arrow : arrows) {
+                if (box.intersectsRect(arrow) && arrow.getMinX() > box.getMidX())
+                    right = std::min(right, arrow.getMinX() - ARROW_GAP * kx);
+            }
+        }
     }
     if (mCount) {
         fit(mCount.get(), COUNT_PIXELS);

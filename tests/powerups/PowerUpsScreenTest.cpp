@@ -751,7 +751,7 @@ TEST_F(PowerUpsScreenTest, RulesPagesTurnAndHideTheArrowAtEachEnd) {
 }
 
 // The pages' words are live text: on every display every line reads at a fifty-fifth of the
-// height or more, and each paragraph stays on its page, clear of the others.
+// height or more, and each paragraph stays on its page, clear of the others and of the arrows.
 TEST_F(PowerUpsScreenTest, RulesPagesWordsFitTheirPageAtEveryDisplayClass) {
     const struct {
         float width, height, scaleX, scaleY;
@@ -792,6 +792,12 @@ TEST_F(PowerUpsScreenTest, RulesPagesWordsFitTheirPageAtEveryDisplayClass) {
                 EXPECT_TRUE(pageBox.containsPoint(low) && pageBox.containsPoint(high)) << where;
                 for (const auto& [other, otherBox] : boxes)
                     EXPECT_FALSE(box.intersectsRect(otherBox)) << where << " overlaps " << other;
+                for (const char* arrow : {RulesPages::LEFT_NAME, RulesPages::RIGHT_NAME}) {
+                    const Node* button = screen()->getChildByName(arrow);
+                    const bool under =
+                        button && button->isVisible() && box.intersectsRect(button->getBoundingBox());
+                    EXPECT_FALSE(under) << where << " under " << arrow;
+                }
                 boxes.emplace_back(label->getName(), box);
             }
             EXPECT_EQ(boxes.size(), size_t(RulesPages::ROWS + 2)) << "page " << turn + 1 << " at " << at;
