@@ -5,6 +5,7 @@
 #include "TournamentStartData.h"
 #include "model/GameData.h"
 #include "model/Rand.h"
+#include "ui/Celebration.h"
 #include "versus/MessageParser.h"
 #include "versus/OpponentScoreUpdate.h"
 #include "versus/OpponentStrikeUpdate.h"
@@ -191,7 +192,9 @@ void VersusRound::receive(const nextpeer::TournamentP2PData& record) {
     if (auto* score = dynamic_cast<OpponentScoreUpdate*>(message)) {
         mOpponentScore = score->getScore();
         if (mNodes.p2Score != nullptr) {
+            const long long shown = Celebration::wholeNumber(mNodes.p2Score->getString());
             mNodes.p2Score->setString(std::to_string(mOpponentScore));
+            Celebration::countUp(mNodes.p2Score, shown); // the rival's points climb as the player's do
         }
     } else if (auto* strikes = dynamic_cast<OpponentStrikeUpdate*>(message)) {
         mOpponentStrikes = strikes->getStrikes();

@@ -121,6 +121,10 @@ TEST_F(VersusPlayTest, TheOpponentsScoreAndStrikesShowAsTheyArrive) {
     startAgainstRival();
     deliver(OpponentScoreUpdate::createWithHero(1250)->toByteVector());
     EXPECT_EQ(text("p2Score"), "1250");
+    step(3);
+    EXPECT_LT(std::stoll(label("p2Score")->getShownString()), 1250) << "counting up to it";
+    stepSeconds(0.6f);
+    EXPECT_EQ(label("p2Score")->getShownString(), "1250");
     deliver(OpponentStrikeUpdate::createWithHero(2)->toByteVector());
     EXPECT_TRUE(visible("strike1_2"));
     EXPECT_TRUE(visible("strike2_2"));
