@@ -24,7 +24,7 @@ const Color3B GREY_PICTURE(120, 120, 120);
 constexpr uint8_t GREY_OPACITY = 110;
 constexpr float CARD_WIDTH = 0.9f;
 constexpr float CARD_HEIGHT = 0.86f;
-constexpr float HEADER_SHARE = 0.085f;
+constexpr float HEADER_SHARE = OverlayStyle::LIST_CARD.headerShare;
 constexpr float HEADING_SHARE = 0.06f;
 constexpr float FOOTER_SHARE = 0.09f;
 constexpr float MARGIN_SHARE = 0.05f;
@@ -73,17 +73,18 @@ void GamesListOverlay::build() {
     const float k = OverlayStyle::fontScale();
     OverlayStyle::coverScreen(this);
 
-    const Size card(visible.width * CARD_WIDTH, visible.height * CARD_HEIGHT);
-    mCard = OverlayStyle::rectangle(OverlayStyle::PAPER, card.width, card.height);
+    mCard = OverlayStyle::card(OverlayStyle::LIST_CARD,
+                               Size(visible.width * CARD_WIDTH, visible.height * CARD_HEIGHT),
+                               Vec2(visible.width / 2, visible.height / 2));
     mCard->setName("overlayCard");
-    mCard->setAnchorPoint(Vec2(0.5f, 0.5f));
-    mCard->setPosition(visible.width / 2, visible.height / 2);
     addChild(mCard, 1);
+    const Size card = mCard->getContentSize();
 
+    // The paper's red band; the title and the close button are on it.
     const float headerHeight = card.height * HEADER_SHARE;
-    LayerColor* header = OverlayStyle::rectangle(OverlayStyle::HEADER_RED, card.width, headerHeight);
-    header->setAnchorPoint(Vec2(0.0f, 1.0f));
-    header->setPosition(0, card.height);
+    Node* header = Node::create();
+    header->setContentSize(Size(card.width, headerHeight));
+    header->setPosition(0, card.height - headerHeight);
     mCard->addChild(header, 1, "overlayHeader");
     Label* title = makeLabel(mTitle, TITLE_FONT, 72 * k, OverlayStyle::WHITE);
     title->setName("overlayTitle");

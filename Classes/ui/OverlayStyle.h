@@ -24,6 +24,7 @@ public:
     };
     static constexpr CardArt WIDE_CARD{"card_wide.png", 480.0f / 600.0f, 72.0f / 480.0f};
     static constexpr CardArt TALL_CARD{"card_tall.png", 660.0f / 600.0f, 86.0f / 660.0f};
+    static constexpr CardArt LIST_CARD{"card_list.png", 1000.0f / 600.0f, 85.0f / 1000.0f};
 
     static constexpr const char* TITLE_FONT = "norwester.ttf";
     static constexpr const char* TEXT_FONT = "Assets/EraserRegular.ttf";

@@ -78,13 +78,15 @@ void ProfileNameOverlay::build() {
     const float k = OverlayStyle::fontScale();
     OverlayStyle::coverScreen(this);
 
-    const Size card(visible.width * 0.86f, visible.height * 0.36f);
-    LayerColor* panel = OverlayStyle::rectangle(OverlayStyle::PAPER, card.width, card.height);
-    panel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    panel->setPosition(visible.width / 2, visible.height * 0.55f);
+    Node* panel =
+        OverlayStyle::card(OverlayStyle::WIDE_CARD, Size(visible.width * 0.86f, visible.height * 0.4f),
+                           Vec2(visible.width / 2, visible.height * 0.55f));
     addChild(panel, 1, "overlayCard");
-    const float header = card.height * 0.2f;
-    LayerColor* band = LayerColor::create(OverlayStyle::HEADER_RED, card.width, header);
+    const Size card = panel->getContentSize();
+    // The paper's red band; the title is written on it.
+    const float header = card.height * OverlayStyle::WIDE_CARD.headerShare;
+    Node* band = Node::create();
+    band->setContentSize(Size(card.width, header));
     band->setPosition(0, card.height - header);
     panel->addChild(band, 1, "overlayHeader");
     addLabel(band, "Sign in", OverlayStyle::TITLE_FONT, 72 * k, OverlayStyle::WHITE,

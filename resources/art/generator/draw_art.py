@@ -229,7 +229,7 @@ for _colour in PLAIN_BUTTON_COLOURS:
     draws("btn_plain_" + _colour)(lambda c=_colour: plain_button(c))
 
 
-def paper_card(w, h, header):
+def paper_card(w, h, header, tape=True):
     """A sheet of paper with a red header band and a strip of tape, for the panels over a screen.
     The sheet lies 12 points in from the left and right, 20 from the top and 24 from the bottom."""
     r = 22
@@ -239,13 +239,16 @@ def paper_card(w, h, header):
     band = rect(0, 0, w, header, r, fill=band_red) + rect(0, header / 2, w, header / 2, 0, fill=band_red)
     band += rect(0, header - 4, w, 4, 0, fill=RED_DARK, opacity=0.5)
     # Tape over the far corner, clear of the title.
-    tape = rect(w - 122, -2, 96, 26, 3, fill="#fff3a8", opacity=0.85, transform=f"rotate(35 {w - 74} 11)")
+    tape = rect(w - 122, -2, 96, 26, 3, fill="#fff3a8", opacity=0.85, transform=f"rotate(35 {w - 74} 11)") if tape else ""
     return picture(w + 24, h + 44, group(place(sheet + band + tape, 12, 20), filter="url(#softShadow)"))
 
 
 # The versus dashboard's card (4:5) and the definition panel's (taller, for a few senses).
 draws("card_wide")(lambda: paper_card(600, 480, 72))
 draws("card_tall")(lambda: paper_card(600, 660, 86))
+# The games service's lists (achievements, a leaderboard's scores).
+# (no tape: the close button has that corner)
+draws("card_list")(lambda: paper_card(600, 1000, 85, tape=False))
 
 
 draws("sign_in")(lambda: text_button("SIGN IN", "green", 250, glyph=icons.controller()))
