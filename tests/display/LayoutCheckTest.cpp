@@ -361,6 +361,18 @@ protected:
             if (gap > 0.25f * tile.size.width)
                 problems.push_back({"count apart", count, std::to_string(int(gap)) + " px from its icon"});
         }
+        // Tiles large enough to hit and read: about an eighth of the width (less on squat screens,
+        // where the tray is bounded by the height).
+        const float frameWidth = float(engine::Director::getInstance()->getVisibleSize().width);
+        for (int n = 1; n <= 7; ++n) {
+            const std::string name = "tile" + std::to_string(n);
+            const engine::Rect tile = box(name.c_str(), false);
+            const float share = tile.size.width / frameWidth;
+            if (tile.size.width > 0 && (share < 0.10f || share > 0.14f))
+                problems.push_back(
+                    {"tile size", name,
+                     std::to_string(int(std::lround(share * 100))) + " % of the width, outside 10-14 %"});
+        }
         const engine::Rect tray = box("bottomGrid");
         for (const char* ribbon : {"bigXUsed", "bigXInvalid", "bigXTwo", "bigXRequired"}) {
             const engine::Rect shown = box(ribbon);
