@@ -277,4 +277,17 @@ TEST_F(TimeTest, RealTimeFramesSleepUntilTheNextTimerWhenNothingMoves) {
         ++count;
     }
     EXPECT_GT(count, 6) << "an action needs every frame";
+
+    // Only an endless flash: every other frame.
+    moving->stopAllActions();
+    moving->runAction(
+        RepeatForever::create(Sequence::create({FadeTo::create(0.5f, 60), FadeTo::create(0.5f, 255)})));
+    count = 0;
+    const double ambientFrom = since();
+    while (since() < ambientFrom + 0.4) {
+        frames.runFrame(*director(), *director()->getOpenGLView());
+        ++count;
+    }
+    EXPECT_GT(count, 5) << "endless motion still moves";
+    EXPECT_LT(count, 17) << "endless motion alone at half the frame rate (24 frames at the full rate)";
 }

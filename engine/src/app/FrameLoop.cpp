@@ -13,6 +13,8 @@ namespace {
 // The longest a window waits with nothing to do before it looks again: a guard for work that
 // arrives without waking it; two looks a second cost nothing.
 constexpr double LONGEST_IDLE_WAIT = 0.5;
+// Frame intervals per frame drawn while only endless motion moves.
+constexpr double AMBIENT_FRAMES = 2;
 
 } // namespace
 
@@ -54,7 +56,17 @@ bool RealTimeFrames::runFrame(Director& director, View& view) {
     // drawing nothing sixty times a second.
     const double idle = director.isAnimating() ? director.secondsUntilBusy() : 0.1;
     mIdle = director.isAnimating() && idle > interval;
-    const double wait = mIdle ? std::min(idle, LONGEST_IDLE_WAIT) : std::max(interval, idle) - spent;
+    // When only endless motion moves (a pulse, a flash), every other frame is left out: such slow
+    // ambient motion looks the same at half the rate, and a screen at rest costs half as much.
+    // A timer due sooner, or any event, still ends the wait.
+    double frame = interval;
+    if (!mIdle && director.isAnimating()) {
+        const double ambient = director.secondsUntilBusyButEndless();
+        if (ambient > 0) {
+            frame = std::min(AMBIENT_FRAMES * interval, std::max(interval, ambient));
+        }
+    }
+    const double wait = mIdle ? std::min(idle, LONGEST_IDLE_WAIT) : std::max(frame, idle) - spent;
     if (wait > 0) {
         view.waitForEvents(wait);
     }
