@@ -354,6 +354,7 @@ void PlayLayout::resizeCountBadges() {
             badge->setScale(diameter / (badge->getContentSize().height * parent));
         // A tile faded while it cannot be used fades its count with it.
         badge->getParent()->setCascadeOpacityEnabled(true);
+        badge->setCascadeOpacityEnabled(true);
         const float line = lineHeightOf(count);
         if (line > 0)
             count->setScale(COUNT_IN_BADGE * badge->getContentSize().height / line);
