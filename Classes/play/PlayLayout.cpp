@@ -60,7 +60,8 @@ constexpr float TILE_HEIGHT_SHARE = 0.08f;
 constexpr float TILE_IN_BOX = 0.9f;
 constexpr float TILE_ART_WIDTH = 96.0f;
 constexpr float TILE_ART_HEIGHT = 98.0f;
-constexpr float TALL_SCREEN = 1.8f;  // height over width
+// From 16:9 (height over width) the screen has the room for the tall notepad.
+constexpr float TALL_SCREEN = 1.7f;
 constexpr float BOARD_SLACK = 1.01f; // a screen this much taller than the board's art crops its rails
 constexpr const char* TALL_BOARD = "Assets/bg_game_tall.png";
 constexpr const char* TALL_NOTEPAD = "used_words_box_tall.png";
