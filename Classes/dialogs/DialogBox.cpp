@@ -29,6 +29,9 @@ constexpr float TEXT_GAP = 0.03f;
 // The message shrinks no further than this; a longer one is cut by the board.
 constexpr float SMALLEST_TEXT = 0.5f;
 constexpr int VEIL_Z = -100;
+// A dialog on the play screen takes this much of the screen's width, at most this much of its height.
+constexpr float SCREEN_WIDTH_SHARE = 0.8f;
+constexpr float SCREEN_HEIGHT_SHARE = 0.42f;
 
 float topOf(const engine::Node* node) {
     return node->getBoundingBox().getMaxY();
@@ -174,6 +177,14 @@ float DialogBox::getWidth() const {
 
 float DialogBox::getHeight() const {
     return getTextureRect().size.height;
+}
+
+float DialogBox::screenFitScale() const {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return 1.0f;
+    return std::min(SCREEN_WIDTH_SHARE * visible.width / getWidth(),
+                    SCREEN_HEIGHT_SHARE * visible.height / getHeight());
 }
 
 void DialogBox::addTitle(const std::string& fontFile, const std::string& text, float size,

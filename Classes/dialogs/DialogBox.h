@@ -37,6 +37,9 @@ public:
     void initDialogBasic();
     float getWidth() const;
     float getHeight() const;
+    // The scale that shows the dialog as wide as most of the screen, no taller than a share of it,
+    // keeping its shape: alike on every display, tall phones included.
+    float screenFitScale() const;
     float getFontScale() const { return mFontScale; }
 
     void addTitle(const std::string& fontFile, const std::string& text, float size,

@@ -58,7 +58,7 @@ void MessageDialog::show(const std::string& text, const std::string& image) {
     dialog->initDialogNoBus();
     const int displayClass = mHost.displayClass();
     dialog->addLabel(DIALOG_FONT, text,
-                     TypeScale::sizeFor(DIALOG_FONT, MESSAGE_SIZE, ScreenLayout::uniformScale()));
+                     TypeScale::sizeFor(DIALOG_FONT, MESSAGE_SIZE, dialog->screenFitScale()));
     dialog->setLabel1Position(0.5f * dialog->getWidth(), 0.75f * dialog->getHeight());
     dialog->setLabelColor(Color3B::WHITE);
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -71,7 +71,7 @@ void MessageDialog::show(const std::string& text, const std::string& image) {
         if (type == Widget::TouchEventType::ENDED)
             close();
     });
-    dialog->setScale(ScreenLayout::uniformScale()); // keeps the board's shape on every display
+    dialog->setScale(dialog->screenFitScale()); // keeps the board's shape on every display
     screen->addChild(dialog, DIALOG_Z);
     mDialog = dialog;
 }

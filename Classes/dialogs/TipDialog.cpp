@@ -101,7 +101,7 @@ bool TipDialog::show() {
     const float height = dialog->getHeight();
     const bool smallIcon = tip == 1 || tip == 4; // the big X is drawn for the whole board
     dialog->addIcon(mHintsForDialogImages[static_cast<size_t>(tip)], 0.5f, ICON_Y, smallIcon ? 0.1f : 1.0f);
-    const float drawn = ScreenLayout::uniformScale(); // the dialog's scale, below
+    const float drawn = dialog->screenFitScale(); // the dialog's scale, below
     dialog->addLabel(DIALOG_FONT, mHintsForDialog[static_cast<size_t>(tip)],
                      TypeScale::sizeFor(DIALOG_FONT, TEXT_SIZE, drawn));
     dialog->setLabel1Position(0.5f * width, TEXT_TOP * height);
@@ -136,7 +136,7 @@ bool TipDialog::show() {
 
     mSharedGameData.markHintAsShown(asHint(tip));
     persistHintDialogDataToFlash();
-    dialog->setScale(ScreenLayout::uniformScale()); // keeps the board's shape on every display
+    dialog->setScale(drawn); // keeps the board's shape on every display
     screen->addChild(dialog, DIALOG_Z);
     mDialog = dialog;
     return true;

@@ -30,8 +30,9 @@ constexpr float TITLE_SIZE = 40.0f;
 constexpr float WORD_SIZE = 24.0f;
 constexpr float TEXT_SIZE = 40.0f;
 
-float sizeInBox(float referencePixels) {
-    return TypeScale::sizeFor(DIALOG_FONT, referencePixels, ScreenLayout::uniformScale());
+// The size of text in box (already scaled to the screen) that shows as referencePixels would.
+float sizeInBox(const DialogBox& box, float referencePixels) {
+    return TypeScale::sizeFor(DIALOG_FONT, referencePixels, box.getScaleX());
 }
 } // namespace
 
@@ -49,7 +50,7 @@ DialogBox* VersusDialogs::createBox(const char* name) {
         return nullptr;
     box->setName(name);
     box->initDialogBasic();
-    box->setScale(ScreenLayout::uniformScale()); // keeps the board's shape on every display
+    box->setScale(box->screenFitScale()); // keeps the board's shape on every display
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     box->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -67,9 +68,9 @@ void VersusDialogs::showResultsDialog() {
     DialogBox* box = createBox(RESULTS_NAME);
     if (!box)
         return;
-    box->addTitle(DIALOG_FONT, "Words missed", sizeInBox(TITLE_SIZE), Color3B::WHITE);
+    box->addTitle(DIALOG_FONT, "Words missed", sizeInBox(*box, TITLE_SIZE), Color3B::WHITE);
     addMissedWords(*box);
-    mCountdown = Label::createWithTTF("", DIALOG_FONT, sizeInBox(TEXT_SIZE));
+    mCountdown = Label::createWithTTF("", DIALOG_FONT, sizeInBox(*box, TEXT_SIZE));
     if (mCountdown) {
         mCountdown->setAnchorPoint(Vec2(1.0f, 0.5f));
         mCountdown->setPosition(0.9f * box->getWidth(), 0.9f * box->getHeight());
@@ -85,7 +86,7 @@ void VersusDialogs::showResultsDialog() {
 
 void VersusDialogs::addMissedWords(DialogBox& box) {
     const std::vector<std::string>& used = mHost.usedWords();
-    const float size = sizeInBox(WORD_SIZE);
+    const float size = sizeInBox(box, WORD_SIZE);
     const float width = box.getWidth();
     int index = 0;
     for (const std::string& word : mHost.bankWords()) {
@@ -143,7 +144,7 @@ void VersusDialogs::showWaitingDialog(const std::string& text) {
     if (!box)
         return;
     mHost.setDialogOpen(true);
-    box->addLabel(DIALOG_FONT, text, sizeInBox(TEXT_SIZE));
+    box->addLabel(DIALOG_FONT, text, sizeInBox(*box, TEXT_SIZE));
     box->setLabelColor(Color3B::WHITE);
     mHost.screenNode()->addChild(box, DIALOG_Z);
     mWaiting = box;
