@@ -5,6 +5,7 @@
 
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,8 @@ TEST(TextContrastTest, TextIsMeasuredAgainstThePixelsAroundItsStrokes) {
         const bool faint = std::any_of(problems.begin(), problems.end(),
                                        [](const LayoutProblem& p) { return p.rule == "faint text"; });
         EXPECT_EQ(faint, c.faint) << c.what << "\n" << LayoutCheck::describe(problems);
+        // No frame loop runs here to let the scene and the check's font probes go.
+        engine::AutoreleasePool::getInstance().clear();
     }
 }
 

@@ -82,4 +82,5 @@ TEST(LabelOutlineTest, CapHeightIsTheHeightOfTheCapitals) {
     // A tall-capital face: the capitals take most of the size, the line box more than them.
     EXPECT_GT(label->getCapHeight(), 55.0f);
     EXPECT_LT(label->getCapHeight(), label->getTextSize().height);
+    AutoreleasePool::getInstance().clear(); // no frame loop runs here to let it go
 }
