@@ -16,6 +16,8 @@ namespace {
 // The refused word's tiles look warmed by the strike's red.
 constexpr Color3B REFUSED_TINT(255, 160, 150);
 constexpr float FLIGHT_START_SCALE = 1.8f;
+constexpr Color4B PAPER(250, 247, 236, 255);
+constexpr float FLIGHT_OUTLINE_WIDTH = 3.0f;
 
 Action* skippable(Action* action) {
     if (action)
@@ -84,11 +86,24 @@ void PlayMotion::flyWordToSlot(Label* slot, Node* letterBox) {
     auto* flight = Spawn::create(
         ActionEase::create(MoveTo::create(FLIGHT_SECONDS, home), EasingType::SINE_IN_OUT),
         ActionEase::create(ScaleTo::create(FLIGHT_SECONDS, scaleX, scaleY), EasingType::SINE_IN_OUT));
+    // Over the chalkboard the notepad's ink needs the paper around it; the slot's own look returns
+    // on landing.
+    const bool hadOutline = slot->hasOutline();
+    const Color4B outlineColor = slot->getOutlineColor();
+    const float outlineWidth = slot->getOutlineWidth();
+    slot->enableOutline(PAPER, FLIGHT_OUTLINE_WIDTH);
     // It lands exactly where the screen put it, whatever the sums of the way.
-    auto* land = CallFuncN::create([home, scaleX, scaleY](Node* node) {
-        node->setPosition(home);
-        node->setScale(scaleX, scaleY);
-    });
+    auto* land =
+        CallFuncN::create([home, scaleX, scaleY, hadOutline, outlineColor, outlineWidth](Node* node) {
+            node->setPosition(home);
+            node->setScale(scaleX, scaleY);
+            if (auto* label = dynamic_cast<Label*>(node)) {
+                if (hadOutline)
+                    label->enableOutline(outlineColor, outlineWidth);
+                else
+                    label->disableOutline();
+            }
+        });
     slot->runAction(skippable(Sequence::create(flight, land)));
 }
 

@@ -57,6 +57,7 @@ TEST_F(PlayMotionTest, AFoundWordFliesToItsSlotWhileTheScoreCountsUpToTheValueIt
     EXPECT_EQ(text("p1Score"), "500");
     const engine::Vec2 start = slot->getPosition();
     const float startScale = slot->getScaleX();
+    EXPECT_TRUE(slot->hasOutline()) << "paper round the ink over the chalkboard";
 
     stepSeconds(PlayMotion::FLIGHT_SECONDS / 2);
     EXPECT_NE(slot->getPosition(), start);
@@ -67,6 +68,7 @@ TEST_F(PlayMotionTest, AFoundWordFliesToItsSlotWhileTheScoreCountsUpToTheValueIt
     stepSeconds(PlayMotion::FLIGHT_SECONDS);
     const engine::Vec2 home = slot->getPosition();
     EXPECT_LT(slot->getScaleX(), startScale);
+    EXPECT_FALSE(slot->hasOutline()) << "the slot's own look once landed";
     EXPECT_EQ(label("p1Score")->getShownString(), "500");
     // It flew up from the letter box to the notepad.
     EXPECT_GT(slot->getParent()->convertToWorldSpace(home).y,
