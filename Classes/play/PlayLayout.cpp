@@ -65,6 +65,9 @@ constexpr float TALL_SCREEN = 1.7f;
 constexpr float BOARD_SLACK = 1.01f; // a screen this much taller than the board's art crops its rails
 constexpr const char* TALL_BOARD = "Assets/bg_game_tall.png";
 constexpr const char* TALL_NOTEPAD = "used_words_box_tall.png";
+// From 2:1 the notepad is taller again: the phone's extra height goes to the words.
+constexpr float TALLEST_SCREEN = 2.0f;
+constexpr const char* TALLEST_NOTEPAD = "used_words_box_xtall.png";
 
 // A tall screen's own picture in place of the layout's; the layout's stays when it is missing.
 void useTallPicture(Sprite* sprite, const char* picture) {
@@ -471,7 +474,9 @@ void PlayLayout::resizeImages(Node* screen) {
         if (art.width > 0 && visible.height * art.width > BOARD_SLACK * art.height * visible.width)
             useTallPicture(mNodes.background, TALL_BOARD);
     }
-    if (tall)
+    if (visible.height > TALLEST_SCREEN * visible.width)
+        useTallPicture(mNodes.usedWordsBox, TALLEST_NOTEPAD);
+    else if (tall)
         useTallPicture(mNodes.usedWordsBox, TALL_NOTEPAD);
     float notepad = 1.0f;
     if (mNodes.usedWordsBox && mNodes.usedWordsBox->getContentSize().width > 0 &&

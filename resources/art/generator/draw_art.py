@@ -518,8 +518,9 @@ def used_words_box(k=1.0):
 
 
 draws("used_words_box")(lambda: used_words_box())
-# The tall phones' notepad: a third taller, so the board's room goes to the words.
+# Taller screens' notepads (16:9, and 2:1 and taller), so the board's room goes to the words.
 draws("used_words_box_tall")(lambda: used_words_box(1.35))
+draws("used_words_box_xtall")(lambda: used_words_box(1.7))
 
 
 @draws("letter_box")
