@@ -344,7 +344,10 @@ void SurfaceCanvas::drawPicture(const DrawCommand& command, const PixelRect& cli
         return;
     }
     flushRenderer();
-    SDL_SetSurfaceBlendMode(shown, SDL_BLENDMODE_BLEND);
+    // An opaque picture drawn untinted covers what is under it: copied, not blended.
+    const Color4B& c = command.color;
+    const bool copy = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && command.texture->isOpaque();
+    SDL_SetSurfaceBlendMode(shown, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceColorMod(shown, command.color.r, command.color.g, command.color.b);
     SDL_SetSurfaceAlphaMod(shown, command.color.a);
     const SDL_Rect clipRect = toSdl(clip);
