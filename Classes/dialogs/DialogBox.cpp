@@ -1,11 +1,10 @@
 #include "dialogs/DialogBox.h"
 
-#include "ui/OverlayStyle.h"
+#include "ui/ScreenVeil.h"
 #include "ui/TouchShield.h"
 
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
@@ -28,7 +27,6 @@ constexpr float INNER_BOTTOM = 0.09f;
 constexpr float TEXT_GAP = 0.03f;
 // The message shrinks no further than this; a longer one is cut by the board.
 constexpr float SMALLEST_TEXT = 0.5f;
-constexpr int VEIL_Z = -100;
 // A dialog on the play screen takes this much of the screen's width, at most this much of its height.
 constexpr float SCREEN_WIDTH_SHARE = 0.8f;
 constexpr float SCREEN_HEIGHT_SHARE = 0.42f;
@@ -44,7 +42,7 @@ DialogBox* DialogBox::dialogBoxWithFile(const std::string& image) {
         // A modal panel: what it hides on the screen below is meant to be hidden.
         dialog->setOverlay(true);
         dialog->autorelease();
-        dialog->addVeil();
+        dialog->mVeil = ScreenVeil::attach(dialog);
         // Modal: while shown, no touch reaches the screen under it.
         TouchShield::attach(dialog, [dialog](const Vec2&) { return dialog->isEffectivelyVisible(); });
         return dialog;
@@ -52,32 +50,6 @@ DialogBox* DialogBox::dialogBoxWithFile(const std::string& image) {
     log("DialogBox: cannot load the picture %s", image.c_str());
     dialog->release();
     return nullptr;
-}
-
-void DialogBox::addVeil() {
-    mVeil = LayerColor::create(OverlayStyle::BACKDROP);
-    if (!mVeil)
-        return;
-    mVeil->setName(VEIL_NAME);
-    addChild(mVeil, VEIL_Z);
-}
-
-// The veil is the dialog's child, drawn before the board, so it follows the dialog on and off
-// the screen; here it is stretched over the whole visible area whatever the dialog's place and
-// scale. Unchanged geometry is left alone so that a dialog at rest redraws nothing.
-void DialogBox::coverScreenWithVeil() {
-    if (!mVeil || getScaleX() == 0 || getScaleY() == 0)
-        return;
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 low = convertToNodeSpace(origin);
-    const Vec2 high = convertToNodeSpace(origin + Vec2(visible.width, visible.height));
-    const Vec2 corner(std::min(low.x, high.x), std::min(low.y, high.y));
-    const Size size(std::fabs(high.x - low.x), std::fabs(high.y - low.y));
-    if (mVeil->getPosition() != corner)
-        mVeil->setPosition(corner);
-    if (mVeil->getContentSize() != size)
-        mVeil->setContentSize(size);
 }
 
 // Content a screen adds after showing the dialog, and a dialog that moves or scales, are caught
@@ -91,7 +63,6 @@ void DialogBox::onEnter() {
 void DialogBox::update(float /*dt*/) {
     if (mNeedsFit)
         fitContent();
-    coverScreenWithVeil();
 }
 
 void DialogBox::fitContent() {

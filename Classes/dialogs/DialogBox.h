@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ScreenVeil.h"
+
 #include "engine/Button.h"
 #include "engine/CheckBox.h"
 #include "engine/Sprite.h"
@@ -10,7 +12,6 @@
 
 namespace engine {
 class Label;
-class LayerColor;
 } // namespace engine
 
 // The game's one modal panel: a background picture onto which a screen adds a title, texts, an
@@ -21,7 +22,7 @@ class LayerColor;
 // shrunk where needed to stay inside the board and clear of the icon, button and check box.
 class DialogBox : public engine::Sprite {
 public:
-    static constexpr const char* VEIL_NAME = "dialogVeil";
+    static constexpr const char* VEIL_NAME = ScreenVeil::NODE_NAME;
     // The titles' pale gold, 4.5:1 and more on the board's lightest green.
     static constexpr engine::Color3B TITLE_COLOUR{255, 240, 178};
 
@@ -85,8 +86,6 @@ public:
 private:
     void readFontScale();
     void placeIcon(const std::string& image, float fx, float fy, float scale);
-    void addVeil();
-    void coverScreenWithVeil();
     // The top of the highest part below y (dialog space), or the board's inner bottom edge.
     float floorBelow(float y) const;
     void fitTitle();
@@ -101,7 +100,7 @@ private:
     engine::Button* mCloseIcon = nullptr;
     engine::Sprite* mBus = nullptr;
     engine::Sprite* mIcon = nullptr;
-    engine::LayerColor* mVeil = nullptr;
+    ScreenVeil* mVeil = nullptr;
     float mFontScale = 1.0f;
     // Set by a screen that places the title or the message itself: the fit then keeps the place.
     bool mTitlePlaced = false;

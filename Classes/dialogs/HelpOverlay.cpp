@@ -6,6 +6,7 @@
 #include "play/PlayScreenHost.h"
 #include "powerups/BellCountdown.h"
 #include "ui/ScreenLayout.h"
+#include "ui/ScreenVeil.h"
 
 #include "engine/Application.h"
 #include "engine/Label.h"
@@ -45,6 +46,8 @@ std::string HelpOverlay::introduction() {
 
 void HelpOverlay::bind() {
     mBox = mHost.layoutNode("usedWordsBoxHelp");
+    // The screen dims behind the help's board; the power-up twins, above it, stay bright.
+    ScreenVeil::attach(mBox);
     mUsedWords = mHost.layoutNode("usedWordsBox");
     mMessage = dynamic_cast<Label*>(mHost.layoutNode("usedWordsHintMsg"));
     mCloseIcon = mHost.layoutNode("closeIconHelp");
