@@ -96,8 +96,8 @@ constexpr float HEADER_SHADOW = 12.0f / 148.0f;
 constexpr float TRAY_TOP_MARGIN = 6.0f / 274.0f;
 // A power-up's count badge against its tile's height, and the count's line against the badge;
 // the count's line is never under a fifty-fifth of the screen's height.
-constexpr float BADGE_SHARE = 0.5f;
-constexpr float COUNT_IN_BADGE = 0.6f;
+constexpr float BADGE_SHARE = 0.42f;
+constexpr float COUNT_IN_BADGE = 0.64f;
 constexpr float MIN_COUNT_LINE = 1.0f / 55.0f;
 // The price's line against the locker tag's height.
 constexpr float PRICE_IN_TAG = 0.6f;
