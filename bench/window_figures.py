@@ -7,7 +7,7 @@ level start from the round trip of the START tap, the start from this script's f
 menu frame on screen.
 
 usage: window_figures.py BUILD_BIN_DIR [--cores 0,1] [--display :97] [--canvas surface,texture]
-       window_figures.py BUILD_BIN_DIR [BUILD_BIN_DIR...] --starts N
+       window_figures.py BUILD_BIN_DIR [BUILD_BIN_DIR...] --starts N [--later]
            the start alone, N launches of each build interleaved: median and least fork to first
            frame, and the START tap with its page turn (a figure that drifts with the machine's
            load, so read the builds side by side)
@@ -71,9 +71,11 @@ def read_stats(path):
     return stats
 
 
-def run(binary, resources, cores, steps, extra=()):
-    """Runs steps (a function of the Game) in a fresh writable area; returns its result and stats."""
-    with tempfile.TemporaryDirectory() as writable:
+def run(binary, resources, cores, steps, extra=(), writable_dir=None):
+    """Runs steps (a function of the Game) in a fresh writable area (a first launch: the word
+    database is copied and checked) or in writable_dir; returns its result and stats."""
+    with tempfile.TemporaryDirectory() as fresh:
+        writable = writable_dir or fresh
         stats_path = os.path.join(writable, "stats.txt")
         game = Game(binary, resources, writable, stats_path, cores, extra)
         game.writable = writable
@@ -145,10 +147,12 @@ def figures_of(binary, resources, cores, rest_seconds):
     return figures
 
 
-def starts_of(bindirs, cores, rounds):
-    """Interleaved launches of each build: fork to first frame, START tap, page-turn max."""
+def starts_of(bindirs, cores, rounds, later):
+    """Interleaved launches of each build: fork to first frame, START tap, page-turn max. With
+    later, every launch after a first one in the same writable area (the word database copied)."""
     import statistics
     taken = {b: ([], [], []) for b in bindirs}
+    areas = {b: tempfile.mkdtemp() if later else None for b in bindirs}
 
     def steps(game):
         tap = start_level(game)
@@ -156,9 +160,14 @@ def starts_of(bindirs, cores, rounds):
         game.cmd("wait 1.2")
         return tap, phase(game)["drawn_busy_max_ms"]
 
+    for b in bindirs:
+        if later:
+            run(os.path.join(b, "quillory"), os.path.join(b, "resources"), cores, lambda g: g.cmd("sleep 0.5"),
+                writable_dir=areas[b])
     for _ in range(rounds):
         for b in bindirs:
-            (tap, turn_max), s = run(os.path.join(b, "quillory"), os.path.join(b, "resources"), cores, steps)
+            (tap, turn_max), s = run(os.path.join(b, "quillory"), os.path.join(b, "resources"), cores, steps,
+                                     writable_dir=areas[b])
             for values, value in zip(taken[b], (s["fork_to_first_drawn_ms"], tap, turn_max)):
                 values.append(value)
     for b in bindirs:
@@ -172,6 +181,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("bindir", nargs="+")
     parser.add_argument("--starts", type=int, default=0)
+    parser.add_argument("--later", action="store_true", help="with --starts: later launches, not first ones")
     parser.add_argument("--cores", default="0,1")
     parser.add_argument("--display", default=":97")
     parser.add_argument("--rest", type=float, default=8)
@@ -190,7 +200,7 @@ def main():
         if args.starts:
             os.environ["QUILLORY_CANVAS"] = args.canvas.split(",")[0]
             print(f"-- {args.canvas.split(',')[0]} canvas, load average {os.getloadavg()[0]:.1f}", flush=True)
-            starts_of(args.bindir, args.cores, args.starts)
+            starts_of(args.bindir, args.cores, args.starts, args.later)
             print(f"-- load average {os.getloadavg()[0]:.1f}")
             return 0
         for canvas in args.canvas.split(","):
