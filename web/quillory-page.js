@@ -380,6 +380,35 @@
   // for the browser to composite at rest, more to paint when the whole screen moves).
   const canvasKind = () => (params.get('canvas') === '2d' ? 'surface' : 'texture');
 
+  // The game's 2D overlay for a screen at rest: laid exactly over the WebGL canvas (its pixels,
+  // its place), touches passing through to the canvas below.
+  function restOverlay(width, height) {
+    let rest = document.getElementById('rest-canvas');
+    if (!rest) {
+      rest = document.createElement('canvas');
+      rest.id = 'rest-canvas';
+      rest.style.cssText = 'position: fixed; pointer-events: none; visibility: hidden; margin: 0;';
+      canvas.insertAdjacentElement('afterend', rest);
+      const place = () => {
+        const box = canvas.getBoundingClientRect();
+        Object.assign(rest.style, { left: `${box.left}px`, top: `${box.top}px`, width: `${box.width}px`,
+                                    height: `${box.height}px` });
+      };
+      rest.place = place;
+      window.addEventListener('resize', place);
+    }
+    if (rest.width !== width || rest.height !== height) {
+      rest.width = width;
+      rest.height = height;
+    }
+    rest.place();
+  }
+
+  function showRestOverlay(shown) {
+    const rest = document.getElementById('rest-canvas');
+    if (rest) rest.style.visibility = shown ? 'visible' : 'hidden';
+  }
+
   // WebGL keeps the canvas's pixels between frames, so the game copies in only what it painted.
   function keepDrawingBuffer() {
     const getContext = canvas.getContext.bind(canvas);
@@ -394,6 +423,8 @@
     progress.textContent = 'Loading...';
     window.Module = {
       canvas,
+      quilloryRestOverlay: restOverlay,
+      quilloryShowRestOverlay: showRestOverlay,
       noInitialRun: true,
       locateFile: (path) => path,
       print: (text) => console.log(text),

@@ -22,9 +22,10 @@ namespace engine::detail {
 
 namespace {
 
-// Copies the painted boxes of a frame drawn in memory into the page's 2D canvas, one
-// putImageData each: the browser then composites only those boxes.
-void putBoxes(const SDL_Surface& frame, const std::vector<PixelRect>& boxes) {
+// Copies the painted boxes of a frame drawn in memory into a 2D canvas (the page's own, or the
+// overlay shown at rest when the page's is WebGL), one putImageData each: the browser then
+// composites only those boxes.
+void putBoxes(const SDL_Surface& frame, const std::vector<PixelRect>& boxes, bool overlay) {
     SDL_assert(frame.format->format == SDL_PIXELFORMAT_ARGB8888);
     static std::vector<uint32_t> rgba;
     for (const PixelRect& box : boxes) {
@@ -48,15 +49,25 @@ void putBoxes(const SDL_Surface& frame, const std::vector<PixelRect>& boxes) {
         }
         // clang-format off
         EM_ASM({
-            const canvas = Module.canvas;
+            const canvas = $5 ? document.getElementById('rest-canvas') : Module.canvas;
             if (!Module.quilloryContext || Module.quilloryContext.canvas !== canvas) {
                 Module.quilloryContext = canvas.getContext('2d', { alpha: false });
             }
             const pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $4 * 4);
             Module.quilloryContext.putImageData(new ImageData(pixels, $3, $4), $1, $2);
-        }, rgba.data(), shown.x, shown.y, shown.w, shown.h);
+        }, rgba.data(), shown.x, shown.y, shown.w, shown.h, overlay ? 1 : 0);
         // clang-format on
     }
+}
+
+// The rest overlay: a 2D canvas the page lays exactly over its WebGL one (quillory-page.js),
+// shown while the screen rests.
+void placeRestOverlay(int width, int height) {
+    EM_ASM({ Module.quilloryRestOverlay($0, $1); }, width, height);
+}
+
+void showRestOverlay(bool shown) {
+    EM_ASM({ Module.quilloryShowRestOverlay($0); }, shown ? 1 : 0);
 }
 
 // The page's canvas as the game's window. The page gives the canvas its size in CSS pixels (the
@@ -70,6 +81,7 @@ class BrowserBackend final : public ViewBackend {
 public:
     ~BrowserBackend() override {
         mRenderer.reset();
+        mRest.reset();
         mShots.reset();
         if (mSdlRenderer) {
             SDL_DestroyRenderer(mSdlRenderer);
@@ -117,7 +129,7 @@ public:
         return mRenderer != nullptr;
     }
 
-    Renderer* renderer() override { return mRenderer.get(); }
+    Renderer* renderer() override { return mResting && mRest ? mRest.get() : mRenderer.get(); }
 
     Renderer* frameRenderer() override {
         if (!mShots) {
@@ -148,7 +160,9 @@ public:
         Director* director = Director::getInstance();
         EventDispatcher* dispatcher = director->getEventDispatcher();
         SDL_Event event;
+        bool input = false;
         while (SDL_PollEvent(&event)) {
+            input = input || event.type != SDL_USEREVENT;
             switch (event.type) {
             case SDL_FINGERDOWN:
                 if (!mFinger && !mMousePressed) {
@@ -211,6 +225,7 @@ public:
                 break;
             }
         }
+        chooseCanvas(input, *director);
         // A page is never closed from inside: it just stops running.
         return true;
     }
@@ -235,6 +250,9 @@ private:
             if (mRenderer) {
                 mRenderer->invalidate();
             }
+            if (mRest) {
+                mRest->invalidate();
+            }
             director.markDirty();
             break;
         default:
@@ -242,21 +260,70 @@ private:
         }
     }
 
+    // A 2D canvas in memory, its boxes put into the page's canvas or the rest overlay.
+    static std::unique_ptr<SdlRenderer> inMemoryRenderer(int width, int height, bool overlay) {
+        SurfaceCanvas* frame = SurfaceCanvas::createInMemory(std::max(1, width), std::max(1, height));
+        if (!frame) {
+            return nullptr;
+        }
+        frame->setBoxPresenter([overlay](const SDL_Surface& pixels, const std::vector<PixelRect>& boxes) {
+            putBoxes(pixels, boxes, overlay);
+        });
+        return std::make_unique<SdlRenderer>(std::unique_ptr<Canvas>(frame));
+    }
+
+    // WebGL while things move (a page turn repaints whole screens, which a GPU does for next to
+    // nothing), the 2D overlay once the screen has rested a while with only small changes: with
+    // no GPU, Chromium composites the whole WebGL canvas for every frame shown, but only the
+    // changed boxes of a 2D one. Input or a large change goes back to WebGL at once.
+    void chooseCanvas(bool input, Director& director) {
+        if (!mRest || !mRenderer) {
+            return;
+        }
+        if (mShowRestAfterPresent && mResting) {
+            // The overlay's first frame, drawn whole, is in: show it over the WebGL one.
+            showRestOverlay(true);
+            mShowRestAfterPresent = false;
+        }
+        const SdlRenderer& last = mResting ? *mRest : *mRenderer;
+        const Size out = mRenderer->getOutputSize();
+        const bool small =
+            double(last.getPaintedPixels()) < SMALL_CHANGE * double(out.width) * double(out.height);
+        // The frame after a switch repaints everything on purpose.
+        mQuietFrames = input || !(small || mSwitched) ? 0 : mQuietFrames + 1;
+        mSwitched = false;
+        if (mResting && mQuietFrames == 0) {
+            mResting = false;
+            mShowRestAfterPresent = false;
+            mSwitched = true;
+            mRenderer->invalidate();
+            showRestOverlay(false);
+            director.markDirty();
+        } else if (!mResting && mQuietFrames >= QUIET_FRAMES_TO_REST) {
+            mResting = true;
+            mSwitched = true;
+            mRest->invalidate();
+            mShowRestAfterPresent = true;
+            director.markDirty();
+        }
+    }
+
     void makeRenderer() {
         mRenderer.reset();
+        mRest.reset();
+        mResting = false;
+        mQuietFrames = 0;
         int w = 0, h = 0;
         if (mInMemory) {
             emscripten_get_canvas_element_size("#canvas", &w, &h);
-            SurfaceCanvas* frame = SurfaceCanvas::createInMemory(std::max(1, w), std::max(1, h));
-            if (!frame) {
-                return;
-            }
-            frame->setBoxPresenter(putBoxes);
-            mRenderer = std::make_unique<SdlRenderer>(std::unique_ptr<Canvas>(frame));
+            mRenderer = inMemoryRenderer(w, h, false);
             applyMapping();
             return;
         }
         SDL_GetRendererOutputSize(mSdlRenderer, &w, &h);
+        placeRestOverlay(std::max(1, w), std::max(1, h));
+        showRestOverlay(false);
+        mRest = inMemoryRenderer(w, h, true);
         TextureCanvas* texture = TextureCanvas::create(mSdlRenderer, std::max(1, w), std::max(1, h));
         if (!texture) {
             return;
@@ -284,6 +351,9 @@ private:
         shown.offsetX = mBarX + mMapping.offsetX * mFit;
         shown.offsetY = mBarY + mMapping.offsetY * mFit;
         mRenderer->setMapping(shown);
+        if (mRest) {
+            mRest->setMapping(shown);
+        }
     }
 
     Vec2 pixelToDesign(View& view, float px, float py) const {
@@ -309,6 +379,15 @@ private:
     SDL_Renderer* mSdlRenderer = nullptr;
     bool mInMemory = false; // drawn in memory, shown through a 2D canvas
     std::unique_ptr<SdlRenderer> mRenderer;
+    std::unique_ptr<SdlRenderer> mRest; // the 2D overlay's, beside WebGL
+    bool mResting = false;
+    bool mShowRestAfterPresent = false;
+    bool mSwitched = false;
+    int mQuietFrames = 0;
+    // Frames in a row with no input and little painted (a fraction of the canvas) before the
+    // overlay takes over: about two seconds of the play screen's flash and clock.
+    static constexpr int QUIET_FRAMES_TO_REST = 20;
+    static constexpr double SMALL_CHANGE = 0.05;
     std::unique_ptr<SdlRenderer> mShots;
     DesignMapping mMapping;
     int mFrameWidth = 1;
