@@ -13,10 +13,10 @@ using namespace engine;
 
 namespace {
 constexpr float DESIGN_WIDTH = 1080.0f;
-// Where the sheet lies in a card picture (the rest is its shadow and tape), in points of the art.
+// Where the sheet lies in a card picture (the rest is its shadow and tape), in points of the art;
+// its height follows from the card's shape.
 constexpr float CARD_ART_WIDTH = 624.0f;
 constexpr float CARD_SIDE = 12.0f;
-constexpr float CARD_TOP = 20.0f;
 constexpr float CARD_BOTTOM = 24.0f;
 // The caption's middle on a sticker button: the face sits above its lip.
 constexpr float CAPTION_Y = 0.55f;
