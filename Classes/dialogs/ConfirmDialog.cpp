@@ -21,12 +21,6 @@ constexpr float TEXT_SIZE = 28.0f;
 constexpr float DIALOG_WIDTH = 0.8f; // of the visible width
 constexpr int DIALOG_Z = 110;        // above the screen's panels and its other dialogs
 
-Widget::TouchEventCallback onTouchEnd(std::function<void()> action) {
-    return [action = std::move(action)](Ref*, Widget::TouchEventType type) {
-        if (type == Widget::TouchEventType::ENDED)
-            action();
-    };
-}
 } // namespace
 
 ConfirmDialog::ConfirmDialog(Names names) : mNames(names) {}
@@ -45,9 +39,10 @@ bool ConfirmDialog::ask(Node* screen, const std::string& title, const std::strin
     dialog->addButton(buttonImage, 0.5f, 0.1f, 0.9f, 0.5f, 0.0f); // inside the frame on every display
     if (dialog->getButton())
         dialog->getButton()->setName(mNames.button);
-    dialog->addButtonListener(onTouchEnd([this, onConfirm = std::move(onConfirm)] { finish(onConfirm); }));
+    dialog->addButtonListener(
+        Widget::whenTouchEnds([this, onConfirm = std::move(onConfirm)] { finish(onConfirm); }));
     mOnDismiss = std::move(onKeep);
-    dialog->addCloseIconListener(onTouchEnd([this] { dismiss(); }));
+    dialog->addCloseIconListener(Widget::whenTouchEnds([this] { dismiss(); }));
     return true;
 }
 
@@ -57,7 +52,7 @@ bool ConfirmDialog::tell(Node* screen, const std::string& title, const std::stri
     if (!dialog)
         return false;
     mOnDismiss = std::move(onClosed);
-    dialog->addCloseIconListener(onTouchEnd([this] { dismiss(); }));
+    dialog->addCloseIconListener(Widget::whenTouchEnds([this] { dismiss(); }));
     return true;
 }
 

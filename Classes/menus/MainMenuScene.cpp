@@ -89,13 +89,6 @@ void moveTo(const Node* screen, Node* node, const Vec2& point) {
         node->setPosition(node->getParent()->convertToNodeSpace(screen->convertToWorldSpace(point)));
 }
 
-Widget::TouchEventCallback onTouchEnd(const std::function<void()>& action) {
-    return [action](Ref*, Widget::TouchEventType type) {
-        if (type == Widget::TouchEventType::ENDED)
-            action();
-    };
-}
-
 void click() {
     MusicManager::getInstance()->playSoundEffect(MusicManager::CLICK);
 }
@@ -423,7 +416,7 @@ void MainMenuScene::showNotice(const char* name, const char* title, const std::s
     dialog->addLabel("Assets/EraserRegular.ttf", message,
                      TypeScale::readableSize("Assets/EraserRegular.ttf", 24 * fontScale) / fit);
     dialog->setName(name);
-    dialog->addCloseIconListener(onTouchEnd([this] {
+    dialog->addCloseIconListener(Widget::whenTouchEnds([this] {
         click();
         if (mDialog) {
             mDialog->removeFromParent();
@@ -473,7 +466,7 @@ void MainMenuScene::createCornerButtons() {
                      const std::function<void()>& action) {
         button->setName(name);
         button->setPosition(origin.x + fx * visible.width, origin.y + fy * visible.height);
-        button->addTouchEventListener(onTouchEnd(action));
+        button->addTouchEventListener(Widget::whenTouchEnds(action));
         addChild(button, CORNER_BUTTON_Z);
         return button;
     };

@@ -43,12 +43,6 @@ void stopPulse(Node* node) {
         node->stopActionByTag(PULSE_TAG);
 }
 
-Widget::TouchEventCallback onTouchEnd(const std::function<void()>& action) {
-    return [action](Ref*, Widget::TouchEventType type) {
-        if (type == Widget::TouchEventType::ENDED)
-            action();
-    };
-}
 } // namespace
 
 TrophyScene* TrophyScene::create() {
@@ -127,7 +121,7 @@ void TrophyScene::createButtons() {
     if (!mLeaderboardsButton) {
         mLeaderboardsButton = Button::create("gamecenter.png");
         mLeaderboardsButton->setName("leaderboardsButton");
-        mLeaderboardsButton->addTouchEventListener(onTouchEnd([] {
+        mLeaderboardsButton->addTouchEventListener(Widget::whenTouchEnds([] {
             MusicManager::getInstance()->playSoundEffect(MusicManager::CLICK);
             NativeUtils::showLeaderboards();
         }));
@@ -136,7 +130,7 @@ void TrophyScene::createButtons() {
     if (!mAchievementsButton) {
         mAchievementsButton = Button::create("achievement.png");
         mAchievementsButton->setName("achievementsButton");
-        mAchievementsButton->addTouchEventListener(onTouchEnd([] {
+        mAchievementsButton->addTouchEventListener(Widget::whenTouchEnds([] {
             MusicManager::getInstance()->playSoundEffect(MusicManager::CLICK);
             NativeUtils::showAchievements();
         }));
@@ -149,7 +143,7 @@ void TrophyScene::createButtons() {
     const bool signedIn = NativeUtils::isSignedIn();
     mSignButton = Button::create(signedIn ? "sign_out.png" : "sign_in.png");
     mSignButton->setName(signedIn ? "signOutButton" : "signInButton");
-    mSignButton->addTouchEventListener(onTouchEnd([this, signedIn] { onSignTouched(signedIn); }));
+    mSignButton->addTouchEventListener(Widget::whenTouchEnds([this, signedIn] { onSignTouched(signedIn); }));
     addChild(mSignButton, 1);
     ScreenLayout::setText(mSignInLabel,
                           signedIn ? "You are signed into Google Play" : "Please sign-in to Google Play");

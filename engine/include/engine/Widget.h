@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 
 #include <functional>
+#include <utility>
 
 namespace engine {
 
@@ -15,6 +16,13 @@ class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     using TouchEventCallback = std::function<void(Ref* sender, TouchEventType type)>;
+    // A callback that runs action when a touch ends on the widget (a plain button press).
+    static TouchEventCallback whenTouchEnds(std::function<void()> action) {
+        return [action = std::move(action)](Ref*, TouchEventType type) {
+            if (type == TouchEventType::ENDED)
+                action();
+        };
+    }
 
     bool init() override;
     const char* getClassName() const override { return "Widget"; }
